@@ -1,0 +1,30 @@
+// UPC-A, UPC-E, EAN-13 and EAN-8, each given without its check digit.
+#ifndef KAVREL_UPCEAN_HPP
+#define KAVREL_UPCEAN_HPP
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kavrel/glyph_sink.hpp"
+
+namespace kavrel {
+
+// Scratch units (16-bit) the exports ask for a text of n bytes: n + 4.
+std::optional<std::size_t> UpcEanScratchUnits(std::size_t n) noexcept;
+
+// A text of the wrong length is rejected: nothing is written, and the glyph
+// string is empty. UPC-A takes 11 characters, UPC-E 6, EAN-13 12, EAN-8 7.
+void EncodeUpcA(std::string_view text, GlyphSink& out) noexcept;
+void EncodeUpcE(std::string_view text, GlyphSink& out) noexcept;
+void EncodeEan13(std::string_view text, GlyphSink& out) noexcept;
+void EncodeEan8(std::string_view text, GlyphSink& out) noexcept;
+
+std::string UpcA(std::string_view text);
+std::string UpcE(std::string_view text);
+std::string Ean13(std::string_view text);
+std::string Ean8(std::string_view text);
+
+}  // namespace kavrel
+
+#endif  // KAVREL_UPCEAN_HPP

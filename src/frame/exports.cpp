@@ -1,0 +1,71 @@
+// The encoder exports: each reads its argument through the frame, calls the
+// core encoder and makes the result.
+#include "frame/frame.hpp"
+#include "kavrel/kavrel.hpp"
+
+using kavrel::GlyphSink;
+using kavrel::frame::RunEncoder;
+
+extern "C" {
+
+KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check) {
+  return RunEncoder(text, kavrel::Code39ScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    kavrel::EncodeCode39(t, mode, check, out);
+  });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_Code39(BSTR text) { return KV_OCode39(text, 1, 0); }
+
+KAVREL_API BSTR KV_CALLEE KV_SCode39(BSTR text) {
+  // The encoder gets a copy of exactly the input text; an empty text gives an
+  // empty (not null) result.
+  const std::optional<std::string_view> t = kavrel::frame::ReadInputText(text);
+  if (!t || t->empty()) return kavrel::frame::NewBstr({});
+  BSTR copy = kavrel::frame::NewBstr(*t);
+  if (copy == nullptr) return nullptr;
+  BSTR result = KV_OCode39(copy, 1, 0);
+  SysFreeString(copy);
+  return result;
+}
+
+KAVREL_API BSTR KV_CALLEE KV_Code128(BSTR text) {
+  return RunEncoder(text, kavrel::Code128ScratchUnits, kavrel::EncodeCode128);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_C128test(BSTR text) {
+  return RunEncoder(text, kavrel::C128TestScratchUnits, kavrel::EncodeC128Test);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check) {
+  return RunEncoder(text, kavrel::Inter25ScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    kavrel::EncodeInter25(t, check, out);
+  });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text) { return KV_OInter25(text, 1); }
+
+KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text) {
+  return RunEncoder(text, kavrel::PostNetScratchUnits, kavrel::EncodePostNet);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_Codabar(BSTR text) {
+  return RunEncoder(text, kavrel::CodabarScratchUnits, kavrel::EncodeCodabar);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text) {
+  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeUpcA);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_UPCE(BSTR text) {
+  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeUpcE);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text) {
+  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeEan13);
+}
+
+KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text) {
+  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeEan8);
+}
+
+}  // extern "C"
