@@ -1,0 +1,75 @@
+// The PNG file of a bitmap, through libpng.
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <stdexcept>
+
+#include "kavrel/render.hpp"
+
+namespace kavrel::render {
+
+namespace {
+
+struct PngSink {
+  std::vector<std::uint8_t>* out;
+  bool failed;
+};
+
+// libpng calls these from C: no exception may pass through them.
+void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  try {
+    sink->out->insert(sink->out->end(), data, data + length);
+  } catch (...) {
+    sink->failed = true;
+    png_error(png, "out of memory");
+  }
+}
+void FlushNothing(png_structp) {}
+
+// Writes the file into `sink`; false when libpng reports an error. Holds
+// nothing with a destructor, since an error returns through longjmp.
+bool WritePng(const Bitmap& bitmap, int dpi, PngSink& sink, png_bytep* rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, WriteToVector, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const auto per_metre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+  png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, int dpi) {
+  if (bitmap.width == 0 || bitmap.height == 0 || bitmap.pixels.size() != bitmap.width * bitmap.height ||
+      bitmap.width > PNG_UINT_31_MAX || bitmap.height > PNG_UINT_31_MAX)
+    throw std::invalid_argument("kavrel: not a bitmap");
+  if (dpi < 1 || dpi > 100000) throw std::invalid_argument("kavrel: the dpi is 1 to 100000");
+  std::vector<png_bytep> rows(bitmap.height);
+  for (std::size_t y = 0; y < bitmap.height; ++y)
+    rows[y] = const_cast<png_bytep>(bitmap.pixels.data() + y * bitmap.width);  // libpng only reads them
+  std::vector<std::uint8_t> out;
+  PngSink sink{&out, false};
+  if (!WritePng(bitmap, dpi, sink, rows.data())) {
+    if (sink.failed) throw std::bad_alloc();
+    throw std::runtime_error("kavrel: libpng could not write the picture");
+  }
+  return out;
+}
+
+}  // namespace kavrel::render

@@ -1,0 +1,226 @@
+// Patterns: what each glyph string draws, checked for structure, for errors,
+// and element by element against zint, an independent encoder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "kavrel/render.hpp"
+
+namespace {
+
+using kavrel::render::DrawPattern;
+using kavrel::render::Ink;
+using kavrel::render::Pattern;
+using kavrel::render::PatternResult;
+using kavrel::render::Symbology;
+
+Pattern Draw(Symbology s, std::string_view glyphs, int wide = 3) {
+  const PatternResult r = DrawPattern(s, glyphs, {.wide = wide});
+  EXPECT_TRUE(r.ok()) << "glyph " << int(r.error ? r.error->glyph : 0) << " at "
+                      << (r.error ? r.error->position : 0);
+  return r.pattern;
+}
+
+std::size_t CountInk(const Pattern& p, Ink ink) {
+  std::size_t n = 0;
+  for (const auto& e : p.elements) n += e.ink == ink;
+  return n;
+}
+
+// Sizes that each symbology's structure fixes: Code 128 symbols are 11
+// modules and the stop 13; an EAN-13 or UPC-A symbol is 95 modules, EAN-8 67,
+// UPC-E 51; a Code 39 character is 13 modules at wide 2 (3 wide of 9, one gap).
+TEST(Pattern, StructuralSizes) {
+  struct Case {
+    const char* name;
+    Symbology symbology;
+    std::string glyphs;
+    int wide;
+    std::size_t modules, bars;
+  };
+  const Case cases[] = {
+      {.name = "Code 128 ABC", .symbology = Symbology::kCode128, .glyphs = "%\"$!#'#!'##%f%f')!1", .wide = 3,
+       .modules = 11 * 5 + 13, .bars = 3 * 5 + 4},
+      {.name = "Code 128 A1234", .symbology = Symbology::kCode128,
+       .glyphs = "%\"$!#'!)-!f*#!'!-#')!1", .wide = 3, .modules = 11 * 6 + 13, .bars = 3 * 6 + 4},
+      {.name = "EAN-13", .symbology = Symbology::kEan13, .glyphs = ".0D63LE/===C=;.", .wide = 3, .modules = 95,
+       .bars = 30},
+      {.name = "UPC-A", .symbology = Symbology::kUpcA, .glyphs = ".036000/<C;>?<.", .wide = 3, .modules = 95,
+       .bars = 30},
+      {.name = "EAN-8", .symbology = Symbology::kEan8, .glyphs = ".9638/?:A>.", .wide = 3, .modules = 67,
+       .bars = 22},
+      {.name = "UPC-E", .symbology = Symbology::kUpcE, .glyphs = ".H2IF61-", .wide = 3, .modules = 51, .bars = 17},
+      {.name = "Code 39 at wide 2", .symbology = Symbology::kCode39, .glyphs = "*CODE39*", .wide = 2,
+       .modules = 8 * 13 - 1, .bars = 8 * 5},
+      {.name = "Code 39 at wide 3", .symbology = Symbology::kCode39, .glyphs = "*,*", .wide = 3,
+       .modules = 3 * 16 - 1, .bars = 3 * 5},
+      {.name = "Interleaved 2 of 5", .symbology = Symbology::kInter25, .glyphs = "a3D5R4Q!_b", .wide = 3,
+       .modules = 4 + 4 * 2 * (2 * 3 + 3) + 5, .bars = 2 + 4 * 5 + 2},
+      {.name = "Codabar", .symbology = Symbology::kCodabar, .glyphs = "A1239B", .wide = 2,
+       .modules = 10 + 4 * 9 + 10 + 5, .bars = 6 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pattern p = Draw(c.symbology, c.glyphs, c.wide);
+    EXPECT_EQ(p.modules(), c.modules);
+    EXPECT_EQ(CountInk(p, Ink::kBar), c.bars);
+    ASSERT_FALSE(p.elements.empty());
+    EXPECT_EQ(p.elements.front().ink, Ink::kBar);
+    EXPECT_EQ(p.elements.back().ink, Ink::kBar);
+    for (std::size_t i = 1; i < p.elements.size(); ++i) EXPECT_NE(p.elements[i].ink, p.elements[i - 1].ink);
+  }
+}
+
+// POSTNET: five bars per digit, two of them full; one full bar per frame.
+TEST(Pattern, PostNetBars) {
+  const Pattern p = Draw(Symbology::kPostNet, "*123455*");
+  EXPECT_EQ(CountInk(p, Ink::kBar), 2 + 2 * 6u);
+  EXPECT_EQ(CountInk(p, Ink::kHalfBar), 3 * 6u);
+  EXPECT_EQ(p.modules(), 2 * (2 + 5 * 6u) - 1);
+  // Digit 1 is 00011: half, half, half, full, full.
+  EXPECT_EQ(p.ToModuleString().substr(0, 12), "10h0h0h01010");
+}
+
+// A glyph that the font does not draw is an error at its position, never a gap.
+TEST(Pattern, UnknownGlyphs) {
+  struct Case {
+    const char* name;
+    Symbology symbology;
+    std::string glyphs;
+    std::size_t position;
+  };
+  const Case cases[] = {
+      {"Code 128 error triple", Symbology::kCode128, "%\"$?b?#')!1", 3},
+      {"Code 128 code 38 (bar 2 space 2 is f)", Symbology::kCode128, "%&", 1},
+      {"Code 128 bar 3 space 4", Symbology::kCode128, ",", 0},
+      {"Code 128 bar 4 space 4", Symbology::kCode128, "!0", 1},
+      {"Code 128 byte 200", Symbology::kCode128, "!\xC8", 1},
+      {"I2of5 first glyph of three wide bars", Symbology::kInter25, "a6", 1},
+      {"I2of5 code 56", Symbology::kInter25, "a8", 1},
+      {"I2of5 code 62", Symbology::kInter25, "a>", 1},
+      {"I2of5 code 64", Symbology::kInter25, "a@", 1},
+      {"I2of5 second glyph code 86", Symbology::kInter25, "a3V", 2},
+      {"I2of5 code 96", Symbology::kInter25, "a3`", 2},
+      {"I2of5 below the pairs", Symbology::kInter25, "a ", 1},
+      {"I2of5 c", Symbology::kInter25, "a3Dc", 3},
+      {"Code 39 lower case", Symbology::kCode39, "*Aa*", 2},
+      {"Code 39 #", Symbology::kCode39, "#", 0},
+      {"Codabar E", Symbology::kCodabar, "A12E", 3},
+      {"Codabar lower case", Symbology::kCodabar, "a", 0},
+      {"UPC/EAN N", Symbology::kEan13, ".0N", 2},
+      {"UPC/EAN comma", Symbology::kUpcA, ",", 0},
+      {"POSTNET letter", Symbology::kPostNet, "*1a*", 2},
+      {"POSTNET zero byte", Symbology::kPostNet, std::string("*1\0*", 4), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PatternResult r = DrawPattern(c.symbology, c.glyphs);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->position, c.position);
+    EXPECT_EQ(r.error->glyph, static_cast<unsigned char>(c.glyphs[c.position]));
+    EXPECT_TRUE(r.pattern.elements.empty());
+  }
+}
+
+TEST(Pattern, EmptyAndWide) {
+  EXPECT_TRUE(DrawPattern(Symbology::kCode39, "").ok());
+  EXPECT_EQ(DrawPattern(Symbology::kCode39, "").pattern.modules(), 0u);
+  EXPECT_THROW(DrawPattern(Symbology::kCode39, "*", {.wide = 1}), std::invalid_argument);
+  EXPECT_THROW(DrawPattern(Symbology::kCodabar, "A", {.wide = 4}), std::invalid_argument);
+  // The wide option changes only the symbologies with wide elements.
+  EXPECT_EQ(Draw(Symbology::kCode128, "%\"$", 2), Draw(Symbology::kCode128, "%\"$", 3));
+  EXPECT_EQ(Draw(Symbology::kInter25, "a#Ob", 2).modules() + 5, Draw(Symbology::kInter25, "a#Ob", 3).modules());
+}
+
+// The modules zint draws, as a string of '0' and '1' (the rows of --dump,
+// hexadecimal, padded with zeros at the end of the last digit). A symbol of
+// two rows (POSTNET: full bars above, all bars below) gives 'h' where only
+// the lower row has a bar.
+std::string ZintModules(const std::string& args) {
+  const std::string cmd = "zint --dump " + args + " 2>/dev/null";  // warnings go to stderr
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return "popen failed";
+  std::string out;
+  std::array<char, 4096> buf;
+  std::size_t got;
+  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
+  const int status = pclose(p);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "zint failed: " + args;
+  std::vector<std::string> rows(1);
+  for (char c : out) {
+    if (c == '\n') {
+      rows.emplace_back();
+    } else if (c != ' ') {
+      const int v = c <= '9' ? c - '0' : c - 'A' + 10;
+      for (int b = 3; b >= 0; --b) rows.back() += (v >> b) & 1 ? '1' : '0';
+    }
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string modules = rows.back();
+  if (rows.size() == 2) {
+    for (std::size_t i = 0; i < modules.size(); ++i)
+      if (modules[i] == '1' && rows[0][i] == '0') modules[i] = 'h';
+  }
+  while (!modules.empty() && modules.back() == '0') modules.pop_back();
+  return modules;
+}
+
+// Our glyph strings and zint's symbols of the same data, element by element.
+TEST(Pattern, MatchesZint) {
+  struct Case {
+    const char* name;
+    Symbology symbology;
+    std::string glyphs;
+    int wide;
+    std::string zint_args;
+  };
+  const Case cases[] = {
+      // Code 39: zint draws wide elements of 2 modules.
+      {"Code 39 CODE39", Symbology::kCode39, "*CODE39*", 2, "-b CODE39 -d CODE39"},
+      {"Code 39 with check", Symbology::kCode39, "*CODE39W*", 2, "-b CODE39 --vers=1 -d CODE39"},
+      {"Code 39 every native glyph", Symbology::kCode39, "*0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.,$/+%*", 2,
+       "-b CODE39 -d '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%'"},
+      {"Code 39 full ASCII", Symbology::kCode39, "*+A/D+B*", 2, "-b EXCODE39 -d 'a$b'"},
+      // Code 128: the symbols our planner and zint's choose alike.
+      {"Code 128 ABC", Symbology::kCode128, "%\"$!#'#!'##%f%f')!1", 3, "-b CODE128 -d ABC"},
+      {"Code 128 123456", Symbology::kCode128, "%\"*!f*#!'+!%#%)')!1", 3, "-b CODE128 -d 123456"},
+      {"Code 128 A1234", Symbology::kCode128, "%\"$!#'!)-!f*#!'!-#')!1", 3, "-b CODE128 -d A1234"},
+      {"Code 128 abc", Symbology::kCode128, "%\"$\"!(\"$%$!f%-%')!1", 3, "-b CODE128 -d abc"},
+      {"Code 128 A tab B", Symbology::kCode128, "%$\"!#'$%\"#!'(\"!')!1", 3, "-b CODE128 --esc -d 'A\\tB'"},
+      // Interleaved 2 of 5: zint draws wide elements of 3 modules.
+      {"I2of5 12345670", Symbology::kInter25, "a3D5R4Q!_b", 3, "-b C25INTER -d 12345670"},
+      {"I2of5 01234567", Symbology::kInter25, "a*J/C*S&Fb", 3, "-b C25INTER -d 01234567"},
+      // Every pair glyph, in three symbols (zint takes 90 digits at most).
+      {"I2of5 pairs 00 to 39", Symbology::kInter25,
+       "a\"]*J$J,I\"Z*Y$Y\"N*M$M1W9D3D;C1T9S3S1H9G3G%W-D'D/C%T-S'S%H-G'G5U=B7B?A5R=Q7Q5F=E7Eb", 3,
+       "-b C25INTER -d 00010203040506070809101112131415161718192021222324252627282930313233343536373839"},
+      {"I2of5 pairs 40 to 79", Symbology::kInter25,
+       "a\"W*D$D,C\"T*S$S\"H*G$G2U:B4B<A2R:Q4Q2F:E4E&U.B(B0A&R.Q(Q&F.E(E!_)L#L+K!\\)[#[!P)O#Ob", 3,
+       "-b C25INTER -d 40414243444546474849505152535455565758596061626364656667686970717273747576777879"},
+      {"I2of5 pairs 80 to 99", Symbology::kInter25,
+       "a1]9J3J;I1Z9Y3Y1N9M3M%]-J'J/I%Z-Y'Y%N-M'Mb", 3,
+       "-b C25INTER -d 8081828384858687888990919293949596979899"},
+      {"Codabar A1239B", Symbology::kCodabar, "A1239B", 2, "-b CODABAR -d A1239B"},
+      {"Codabar every glyph", Symbology::kCodabar, "A0123456789-$:/.+B", 2, "-b CODABAR -d 'A0123456789-$:/.+B'"},
+      {"Codabar C and D", Symbology::kCodabar, "C12D", 2, "-b CODABAR -d C12D"},
+      {"UPC-A", Symbology::kUpcA, ".036000/<C;>?<.", 3, "-b UPCA --notext -d 03600029145"},
+      {"UPC-A digits", Symbology::kUpcA, ".123456/ABC:;<.", 3, "-b UPCA --notext -d 12345678901"},
+      {"EAN-13", Symbology::kEan13, ".0D63LE/===C=;.", 3, "-b EANX --notext -d 400638133393"},
+      {"EAN-13 even parity", Symbology::kEan13, ".9DE23H/;<=>?A.", 3, "-b EANX --notext -d 590123412345"},
+      {"EAN-8", Symbology::kEan8, ".9638/?:A>.", 3, "-b EANX --notext -d 9638507"},
+      {"UPC-E", Symbology::kUpcE, ".H2IF61-", 3, "-b UPCE --notext -d 425261"},
+      {"UPC-E 999999", Symbology::kUpcE, ".MM99M9-", 3, "-b UPCE --notext -d 999999"},
+      {"POSTNET", Symbology::kPostNet, "*123455*", 3, "-b POSTNET -d 12345"},
+      {"POSTNET every digit", Symbology::kPostNet, "*12345678905*", 3, "-b POSTNET -d 1234567890"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Draw(c.symbology, c.glyphs, c.wide).ToModuleString(), ZintModules(c.zint_args));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Pictures of patterns: the bitmap's geometry, the PNG file read back through
+// libpng, and the bars of the SVG path read back.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <stdexcept>
+#include <string>
+
+#include "kavrel/render.hpp"
+
+namespace {
+
+namespace r = kavrel::render;
+using r::Symbology;
+
+r::Pattern Draw(Symbology s, std::string_view glyphs) {
+  r::PatternResult p = r::DrawPattern(s, glyphs);
+  EXPECT_TRUE(p.ok());
+  return p.pattern;
+}
+
+// The modules of one pixel row of a bitmap: '1' where the first pixel of a
+// module is black. Checks that every module is module_px pixels of one colour.
+std::string RowModules(const r::Bitmap& b, std::size_t y, std::size_t px) {
+  std::string out;
+  for (std::size_t x = 0; x < b.width; x += px) {
+    const std::uint8_t v = b.pixels[y * b.width + x];
+    for (std::size_t k = 1; k < px; ++k) EXPECT_EQ(b.pixels[y * b.width + x + k], v) << "x " << x + k;
+    out += v == 0 ? '1' : '0';
+  }
+  return out;
+}
+
+TEST(Bitmap, Geometry) {
+  const r::Pattern p = Draw(Symbology::kEan13, ".0D63LE/===C=;.");
+  const r::Bitmap b = r::RenderBitmap(Symbology::kEan13, p, {.module_px = 2, .height = 20, .margin = 3});
+  EXPECT_EQ(b.width, (11 + 95 + 7) * 2u);   // EAN-13 quiet zones 11 and 7
+  EXPECT_EQ(b.height, (3 + 20 + 3) * 2u);
+  const std::string bars = std::string(11, '0') + p.ToModuleString() + std::string(7, '0');
+  for (std::size_t y = 0; y < b.height; ++y) {
+    const bool in_bars = y >= 6 && y < 46;
+    EXPECT_EQ(RowModules(b, y, 2), in_bars ? bars : std::string(113, '0')) << "row " << y;
+  }
+}
+
+// POSTNET half bars stand on the baseline at two fifths of the full height.
+TEST(Bitmap, PostNetHalfBars) {
+  const r::Pattern p = Draw(Symbology::kPostNet, "*1*");
+  const r::Bitmap b = r::RenderBitmap(Symbology::kPostNet, p, {.module_px = 1, .height = 10, .quiet = 1, .margin = 0});
+  ASSERT_EQ(b.height, 10u);
+  for (std::size_t y = 0; y < 10; ++y) {
+    const std::string half = y >= 6 ? "1" : "0";
+    EXPECT_EQ(RowModules(b, y, 1), "0" "10" + half + "0" + half + "0" + half + "0" "1010" "1" "0") << "row " << y;
+  }
+}
+
+TEST(Bitmap, OptionsOutOfRange) {
+  const r::Pattern p = Draw(Symbology::kCode39, "*A*");
+  struct Case {
+    const char* name;
+    r::RenderOptions options;
+  };
+  const Case bad[] = {
+      {"module 0", {.module_px = 0}},   {"module 101", {.module_px = 101}}, {"height -1", {.height = -1}},
+      {"quiet -2", {.quiet = -2}},      {"margin -1", {.margin = -1}},      {"dpi 0", {.dpi = 0}},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(r::RenderBitmap(Symbology::kCode39, p, c.options), std::invalid_argument);
+    EXPECT_THROW(r::RenderSvg(Symbology::kCode39, p, c.options), std::invalid_argument);
+  }
+}
+
+// A picture beyond the pixel limit is refused before anything is allocated,
+// also when the widths of the pattern alone would overflow.
+TEST(Bitmap, TooLarge) {
+  r::Pattern wide;
+  wide.elements = {{r::Ink::kBar, 0xFFFFFFFFu}, {r::Ink::kSpace, 0xFFFFFFFFu}, {r::Ink::kBar, 0xFFFFFFFFu}};
+  EXPECT_THROW(r::RenderBitmap(Symbology::kCode128, wide, {.module_px = 100}), std::length_error);
+  const r::Pattern p = Draw(Symbology::kCode39, std::string(2000, 'W'));
+  EXPECT_THROW(r::RenderBitmap(Symbology::kCode39, p, {.module_px = 100, .height = 10000}), std::length_error);
+}
+
+struct PngRead {
+  png_uint_32 width = 0, height = 0, res_x = 0;
+  int bit_depth = 0, color_type = 0, unit = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+// Reads a PNG file from memory with libpng's simplified API and its info.
+PngRead ReadPng(const std::vector<std::uint8_t>& file) {
+  PngRead out;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_NE(png_image_begin_read_from_memory(&image, file.data(), file.size()), 0);
+  image.format = PNG_FORMAT_GRAY;
+  out.width = image.width;
+  out.height = image.height;
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_NE(png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr), 0);
+  png_image_free(&image);
+
+  // The pHYs chunk: find it by name and read its first field.
+  static constexpr std::uint8_t kPhys[] = {'p', 'H', 'Y', 's'};
+  for (std::size_t i = 8; i + 12 <= file.size();) {
+    const std::size_t len = std::size_t{file[i]} << 24 | std::size_t{file[i + 1]} << 16 |
+                            std::size_t{file[i + 2]} << 8 | file[i + 3];
+    if (std::memcmp(&file[i + 4], kPhys, 4) == 0 && i + 8 + 9 <= file.size()) {
+      const std::uint8_t* d = &file[i + 8];
+      out.res_x = png_uint_32{d[0]} << 24 | png_uint_32{d[1]} << 16 | png_uint_32{d[2]} << 8 | d[3];
+      out.unit = d[8];
+    }
+    i += 12 + len;
+  }
+  return out;
+}
+
+TEST(Png, ReadsBackTheBitmap) {
+  const r::Pattern p = Draw(Symbology::kCode128, "%\"$!#'#!'##%f%f')!1");
+  const r::Bitmap b = r::RenderBitmap(Symbology::kCode128, p, {.module_px = 3});
+  const PngRead png = ReadPng(r::EncodePng(b, 600));
+  EXPECT_EQ(png.width, b.width);
+  EXPECT_EQ(png.height, b.height);
+  EXPECT_EQ(png.pixels, b.pixels);
+  EXPECT_EQ(png.res_x, 23622u);  // 600 dpi in pixels per metre
+  EXPECT_EQ(png.unit, PNG_RESOLUTION_METER);
+}
+
+TEST(Png, RefusesWhatIsNoBitmap) {
+  EXPECT_THROW(r::EncodePng(r::Bitmap{}, 300), std::invalid_argument);
+  r::Bitmap short_pixels{.width = 4, .height = 4, .pixels = std::vector<std::uint8_t>(15)};
+  EXPECT_THROW(r::EncodePng(short_pixels, 300), std::invalid_argument);
+  r::Bitmap one{.width = 1, .height = 1, .pixels = {0}};
+  EXPECT_THROW(r::EncodePng(one, 0), std::invalid_argument);
+}
+
+// The bars of the SVG path, read back as modules, are the pattern's.
+TEST(Svg, PathHoldsThePattern) {
+  struct Case {
+    const char* name;
+    Symbology symbology;
+    std::string glyphs;
+  };
+  const Case cases[] = {
+      {"UPC-E", Symbology::kUpcE, ".H2IF61-"},
+      {"Codabar", Symbology::kCodabar, "A40156+B"},
+      {"POSTNET", Symbology::kPostNet, "*123455*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const r::Pattern p = Draw(c.symbology, c.glyphs);
+    const std::string svg = r::RenderSvg(c.symbology, p, {.height = 40, .quiet = 5});
+    const std::regex bar(R"(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)");
+    std::string modules(p.modules() + 10, '0');
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it) {
+      const std::size_t x = std::stoul((*it)[1]), w = std::stoul((*it)[3]), h = std::stoul((*it)[4]);
+      EXPECT_EQ(std::stoul((*it)[2]) + h, 2u + 40u);  // every bar stands on the baseline
+      ASSERT_LE(x + w, modules.size());
+      modules.replace(x, w, w, h == 40 ? '1' : 'h');
+    }
+    EXPECT_EQ(modules, "00000" + p.ToModuleString() + "00000");
+  }
+}
+
+TEST(Svg, SizeAndText) {
+  const r::Pattern p = Draw(Symbology::kCode39, "*A*");
+  const std::string svg =
+      r::RenderSvg(Symbology::kCode39, p, {.module_px = 3, .dpi = 300, .text = "a<b&\"c\"\x01\xE9"});
+  // 3 pixels at 300 dpi: 0.254 mm a module; 3 * 16 - 1 + 20 modules wide.
+  EXPECT_NE(svg.find("width=\"17.0180mm\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("viewBox=\"0 0 67 "), std::string::npos);
+  EXPECT_NE(svg.find(">a&lt;b&amp;&quot;c&quot; \xC3\xA9</text>"), std::string::npos) << svg;
+  EXPECT_EQ(r::RenderSvg(Symbology::kCode39, p).find("<text"), std::string::npos);
+}
+
+}  // namespace
