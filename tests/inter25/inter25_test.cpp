@@ -6,6 +6,7 @@
 #include <string>
 
 #include "peers/zint.hpp"
+#include "peers/zxing.hpp"
 
 namespace {
 
@@ -102,6 +103,25 @@ TEST(Inter25, SameModulesAsZint) {
       ASSERT_TRUE(zint.has_value());
       EXPECT_EQ(FontModules(kavrel::Inter25(text, check)), zint->front());
     }
+  }
+}
+
+// A real reader reads the drawn symbol back as the digit string: the leading
+// "0" where one is needed, the text, and the check digit where it is on.
+TEST(Inter25, ZxingReadsTheDigitsBack) {
+  if (!kavrel::peers::ZxingAvailable()) GTEST_SKIP() << "ZXingReader is not installed";
+  struct Read {
+    std::string_view text;
+    std::int16_t check;
+    std::string_view digits;
+  };
+  const Read reads[] = {
+      {"12345670", 0, "12345670"},   {"1234567", 0, "01234567"},     {"1234567", 1, "12345670"},
+      {"12345670", 1, "0123456708"}, {"9876543210123", 1, "98765432101231"}, {"00000000", 0, "00000000"},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(::testing::Message() << r.text << " check " << r.check);
+    EXPECT_EQ(kavrel::peers::ZxingRead("ITF", FontModules(kavrel::Inter25(r.text, r.check))), r.digits);
   }
 }
 
