@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "peers/zint.hpp"
@@ -67,6 +68,12 @@ TEST(Codabar, SameCheckCharacterAsZint) {
     ASSERT_TRUE(ours.has_value());
     EXPECT_EQ(*ours, *with_check);
   }
+}
+
+// The scratch buffer holds n + 4 units; a size that overflows is refused.
+TEST(Codabar, ScratchUnits) {
+  EXPECT_EQ(kavrel::CodabarScratchUnits(10), 14u);
+  EXPECT_FALSE(kavrel::CodabarScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
 }
 
 }  // namespace

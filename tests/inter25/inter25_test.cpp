@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "peers/zint.hpp"
@@ -123,6 +124,12 @@ TEST(Inter25, ZxingReadsTheDigitsBack) {
     SCOPED_TRACE(::testing::Message() << r.text << " check " << r.check);
     EXPECT_EQ(kavrel::peers::ZxingRead("ITF", FontModules(kavrel::Inter25(r.text, r.check))), r.digits);
   }
+}
+
+// The scratch buffer holds n + 4 units; a size that overflows is refused.
+TEST(Inter25, ScratchUnits) {
+  EXPECT_EQ(kavrel::Inter25ScratchUnits(10), 14u);
+  EXPECT_FALSE(kavrel::Inter25ScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
 }
 
 }  // namespace

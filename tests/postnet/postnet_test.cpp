@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "peers/zint.hpp"
@@ -77,6 +78,12 @@ TEST(PostNet, SameBarsAsZint) {
     ASSERT_TRUE(zint.has_value());
     EXPECT_EQ(TallBars(kavrel::PostNet(text)), zint->front());
   }
+}
+
+// The scratch buffer holds n + 4 units; a size that overflows is refused.
+TEST(PostNet, ScratchUnits) {
+  EXPECT_EQ(kavrel::PostNetScratchUnits(10), 14u);
+  EXPECT_FALSE(kavrel::PostNetScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
 }
 
 }  // namespace
