@@ -13,8 +13,7 @@ struct CodabarCharacter {
   int value;       // its modulo-16 check value; equal to the row's index
 };
 
-// The 20 Codabar characters (ISO/IEC 16390 and the Codabar check character
-// table), in the order of their values.
+// The 20 Codabar characters, in the order of their modulo-16 check values.
 inline constexpr std::array<CodabarCharacter, 20> CodabarTable = {{
     {'0', 0},  {'1', 1},  {'2', 2},  {'3', 3},  {'4', 4},  {'5', 5},  {'6', 6},
     {'7', 7},  {'8', 8},  {'9', 9},  {'-', 10}, {'$', 11}, {':', 12}, {'/', 13},
