@@ -128,6 +128,26 @@ TEST(UpcEan, UpcAOfAnyBytesKeepsItsShape) {
   }
 }
 
+// Any bytes, of any length near the accepted ones: the result is empty or a
+// string of at most 15 UPC/EAN glyphs (codes 45 to 77), and EAN-13 rejects
+// every text not led by a digit.
+TEST(UpcEan, AnyBytesGiveUpcEanGlyphsOnly) {
+  std::mt19937 rng(45077);
+  for (std::size_t length = 0; length <= 14; ++length) {
+    for (int round = 0; round < 200; ++round) {
+      const std::string text = RandomText(rng, length, round % 2 == 0);
+      for (Encoder e : {kavrel::UpcA, kavrel::UpcE, kavrel::Ean13, kavrel::Ean8}) {
+        const std::string out = e(text);
+        EXPECT_LE(out.size(), 15u);
+        for (char g : out) EXPECT_TRUE(g >= 45 && g <= 77) << testing::PrintToString(text);
+      }
+      if (length == 12 && !(text[0] >= '0' && text[0] <= '9')) {
+        EXPECT_EQ(kavrel::Ean13(text), "");
+      }
+    }
+  }
+}
+
 // A leading "0" chooses the all-odd pattern and adds nothing to the sum, so
 // EAN-13 of "0" and eleven characters is UPC-A of the eleven.
 TEST(UpcEan, Ean13WithLeadingZeroIsUpcA) {
