@@ -62,6 +62,8 @@ inline std::optional<std::string> ZbarRead(const render::Bitmap& b, zbar_symbol_
   zbar_image_scanner_t* scanner = zbar_image_scanner_create();
   zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
   zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, 1);
+  // zbar finds a UPC-A symbol as an EAN-13 one and then reports it as UPC-A.
+  if (type == ZBAR_UPCA) zbar_image_scanner_set_config(scanner, ZBAR_EAN13, ZBAR_CFG_ENABLE, 1);
   for (const ZbarConfig& c : configs) zbar_image_scanner_set_config(scanner, type, c.config, c.value);
   zbar_image_t* image = zbar_image_create();
   zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
