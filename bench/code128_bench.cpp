@@ -59,7 +59,15 @@ BENCHMARK(BM_Code128_PartNumber);
 BENCHMARK(BM_Code128_Gs1Digits);
 BENCHMARK(BM_Code128_MixedWithControls);
 BENCHMARK(BM_Code128_Latin1);
-BENCHMARK(BM_Code128_Adversarial)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_Code128_ExtendedAlternation)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_Code128_Adversarial)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+BENCHMARK(BM_Code128_ExtendedAlternation)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 BENCHMARK_MAIN();
