@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "kavrel/code128.hpp"
+#include "kavrel/render.hpp"
 
 namespace {
 
@@ -15,10 +23,10 @@ struct Outcome {
 
 // Runs the tool through the shell with the given arguments (and input, when
 // given) and collects its standard output and exit status.
-Outcome Kavrel(const std::string& args, const std::string& input = "") {
+Outcome Kavrel(const std::string& args, const std::string& input = "", const std::string& err = "/dev/null") {
   std::string cmd;
   if (!input.empty()) cmd = "printf '" + input + "' | ";  // input is a printf format
-  cmd += std::string(KAVREL_CLI_PATH) + " " + args + " 2>/dev/null";
+  cmd += std::string(KAVREL_CLI_PATH) + " " + args + " 2>" + err;
   Outcome r{"", -1};
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
@@ -51,6 +59,149 @@ TEST(Cli, Code39) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
   }
+}
+
+// The output of a shell command, or nothing when it fails.
+std::string Shell(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  std::array<char, 4096> buf;
+  std::size_t got;
+  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
+  if (pclose(p) != 0) out.clear();
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// A scratch folder for the files the tool writes, removed afterwards.
+class CliFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kavrel-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+// --png draws a symbol that real decoders, as their users run them, read back.
+TEST_F(CliFiles, PngReadByZxingAndZbar) {
+  struct Case {
+    std::string args, zxing_format, reading;
+  };
+  const Case cases[] = {
+      {"code128 A1234", "Code128", "A1234"},
+      {"code39 --wide 2 --module 2 CODE39", "Code39", "CODE39"},
+      {"ean13 400638133393", "EAN13", "4006381333931"},
+      {"upce 425261", "UPCE", "04252614"},
+      {"i2of5 1234567", "ITF", "12345670"},
+      {"codabar 40156", "Codabar", "40156+"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string png = Path("s.png");
+    ASSERT_EQ(Kavrel(c.args + " --png " + png).status, 0);
+    EXPECT_EQ(Shell("ZXingReader -bytes -format " + c.zxing_format + " " + png + " 2>/dev/null"), c.reading);
+    // zbarimg reports Codabar's start and stop too, and UPC-E as its EAN-13.
+    if (c.zxing_format != "Codabar" && c.zxing_format != "UPCE") {
+      EXPECT_EQ(Shell("zbarimg -q --raw " + png + " 2>/dev/null"), c.reading + "\n");
+    }
+  }
+}
+
+// --svg writes the symbol's bars in a view box of its modules and quiet zones.
+TEST_F(CliFiles, Svg) {
+  const std::string svg = Path("e.svg");
+  const Outcome r = Kavrel("ean13 400638133393 --text --dpi 600 --svg " + svg);
+  EXPECT_EQ(r.out, ".0D63LE/===C=;.\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string doc = ReadFile(svg);
+  EXPECT_NE(doc.find("viewBox=\"0 0 113 "), std::string::npos) << doc;  // 11 + 95 + 7 modules
+  EXPECT_NE(doc.find(">400638133393</text>"), std::string::npos);
+  EXPECT_EQ(doc.find("<text"), doc.rfind("<text"));
+}
+
+TEST_F(CliFiles, InputFileAndEscapes) {
+  const std::string input = Path("in.txt");
+  std::ofstream(input) << "A1\nB2\r\nnot a UPC\n";
+  EXPECT_EQ(Kavrel("code39 --input " + input).out, "*A1*\n*B2*\n*,,UPC*\n");
+  const Outcome upc = Kavrel("upca --input " + input);
+  EXPECT_EQ(upc.out, "\n\n\n");
+  EXPECT_EQ(upc.status, 1);
+
+  std::ofstream(input) << "A\\tB\nA\\x09B\nA\\qB\nC\\\\D\nE\\x4\n";
+  const Outcome esc = Kavrel("code128 --escapes --input " + input, "", Path("err.txt"));
+  const std::string tab = kavrel::Code128("A\tB");
+  EXPECT_EQ(esc.out, tab + "\n" + tab + "\n\n" + kavrel::Code128("C\\D") + "\n\n");
+  EXPECT_EQ(esc.status, 1);
+  EXPECT_EQ(ReadFile(Path("err.txt")),
+            "kavrel code128: line 3: bad escape (use \\t, \\xHH or \\\\)\n"
+            "kavrel code128: line 5: bad escape (use \\t, \\xHH or \\\\)\n");
+  // A byte of 128 to 255, and a text that ends at its zero byte.
+  EXPECT_EQ(Kavrel("code39 --escapes 'A\\xC8B\\x00C'").out, "*AB*\n");
+  EXPECT_EQ(Kavrel("code39 'A\\tB'").out, "*AB*\n");  // without --escapes a backslash is a character
+}
+
+// Drawing: what cannot be drawn, and options out of range.
+TEST_F(CliFiles, DrawingErrors) {
+  const std::string png = Path("x.png");
+  struct Case {
+    std::string args;
+    std::string input;
+    int status;
+  };
+  const Case cases[] = {
+      {"upca 123 --png " + png, "", 1},               // rejected: no picture
+      {"code128 '/h\xE9' --png " + png, "", 1},      // "?b?" is no glyph of the font
+      {"c128test 12 --png " + png, "", 2},            // the probe draws nothing
+      {"code39 A --wide 4 --png " + png, "", 2},
+      {"code39 A --module 0 --png " + png, "", 2},
+      {"code39 A --dpi=x --png " + png, "", 2},
+      {"code39 A --png", "", 2},                      // no file name
+      {"code39 --png " + png, "A\\nB\\n", 2},        // one picture, one text
+      {"code39 A --input " + png, "", 2},             // TEXT and --input
+      {"code39 A --text=1", "", 2},
+      {"code39 A --png /nonexistent/dir/x.png", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Kavrel(c.args, c.input).status, c.status);
+    EXPECT_NE(access(png.c_str(), F_OK), 0) << "no picture is written";
+  }
+  // An input of one line draws its symbol.
+  EXPECT_EQ(Kavrel("code39 --png=" + png, "A\\n").status, 0);
+  EXPECT_EQ(access(png.c_str(), F_OK), 0);
+}
+
+// A long batch keeps standard output to the glyph strings, and standard
+// error, when it is no terminal, free of progress.
+TEST_F(CliFiles, LongBatchWithoutProgress) {
+  const std::string input = Path("many.txt");
+  {
+    std::ofstream f(input);
+    for (int i = 0; i < 5000; ++i) f << i << "\n";
+  }
+  const Outcome r = Kavrel("postnet --input " + input, "", Path("err.txt"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5000);
+  EXPECT_EQ(r.out.substr(0, 14), "*00*\n*19*\n*28*");
+  EXPECT_EQ(ReadFile(Path("err.txt")), "");
+}
+
+TEST(Cli, HelpNamesEveryOption) {
+  const Outcome r = Kavrel("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"--svg", "--png", "--input", "--escapes", "--module", "--dpi", "--height", "--quiet",
+                           "--wide", "--text", "code39", "code128", "c128test", "i2of5", "postnet", "codabar",
+                           "upca", "upce", "ean13", "ean8"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
 }  // namespace
