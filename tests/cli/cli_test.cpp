@@ -12,31 +12,13 @@
 #include <string>
 
 #include "kavrel/code128.hpp"
+#include "cli/tool.hpp"
 #include "kavrel/render.hpp"
 
 namespace {
 
-struct Outcome {
-  std::string out;
-  int status;
-};
-
-// Runs the tool through the shell with the given arguments (and input, when
-// given) and collects its standard output and exit status.
-Outcome Kavrel(const std::string& args, const std::string& input = "", const std::string& err = "/dev/null") {
-  std::string cmd;
-  if (!input.empty()) cmd = "printf '" + input + "' | ";  // input is a printf format
-  cmd += std::string(KAVREL_CLI_PATH) + " " + args + " 2>" + err;
-  Outcome r{"", -1};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  std::array<char, 4096> buf;
-  std::size_t got;
-  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), got);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using kavrel::testing::Kavrel;
+using kavrel::testing::Outcome;
 
 TEST(Cli, Code39) {
   struct Case {
@@ -63,14 +45,8 @@ TEST(Cli, Code39) {
 
 // The output of a shell command, or nothing when it fails.
 std::string Shell(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buf;
-  std::size_t got;
-  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
-  if (pclose(p) != 0) out.clear();
-  return out;
+  kavrel::testing::Outcome r = kavrel::testing::Shell(cmd);
+  return r.status == 0 ? r.out : std::string();
 }
 
 std::string ReadFile(const std::string& path) {

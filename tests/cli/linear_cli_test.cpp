@@ -1,10 +1,9 @@
 // The i2of5, postnet and codabar commands of the tool as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "cli/tool.hpp"
 
 namespace {
 
@@ -24,16 +23,9 @@ const Case kCases[] = {
 TEST(Cli, Inter25PostNetCodabar) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.args);
-    const std::string cmd = std::string(KAVREL_CLI_PATH) + " " + c.args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 256> buf;
-    std::size_t got;
-    while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
-    const int status = pclose(p);
-    EXPECT_EQ(out, c.out);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const kavrel::testing::Outcome r = kavrel::testing::Kavrel(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0);
   }
 }
 

@@ -1,27 +1,16 @@
 // The code128 and c128test commands of the tool print what the library draws.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "cli/tool.hpp"
 #include "kavrel/code128.hpp"
 
 namespace {
 
-// The tool's standard output for one text fed on standard input (input is a
-// printf format, so that any byte can be written as an octal escape).
+// The tool's standard output for one line of input (a printf format).
 std::string RunTool(const std::string& command, const std::string& input) {
-  const std::string cmd = "printf '" + input + "\\n' | " + std::string(KAVREL_CLI_PATH) + " " + command + " 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buf;
-  std::size_t got;
-  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
-  pclose(p);
-  return out;
+  return kavrel::testing::Kavrel(command, input + "\\n").out;
 }
 
 TEST(Code128Cli, PrintsTheGlyphString) {

@@ -1,34 +1,14 @@
 // The four UPC/EAN commands of the kavrel tool, as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "cli/tool.hpp"
 
 namespace {
 
-struct Outcome {
-  std::string out;
-  int status;
-};
-
-// Runs the tool with the given arguments (standard input from printf, when
-// given) and collects its standard output and exit status.
-Outcome Kavrel(const std::string& args, const std::string& input = "") {
-  std::string cmd;
-  if (!input.empty()) cmd = "printf '" + input + "' | ";
-  cmd += std::string(KAVREL_CLI_PATH) + " " + args + " 2>/dev/null";
-  Outcome r{"", -1};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  std::array<char, 4096> buf;
-  std::size_t got;
-  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), got);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using kavrel::testing::Kavrel;
+using kavrel::testing::Outcome;
 
 TEST(UpcEanCli, Commands) {
   struct Case {
