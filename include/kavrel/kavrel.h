@@ -99,7 +99,9 @@ KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_Codabar(BSTR text);
 
 /* UPC and EAN, each given without its check digit: UPC-A 11 characters,
-   UPC-E 6, EAN-13 12, EAN-8 7. Another length yields a new empty BSTR. */
+   UPC-E 6, EAN-13 12, EAN-8 7. Another length, and an EAN-13 text whose
+   first character is not a digit, yield a new empty BSTR. Other characters
+   that are not digits are left out of the drawing but count in the check. */
 KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_UPCE(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text);

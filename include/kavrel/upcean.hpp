@@ -13,8 +13,15 @@ namespace kavrel {
 // Scratch units (16-bit) the exports ask for a text of n bytes: n + 4.
 std::optional<std::size_t> UpcEanScratchUnits(std::size_t n) noexcept;
 
-// A text of the wrong length is rejected: nothing is written, and the glyph
-// string is empty. UPC-A takes 11 characters, UPC-E 6, EAN-13 12, EAN-8 7.
+// Each text is given without its check digit, which is computed. A text of
+// the wrong length is rejected: nothing is written, and the glyph string is
+// empty. UPC-A takes 11 characters, UPC-E 6, EAN-13 12, EAN-8 7; an EAN-13
+// text whose first character is not a digit is rejected too, since only a
+// digit chooses a parity pattern. Any other character that is not a digit is
+// left out of the drawing but keeps its place (the half it falls in, the
+// centre guard, its parity letter) and counts in the check digit by its code
+// minus 48, bytes 128 to 255 as negative codes. The glyph string holds at most
+// 15 glyphs.
 void EncodeUpcA(std::string_view text, GlyphSink& out) noexcept;
 void EncodeUpcE(std::string_view text, GlyphSink& out) noexcept;
 void EncodeEan13(std::string_view text, GlyphSink& out) noexcept;

@@ -32,8 +32,9 @@ TEST(Code39Table, FortyThreeNativeRowsWithEachValueOnce) {
     EXPECT_LE(row.value, 42);
     // A native character is drawn in full ASCII by its own glyph, except the
     // four that full ASCII spells with a pair.
-    if (std::string("$/+%").find(static_cast<char>(row.character)) == std::string::npos)
+    if (std::string("$/+%").find(static_cast<char>(row.character)) == std::string::npos) {
       EXPECT_EQ(row.full_ascii, std::string(1, row.native_glyph)) << "row " << int{row.character};
+    }
   }
   EXPECT_EQ(native, 43);
   EXPECT_EQ(values.size(), 43u);

@@ -87,7 +87,9 @@ TEST(Exports, TableOfCases) {
       EXPECT_EQ(end[0], 0);
       EXPECT_EQ(end[1], 0);
     }
-    if (arg != nullptr) EXPECT_EQ(Bytes(arg), before) << "the argument must only be read";
+    if (arg != nullptr) {
+      EXPECT_EQ(Bytes(arg), before) << "the argument must only be read";
+    }
     SysFreeString(result);
     SysFreeString(arg);
   }

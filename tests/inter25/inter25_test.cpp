@@ -1,0 +1,135 @@
+#include "kavrel/inter25.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "peers/zint.hpp"
+#include "peers/zxing.hpp"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+struct Case {
+  std::string_view name;
+  std::string_view text;
+  std::int16_t check;
+  std::string_view expect;
+};
+
+const Case kCases[] = {
+    {.name = "even length, no check", .text = "12345670", .check = 0, .expect = "a3D5R4Q!_b"},
+    {.name = "odd length, no check: leading 0", .text = "1234567", .check = 0, .expect = "a*J/C*S&Fb"},
+    {.name = "odd length, check digit 0", .text = "1234567", .check = 1, .expect = "a3D5R4Q!_b"},
+    {.name = "even length, check: leading 0 and check 8", .text = "12345670", .check = 1, .expect = "a*J/C*S&F*Mb"},
+    {.name = "one digit with check 9", .text = "7", .check = 1, .expect = "a#Ob"},
+    {.name = "one digit without check: pair 07", .text = "7", .check = 0, .expect = "a\x22\x4E" "b"},
+    {.name = "empty, no check", .text = "", .check = 0, .expect = "ab"},
+    {.name = "empty, check: pair 00", .text = "", .check = 1, .expect = "a\x22\x5D" "b"},
+    {.name = "non-digit in a later pair", .text = "12a4", .check = 0, .expect = "a3D"},
+    {.name = "non-digit, check shifts the pairs", .text = "12a4", .check = 1, .expect = "a*J"},
+    {.name = "non-digit in the first pair", .text = "x12", .check = 0, .expect = "a"},
+    {.name = "non-digit beside the check digit", .text = "123x", .check = 1, .expect = "a*J/C"},
+    {.name = "byte 177 is not a digit", .text = "12\xB1" "4"sv, .check = 0, .expect = "a3D"},
+    {.name = "zero byte is not a digit", .text = "\0" "1"sv, .check = 0, .expect = "a"},
+    {.name = "check option -1 is on", .text = "1234567", .check = -1, .expect = "a3D5R4Q!_b"},
+    {.name = "check option 2 is on", .text = "1234567", .check = 2, .expect = "a3D5R4Q!_b"},
+    {.name = "check option -32768 is on", .text = "7", .check = INT16_MIN, .expect = "a#Ob"},
+};
+
+TEST(Inter25, TableOfCases) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kavrel::Inter25(c.text, c.check), c.expect);
+  }
+}
+
+// Digit texts of every length up to 30 give 2 + m glyphs, m the digit count
+// made even (with the check digit counted), and end in the stop glyph.
+TEST(Inter25, GlyphCountOfDigitTexts) {
+  std::string text;
+  for (std::size_t n = 0; n <= 30; ++n) {
+    for (std::int16_t check : {0, 1}) {
+      const std::size_t m = (n + check + 1) / 2 * 2;
+      const std::string out = kavrel::Inter25(text, check);
+      EXPECT_EQ(out.size(), 2 + m) << "n " << n << " check " << check;
+      EXPECT_EQ(out.back(), 'b');
+    }
+    text += static_cast<char>('0' + (n * 3 + 1) % 10);
+  }
+}
+
+// A text of every byte value stops at once and never reads past the text.
+TEST(Inter25, EveryByteValue) {
+  std::string all;
+  for (int b = 255; b >= 0; --b) all += static_cast<char>(b);
+  EXPECT_EQ(kavrel::Inter25(all, 1), "a");
+  EXPECT_EQ(kavrel::Inter25(all, 0), "a");
+}
+
+// The modules that the font draws for a glyph string, narrow 1 module and
+// wide 3: the start glyph is four narrow elements, the stop glyph a wide bar,
+// a narrow space and a narrow bar; a pair glyph is 33 (first) or 65 (second)
+// plus five elements, wide as 1, alternating bar and space from a bar.
+std::string FontModules(std::string_view glyphs) {
+  std::string modules;
+  auto element = [&](bool bar, bool wide) { modules.append(wide ? 3 : 1, bar ? '1' : '0'); };
+  bool first = true;
+  for (char g : glyphs) {
+    if (g == 'a') {
+      modules += "1010";
+    } else if (g == 'b') {
+      modules += "11101";
+    } else {
+      const int bits = g - (first ? 33 : 65);
+      for (int e = 0; e < 5; ++e) element((e % 2 == 0) == first, (bits >> (4 - e)) & 1);
+      first = !first;
+    }
+  }
+  return modules;
+}
+
+// zint, an independent encoder, draws the same modules for digit texts of odd
+// and even length, with and without the check digit.
+TEST(Inter25, SameModulesAsZint) {
+  if (!kavrel::peers::ZintAvailable()) GTEST_SKIP() << "zint is not installed";
+  const std::string_view texts[] = {"7", "12", "1234567", "12345670", "0000000000", "9876543210123", "5050505"};
+  for (std::string_view text : texts) {
+    for (std::int16_t check : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << text << " check " << check);
+      const auto zint = kavrel::peers::ZintModules(3, text, check ? "--vers=1" : "");
+      ASSERT_TRUE(zint.has_value());
+      EXPECT_EQ(FontModules(kavrel::Inter25(text, check)), zint->front());
+    }
+  }
+}
+
+// A real reader reads the drawn symbol back as the digit string: the leading
+// "0" where one is needed, the text, and the check digit where it is on.
+TEST(Inter25, ZxingReadsTheDigitsBack) {
+  if (!kavrel::peers::ZxingAvailable()) GTEST_SKIP() << "ZXingReader is not installed";
+  struct Read {
+    std::string_view text;
+    std::int16_t check;
+    std::string_view digits;
+  };
+  const Read reads[] = {
+      {"12345670", 0, "12345670"},   {"1234567", 0, "01234567"},     {"1234567", 1, "12345670"},
+      {"12345670", 1, "0123456708"}, {"9876543210123", 1, "98765432101231"}, {"00000000", 0, "00000000"},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(::testing::Message() << r.text << " check " << r.check);
+    EXPECT_EQ(kavrel::peers::ZxingRead("ITF", FontModules(kavrel::Inter25(r.text, r.check))), r.digits);
+  }
+}
+
+// The scratch buffer holds n + 4 units; a size that overflows is refused.
+TEST(Inter25, ScratchUnits) {
+  EXPECT_EQ(kavrel::Inter25ScratchUnits(10), 14u);
+  EXPECT_FALSE(kavrel::Inter25ScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
+}
+
+}  // namespace
