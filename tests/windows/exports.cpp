@@ -245,6 +245,43 @@ void ExpectDiagnostics(HMODULE dll) {
 #endif
 }
 
+// The calls that a host without a C compiler makes through OLE Automation's
+// DispCallFunc, as the VBA module does for the caller-cleans export: with the
+// declared convention the result comes back; the argument types are VARIANTs.
+void ExpectDispCallFunc(HMODULE dll) {
+  void* sqrt_fn = ByName(dll, "KavrelSquareRoot");
+  void* code39 = ByName(dll, "KV_Code39");
+  if (sqrt_fn == nullptr || code39 == nullptr) return;  // reported above
+
+  VARIANT x;
+  VariantInit(&x);
+  x.vt = VT_R8;
+  x.dblVal = 2.25;
+  VARTYPE types[] = {VT_R8};
+  VARIANTARG* args[] = {&x};
+  VARIANT result;
+  VariantInit(&result);
+  HRESULT hr = DispCallFunc(nullptr, reinterpret_cast<ULONG_PTR>(sqrt_fn), CC_CDECL, VT_R8, 1, types, args, &result);
+  KV_EXPECT(SUCCEEDED(hr) && result.vt == VT_R8 && result.dblVal == 1.5,
+            "DispCallFunc(KavrelSquareRoot, CC_CDECL): hr " + std::to_string(hr));
+
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocStringByteLen("AB", 2);
+  VARTYPE text_types[] = {VT_BSTR};
+  VARIANTARG* text_args[] = {&text};
+  VariantInit(&result);
+  hr = DispCallFunc(nullptr, reinterpret_cast<ULONG_PTR>(code39), CC_STDCALL, VT_BSTR, 1, text_types, text_args,
+                    &result);
+  KV_EXPECT(SUCCEEDED(hr) && result.vt == VT_BSTR, "DispCallFunc(KV_Code39, CC_STDCALL): hr " + std::to_string(hr));
+  if (SUCCEEDED(hr) && result.vt == VT_BSTR) {
+    KV_EXPECT(Bytes(result.bstrVal) == "*AB*", "DispCallFunc(KV_Code39): " + Printable(Bytes(result.bstrVal)));
+    SysFreeString(result.bstrVal);
+  }
+  SysFreeString(text.bstrVal);
+}
+
 }  // namespace
 
 void RunExportTests() {
@@ -255,6 +292,7 @@ void RunExportTests() {
   for (const ExportCase& c : cases::kExportCases) RunCase(dll, c);
   ExpectArgumentRulesOfEveryEncoder(dll);
   ExpectDiagnostics(dll);
+  ExpectDispCallFunc(dll);
 }
 
 }  // namespace kavrel::wine
