@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-# the release build, then the same tests under ASan and UBSan.
+# the release build, then the same tests under ASan and UBSan, then the 32-bit
+# and 64-bit Kavrel.dll cross-built with mingw-w64 and tested under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,4 +14,19 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+
+# The Windows tests run in a wine prefix of their own, made on first use by
+# tests/windows/wine-run.sh; every wine call there is bounded by a timeout.
+export KAVREL_WINEPREFIX="$PWD/build/wineprefix"
+for preset in win32 win64; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+# Let wine's server end with its last program; never wait for ever.
+if [[ -d "$KAVREL_WINEPREFIX" ]]; then
+  WINEPREFIX="$KAVREL_WINEPREFIX" timeout 60 wineserver -w ||
+    WINEPREFIX="$KAVREL_WINEPREFIX" timeout 10 wineserver -k || true
+fi
 exit $status
