@@ -2,6 +2,8 @@
 // characters included) and zbar (which drops FNC4, so only where there is none).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "decode/decoders.hpp"
@@ -34,35 +36,41 @@ TEST(Code128Decode, KnownGlyphStrings) {
     SCOPED_TRACE(c.name);
     const auto picture = Picture(Symbology::kCode128, c.glyphs);
     EXPECT_EQ(ZxingRead(picture, BarcodeFormat::Code128), c.bytes);
-    if (!c.has_fnc4) EXPECT_EQ(ZbarRead(picture, ZBAR_CODE128), c.bytes);
+    if (!c.has_fnc4) {
+      EXPECT_EQ(ZbarRead(picture, ZBAR_CODE128), c.bytes);
+    }
   }
 }
 
-bool Built() { return !kavrel::Code128("A").empty(); }
-
-// Texts the planner chooses the code sets for: every character from 1 to
-// 127 but "/" (which the plan format reads as a control pair), digits more
-// often so that runs for set C occur, controls and lower case for shifts
-// and switches between sets A and B.
+// Texts the planner chooses the code sets for: every byte from 1 to 255,
+// digits more often so that runs for set C occur, controls and lower case for
+// shifts and switches between sets A and B, "/" inside the text (drawn as the
+// data character "/"), and bytes 128 to 255 (drawn after an FNC4). A text
+// that begins with "/" would be a ready-made plan, so none does. zbar drops
+// FNC4, so it judges the texts without extended characters.
 TEST(Code128Decode, PlannedTexts) {
-  if (!Built()) GTEST_SKIP() << "the Code 128 encoder is not built yet";
-  const std::string alphabet = Bytes(1, 127, "/") + kDigits + kDigits + kDigits + kDigits + "\t\r\nab";
+  const std::string alphabet =
+      Bytes(1, 255) + kDigits + kDigits + kDigits + kDigits + "\t\r\nab///" + Bytes(1, 127) + Bytes(1, 127);
   std::vector<std::string> texts = RandomTexts(128, 400, 1, 24, alphabet);
   for (const char* example : {"ABC", "12", "123", "1234", "12345", "A1234", "X1234567Y", "AB12CD", "ab\tcd",
-                              "abc\x01", "\x01" "a\x01", "\x01" "ab", "HELLO\r\n", "1234\x01", "12345abc", "9"})
+                              "abc\x01", "\x01" "a\x01", "\x01" "ab", "HELLO\r\n", "1234\x01", "12345abc", "9",
+                              "A/B", "12/25", "a/", "caf\xE9", "Gr\xFC\xDF" "e", "\x01\xE9\x01", "ab\x81" "cd"})
     texts.emplace_back(example);
-  for (const std::string& text : texts) {
+  for (std::string& text : texts) {
+    if (text[0] == '/') text[0] = '.';
     SCOPED_TRACE(testing::PrintToString(text));
     const auto picture = Picture(Symbology::kCode128, kavrel::Code128(text));
     EXPECT_EQ(ZxingRead(picture, BarcodeFormat::Code128), text);
-    EXPECT_EQ(ZbarRead(picture, ZBAR_CODE128), text);
+    const bool extended = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<signed char>(c) < 0; });
+    if (!extended) {
+      EXPECT_EQ(ZbarRead(picture, ZBAR_CODE128), text);
+    }
   }
 }
 
 // Ready-made plans with FNC4: single ones ("/d" in set B) before a byte of
 // 160 to 255, and double ones that latch a run of extended characters.
 TEST(Code128Decode, ReadyMadePlansWithFnc4) {
-  if (!Built()) GTEST_SKIP() << "the Code 128 encoder is not built yet";
   std::mt19937 rng(4);
   std::uniform_int_distribution<int> low(32, 126), high(160, 255), kind(0, 3), run(1, 6);
   for (int n = 0; n < 300; ++n) {

@@ -14,9 +14,6 @@ using namespace kavrel::decode;
 using kavrel::render::Symbology;
 using ZXing::BarcodeFormat;
 
-// The encoders of a branch that has not yet received them write nothing.
-bool Built(const std::string& glyphs) { return !glyphs.empty(); }
-
 // Interleaved 2 of 5: what the symbol means is the digits, a leading "0"
 // where the count would be odd, and the check digit when it is on.
 std::string Inter25Meaning(std::string digits, bool check) {
@@ -26,7 +23,6 @@ std::string Inter25Meaning(std::string digits, bool check) {
 }
 
 TEST(Inter25Decode, RoundTrip) {
-  if (!Built(kavrel::Inter25("1"))) GTEST_SKIP() << "the Interleaved 2 of 5 encoder is not built yet";
   std::vector<std::string> texts = RandomTexts(25, 300, 1, 24, kDigits);
   for (const char* example : {"12345670", "1234567", "7", "", "000000"}) texts.emplace_back(example);
   for (const std::string& text : texts) {
@@ -66,7 +62,6 @@ std::string CodabarMeaning(std::string_view text) {
 }
 
 TEST(CodabarDecode, RoundTrip) {
-  if (!Built(kavrel::Codabar("1"))) GTEST_SKIP() << "the Codabar encoder is not built yet";
   // The letters A to D are start and stop characters to a reader; inside the
   // data they end the symbol there, so the texts hold none.
   std::vector<std::string> texts = RandomTexts(16, 300, 0, 16, std::string(kCodabarCharacters.substr(0, 16)) + "xa %");
@@ -79,7 +74,9 @@ TEST(CodabarDecode, RoundTrip) {
       const auto picture = Picture(Symbology::kCodabar, glyphs, wide);
       // zxing-cpp 1.4 wants 2 characters between start and stop; zbar
       // reports the start and the stop with the data.
-      if (meaning.size() >= 2) EXPECT_EQ(ZxingRead(picture, BarcodeFormat::Codabar), meaning) << "wide " << wide;
+      if (meaning.size() >= 2) {
+        EXPECT_EQ(ZxingRead(picture, BarcodeFormat::Codabar), meaning) << "wide " << wide;
+      }
       EXPECT_EQ(ZbarRead(picture, ZBAR_CODABAR, {{ZBAR_CFG_MIN_LEN, 1}}), "A" + meaning + "B") << "wide " << wide;
     }
   }
@@ -115,7 +112,6 @@ std::optional<std::string> ReadPostNet(const kavrel::render::Bitmap& b, std::siz
 }
 
 TEST(PostNetDecode, RoundTripThroughThePixels) {
-  if (!Built(kavrel::PostNet("1"))) GTEST_SKIP() << "the POSTNET encoder is not built yet";
   std::vector<std::string> texts = RandomTexts(5, 300, 0, 11, kDigits + "- ");
   for (const char* example : {"12345", "12345-6789", "00000", "55555", "1", "", "xyz"}) texts.emplace_back(example);
   for (const std::string& text : texts) {

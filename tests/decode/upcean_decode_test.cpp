@@ -51,10 +51,6 @@ const Family kFamilies[] = {
 TEST(UpcEanDecode, RoundTrip) {
   for (const Family& f : kFamilies) {
     SCOPED_TRACE(f.name);
-    if (f.encode(std::string(f.length, '0')).empty()) {
-      ADD_FAILURE() << "the UPC/EAN encoders are not built yet";
-      continue;
-    }
     std::vector<std::string> texts = RandomTexts(13, 300, f.length, f.length, kDigits);
     texts.insert(texts.end(), f.examples.begin(), f.examples.end());
     for (const std::string& text : texts) {

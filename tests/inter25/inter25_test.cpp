@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "kavrel/render.hpp"
 #include "peers/zint.hpp"
-#include "peers/zxing.hpp"
 
 namespace {
 
@@ -70,26 +70,10 @@ TEST(Inter25, EveryByteValue) {
   EXPECT_EQ(kavrel::Inter25(all, 0), "a");
 }
 
-// The modules that the font draws for a glyph string, narrow 1 module and
-// wide 3: the start glyph is four narrow elements, the stop glyph a wide bar,
-// a narrow space and a narrow bar; a pair glyph is 33 (first) or 65 (second)
-// plus five elements, wide as 1, alternating bar and space from a bar.
+// The modules the font draws for a glyph string, wide elements of 3 modules.
 std::string FontModules(std::string_view glyphs) {
-  std::string modules;
-  auto element = [&](bool bar, bool wide) { modules.append(wide ? 3 : 1, bar ? '1' : '0'); };
-  bool first = true;
-  for (char g : glyphs) {
-    if (g == 'a') {
-      modules += "1010";
-    } else if (g == 'b') {
-      modules += "11101";
-    } else {
-      const int bits = g - (first ? 33 : 65);
-      for (int e = 0; e < 5; ++e) element((e % 2 == 0) == first, (bits >> (4 - e)) & 1);
-      first = !first;
-    }
-  }
-  return modules;
+  const kavrel::render::PatternResult r = kavrel::render::DrawPattern(kavrel::render::Symbology::kInter25, glyphs);
+  return r.ok() ? r.pattern.ToModuleString() : "not drawable";
 }
 
 // zint, an independent encoder, draws the same modules for digit texts of odd
@@ -104,25 +88,6 @@ TEST(Inter25, SameModulesAsZint) {
       ASSERT_TRUE(zint.has_value());
       EXPECT_EQ(FontModules(kavrel::Inter25(text, check)), zint->front());
     }
-  }
-}
-
-// A real reader reads the drawn symbol back as the digit string: the leading
-// "0" where one is needed, the text, and the check digit where it is on.
-TEST(Inter25, ZxingReadsTheDigitsBack) {
-  if (!kavrel::peers::ZxingAvailable()) GTEST_SKIP() << "ZXingReader is not installed";
-  struct Read {
-    std::string_view text;
-    std::int16_t check;
-    std::string_view digits;
-  };
-  const Read reads[] = {
-      {"12345670", 0, "12345670"},   {"1234567", 0, "01234567"},     {"1234567", 1, "12345670"},
-      {"12345670", 1, "0123456708"}, {"9876543210123", 1, "98765432101231"}, {"00000000", 0, "00000000"},
-  };
-  for (const Read& r : reads) {
-    SCOPED_TRACE(::testing::Message() << r.text << " check " << r.check);
-    EXPECT_EQ(kavrel::peers::ZxingRead("ITF", FontModules(kavrel::Inter25(r.text, r.check))), r.digits);
   }
 }
 

@@ -3,18 +3,17 @@
 #ifndef KAVREL_TESTS_PEERS_ZINT_HPP
 #define KAVREL_TESTS_PEERS_ZINT_HPP
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/tool.hpp"
+
 namespace kavrel::peers {
 
 inline bool ZintAvailable() {
-  static const bool available = std::system("command -v zint >/dev/null 2>&1") == 0;
+  static const bool available = kavrel::testing::Shell("command -v zint >/dev/null 2>&1").status == 0;
   return available;
 }
 
@@ -28,24 +27,15 @@ inline std::string ShellQuote(std::string_view text) {
   return quoted + "'";
 }
 
-// One string of modules per row of the symbol zint draws for the data with
-// the given barcode number and options, each without its trailing spaces.
-// Nothing when zint is missing or refuses the data.
-inline std::optional<std::vector<std::string>> ZintModules(int barcode, std::string_view data,
-                                                           std::string_view options = {}) {
+// The rows of modules of `zint --dump ARGS`, each without its trailing
+// spaces. Nothing when zint is missing or refuses the data.
+inline std::optional<std::vector<std::string>> ZintDump(const std::string& args) {
   if (!ZintAvailable()) return std::nullopt;
-  const std::string cmd = "zint --barcode=" + std::to_string(barcode) + " --dump " + std::string(options) +
-                          " -d " + ShellQuote(data) + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return std::nullopt;
-  std::string out;
-  std::array<char, 4096> buf;
-  std::size_t got;
-  while ((got = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
-  if (pclose(p) != 0) return std::nullopt;
+  const kavrel::testing::Outcome r = kavrel::testing::Shell("zint --dump " + args + " 2>/dev/null");
+  if (r.status != 0) return std::nullopt;
 
   std::vector<std::string> rows(1);
-  for (char c : out) {
+  for (char c : r.out) {
     if (c == '\n') {
       rows.emplace_back();
       continue;
@@ -60,6 +50,27 @@ inline std::optional<std::vector<std::string>> ZintModules(int barcode, std::str
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   if (rows.empty()) return std::nullopt;
   return rows;
+}
+
+// The rows zint draws for the data with the given barcode number and options.
+inline std::optional<std::vector<std::string>> ZintModules(int barcode, std::string_view data,
+                                                           std::string_view options = {}) {
+  return ZintDump("--barcode=" + std::to_string(barcode) + " " + std::string(options) + " -d " + ShellQuote(data));
+}
+
+// The symbol of `zint --dump ARGS` as one character per module, the way the
+// renderer's patterns write it: '1' bar, '0' space, and, for a symbol of two
+// rows (POSTNET: the full bars above, every bar below), 'h' where only the
+// lower row has a bar. A message in place of the modules when zint fails.
+inline std::string ZintModuleString(const std::string& args) {
+  const auto rows = ZintDump(args);
+  if (!rows) return "zint failed: " + args;
+  std::string modules = rows->back();
+  if (rows->size() == 2) {
+    for (std::size_t i = 0; i < modules.size(); ++i)
+      if (modules[i] == '1' && (i >= rows->front().size() || rows->front()[i] == '0')) modules[i] = 'h';
+  }
+  return modules;
 }
 
 }  // namespace kavrel::peers

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "kavrel/render.hpp"
 #include "peers/zint.hpp"
 
 namespace {
@@ -53,30 +54,20 @@ TEST(PostNet, DigitsAddUpToAMultipleOfTen) {
   }
 }
 
-// The tall bars of the symbol the font draws: "*" is one full bar, each digit
-// its five bars of POSTNET, two of them full (1) and three half (0).
-std::string TallBars(std::string_view glyphs) {
-  static constexpr std::string_view kDigitBars[10] = {"11000", "00011", "00101", "00110", "01001",
-                                                      "01010", "01100", "10001", "10010", "10100"};
-  std::string modules;  // bar, space, bar, space, ... with only the full bars marked
-  for (char g : glyphs) {
-    const std::string_view bars = g == '*' ? "1"sv : kDigitBars[g - '0'];
-    for (char b : bars) modules += {b, '0'};
-  }
-  modules.erase(modules.find_last_not_of('0') + 1);
-  return modules;
+// The symbol the font draws for a glyph string: full bars '1', half bars 'h'.
+std::string FontModules(std::string_view glyphs) {
+  const kavrel::render::PatternResult r = kavrel::render::DrawPattern(kavrel::render::Symbology::kPostNet, glyphs);
+  return r.ok() ? r.pattern.ToModuleString() : "not drawable";
 }
 
 // zint, an independent encoder that computes its own correction digit, draws
-// the same full bars.
+// the same full and half bars.
 TEST(PostNet, SameBarsAsZint) {
   if (!kavrel::peers::ZintAvailable()) GTEST_SKIP() << "zint is not installed";
   const std::string_view texts[] = {"12345", "123456789", "12345678901", "1", "99999", "00000", "31415926535"};
   for (std::string_view text : texts) {
     SCOPED_TRACE(text);
-    const auto zint = kavrel::peers::ZintModules(40, text);
-    ASSERT_TRUE(zint.has_value());
-    EXPECT_EQ(TallBars(kavrel::PostNet(text)), zint->front());
+    EXPECT_EQ(FontModules(kavrel::PostNet(text)), kavrel::peers::ZintModuleString("--barcode=40 -d " + std::string(text)));
   }
 }
 

@@ -1,14 +1,12 @@
 // Patterns: what each glyph string draws, checked for structure, for errors,
 // and element by element against zint, an independent encoder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "kavrel/render.hpp"
+#include "peers/zint.hpp"
 
 namespace {
 
@@ -136,39 +134,6 @@ TEST(Pattern, EmptyAndWide) {
   EXPECT_EQ(Draw(Symbology::kInter25, "a#Ob", 2).modules() + 5, Draw(Symbology::kInter25, "a#Ob", 3).modules());
 }
 
-// The modules zint draws, as a string of '0' and '1' (the rows of --dump,
-// hexadecimal, padded with zeros at the end of the last digit). A symbol of
-// two rows (POSTNET: full bars above, all bars below) gives 'h' where only
-// the lower row has a bar.
-std::string ZintModules(const std::string& args) {
-  const std::string cmd = "zint --dump " + args + " 2>/dev/null";  // warnings go to stderr
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return "popen failed";
-  std::string out;
-  std::array<char, 4096> buf;
-  std::size_t got;
-  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
-  const int status = pclose(p);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "zint failed: " + args;
-  std::vector<std::string> rows(1);
-  for (char c : out) {
-    if (c == '\n') {
-      rows.emplace_back();
-    } else if (c != ' ') {
-      const int v = c <= '9' ? c - '0' : c - 'A' + 10;
-      for (int b = 3; b >= 0; --b) rows.back() += (v >> b) & 1 ? '1' : '0';
-    }
-  }
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string modules = rows.back();
-  if (rows.size() == 2) {
-    for (std::size_t i = 0; i < modules.size(); ++i)
-      if (modules[i] == '1' && rows[0][i] == '0') modules[i] = 'h';
-  }
-  while (!modules.empty() && modules.back() == '0') modules.pop_back();
-  return modules;
-}
-
 // Our glyph strings and zint's symbols of the same data, element by element.
 TEST(Pattern, MatchesZint) {
   struct Case {
@@ -219,7 +184,7 @@ TEST(Pattern, MatchesZint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Draw(c.symbology, c.glyphs, c.wide).ToModuleString(), ZintModules(c.zint_args));
+    EXPECT_EQ(Draw(c.symbology, c.glyphs, c.wide).ToModuleString(), kavrel::peers::ZintModuleString(c.zint_args));
   }
 }
 
