@@ -8,17 +8,10 @@ scripts/setup.sh
 
 jobs=$(nproc)
 status=0
-for preset in release asan; do
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" || status=1
-done
-
 # The Windows tests run in a wine prefix of their own, made on first use by
 # tests/windows/wine-run.sh; every wine call there is bounded by a timeout.
 export KAVREL_WINEPREFIX="$PWD/build/wineprefix"
-for preset in win32 win64; do
+for preset in release asan win32 win64; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
