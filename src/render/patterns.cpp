@@ -65,19 +65,14 @@ class PatternBuilder {
 // such glyph.
 using GlyphDrawer = bool (*)(unsigned char glyph, std::uint32_t wide, PatternBuilder& out);
 
-bool DrawCode39Glyph(unsigned char glyph, std::uint32_t wide, PatternBuilder& out) {
-  const CharacterPattern* row = FindCharacterPattern(Code39GlyphPatterns, glyph);
+// Code 39 and Codabar: a character of wide and narrow elements, from a bar,
+// then the narrow inter-character gap.
+template <const auto& Table>
+bool DrawCharacterGlyph(unsigned char glyph, std::uint32_t wide, PatternBuilder& out) {
+  const CharacterPattern* row = FindCharacterPattern(Table, glyph);
   if (row == nullptr) return false;
   out.AddWideNarrow(row->flags, Ink::kBar, wide);
-  out.Add(Ink::kSpace, 1);  // the inter-character gap
-  return true;
-}
-
-bool DrawCodabarGlyph(unsigned char glyph, std::uint32_t wide, PatternBuilder& out) {
-  const CharacterPattern* row = FindCharacterPattern(CodabarGlyphPatterns, glyph);
-  if (row == nullptr) return false;
-  out.AddWideNarrow(row->flags, Ink::kBar, wide);
-  out.Add(Ink::kSpace, 1);  // the inter-character gap
+  out.Add(Ink::kSpace, 1);
   return true;
 }
 
@@ -131,11 +126,11 @@ bool DrawPostNetGlyph(unsigned char glyph, std::uint32_t, PatternBuilder& out) {
 
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
-    case Symbology::kCode39: return DrawCode39Glyph;
+    case Symbology::kCode39: return DrawCharacterGlyph<Code39GlyphPatterns>;
     case Symbology::kCode128: return DrawCode128Glyph;
     case Symbology::kInter25: return DrawInter25Glyph;
     case Symbology::kPostNet: return DrawPostNetGlyph;
-    case Symbology::kCodabar: return DrawCodabarGlyph;
+    case Symbology::kCodabar: return DrawCharacterGlyph<CodabarGlyphPatterns>;
     case Symbology::kUpcA:
     case Symbology::kUpcE:
     case Symbology::kEan13:
