@@ -46,6 +46,7 @@ struct Command {
   unsigned options;
   std::optional<Symbology> symbology;  // none: the command draws no symbol
   std::string (*encode)(std::string_view text, const Options& opt);
+  std::string_view takes = {};  // what the encoder accepts, where it rejects texts
 };
 
 constexpr Command kCommands[] = {
@@ -65,13 +66,13 @@ constexpr Command kCommands[] = {
     {"codabar", "Codabar, start A, stop B, mod-16 check", kNone, Symbology::kCodabar,
      [](std::string_view t, const Options&) { return kavrel::Codabar(t); }},
     {"upca", "UPC-A of 11 digits (the check digit is computed)", kNone, Symbology::kUpcA,
-     [](std::string_view t, const Options&) { return kavrel::UpcA(t); }},
+     [](std::string_view t, const Options&) { return kavrel::UpcA(t); }, "11 characters"},
     {"upce", "UPC-E of 6 digits, number system 0", kNone, Symbology::kUpcE,
-     [](std::string_view t, const Options&) { return kavrel::UpcE(t); }},
+     [](std::string_view t, const Options&) { return kavrel::UpcE(t); }, "6 characters"},
     {"ean13", "EAN-13 of 12 digits", kNone, Symbology::kEan13,
-     [](std::string_view t, const Options&) { return kavrel::Ean13(t); }},
+     [](std::string_view t, const Options&) { return kavrel::Ean13(t); }, "12 characters, the first a digit"},
     {"ean8", "EAN-8 of 7 digits", kNone, Symbology::kEan8,
-     [](std::string_view t, const Options&) { return kavrel::Ean8(t); }},
+     [](std::string_view t, const Options&) { return kavrel::Ean8(t); }, "7 characters"},
 };
 
 void PrintUsage(std::FILE* to) {
@@ -244,8 +245,9 @@ bool EncodeLine(const Command& cmd, const Options& opt, std::string_view raw, co
   // Every encoder writes at least its start and stop glyphs; only a rejected
   // input gives the empty glyph string.
   if (glyphs.empty()) {
-    Complain("kavrel %.*s: %sinput rejected (wrong length)\n", static_cast<int>(cmd.name.size()),
-                 cmd.name.data(), where.c_str());
+    Complain("kavrel %.*s: %sinput rejected: needs %.*s (got %zu characters)\n",
+             static_cast<int>(cmd.name.size()), cmd.name.data(), where.c_str(), static_cast<int>(cmd.takes.size()),
+             cmd.takes.data(), text.size());
     return false;
   }
   if (opt.svg || opt.png) {
