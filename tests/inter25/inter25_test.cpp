@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "kavrel/render.hpp"
+#include "render/font_modules.hpp"
 #include "peers/zint.hpp"
 
 namespace {
@@ -70,10 +70,8 @@ TEST(Inter25, EveryByteValue) {
   EXPECT_EQ(kavrel::Inter25(all, 0), "a");
 }
 
-// The modules the font draws for a glyph string, wide elements of 3 modules.
 std::string FontModules(std::string_view glyphs) {
-  const kavrel::render::PatternResult r = kavrel::render::DrawPattern(kavrel::render::Symbology::kInter25, glyphs);
-  return r.ok() ? r.pattern.ToModuleString() : "not drawable";
+  return kavrel::testing::FontModules(kavrel::render::Symbology::kInter25, glyphs);
 }
 
 // zint, an independent encoder, draws the same modules for digit texts of odd

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "kavrel/render.hpp"
+#include "render/font_modules.hpp"
 #include "peers/zint.hpp"
 
 namespace {
@@ -54,10 +54,8 @@ TEST(PostNet, DigitsAddUpToAMultipleOfTen) {
   }
 }
 
-// The symbol the font draws for a glyph string: full bars '1', half bars 'h'.
 std::string FontModules(std::string_view glyphs) {
-  const kavrel::render::PatternResult r = kavrel::render::DrawPattern(kavrel::render::Symbology::kPostNet, glyphs);
-  return r.ok() ? r.pattern.ToModuleString() : "not drawable";
+  return kavrel::testing::FontModules(kavrel::render::Symbology::kPostNet, glyphs);
 }
 
 // zint, an independent encoder that computes its own correction digit, draws
