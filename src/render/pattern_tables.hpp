@@ -156,12 +156,20 @@ inline constexpr UpcEanSets UpcEanDerivedSets = ComputeUpcEanSets();
 inline constexpr std::string_view kUpcEanNormalGuard = "101";     // "."
 inline constexpr std::string_view kUpcEanCentreGuard = "01010";   // "/"
 inline constexpr std::string_view kUpcEEndGuard = "010101";       // "-"
+// The add-on glyphs: the gap between the main symbol and its add-on (9
+// modules), the add-on guard and the delineator between add-on digits.
+inline constexpr std::string_view kUpcEanAddOnGap = "000000000";  // ","
+inline constexpr std::string_view kUpcEanAddOnGuard = "1011";     // "N"
+inline constexpr std::string_view kUpcEanDelineator = "01";       // "O"
 
 // The modules a UPC/EAN glyph draws; empty when the font has no such glyph.
 constexpr std::string_view UpcEanGlyphModules(unsigned char glyph) noexcept {
   if (glyph == '.') return kUpcEanNormalGuard;
   if (glyph == '/') return kUpcEanCentreGuard;
   if (glyph == '-') return kUpcEEndGuard;
+  if (glyph == ',') return kUpcEanAddOnGap;
+  if (glyph == 'N') return kUpcEanAddOnGuard;
+  if (glyph == 'O') return kUpcEanDelineator;
   if (glyph >= '0' && glyph <= '9') return UpcEanSetA[glyph - '0'];
   if (glyph >= ':' && glyph <= 'C') return {UpcEanDerivedSets.c[glyph - ':'].data(), 7};
   if (glyph >= 'D' && glyph <= 'M') return {UpcEanDerivedSets.b[glyph - 'D'].data(), 7};

@@ -16,6 +16,16 @@ inline constexpr char kUpcEEndGuard = '-';  // space, bar, space, bar, space, ba
 inline constexpr char kNormalGuard = '.';   // bar, space, bar: starts every symbol, ends UPC-A, EAN-13, EAN-8
 inline constexpr char kCentreGuard = '/';   // space, bar, space, bar, space: between the two halves
 
+// The add-on glyphs, beside the 33 of the main symbols: the gap between the
+// main symbol and its add-on (9 spaces: within 7 to 12 modules after EAN-13
+// and EAN-8, and 9 to 12 after UPC-A and UPC-E), the add-on guard that
+// starts the add-on (bar, space, bar, bar) and the delineator between two of
+// its digits (space, bar). With them the font's glyphs run from 44 to 79.
+inline constexpr char kAddOnGap = ',';
+inline constexpr char kAddOnGuard = 'N';
+inline constexpr char kAddOnDelineator = 'O';
+inline constexpr int kAddOnGapModules = 9;
+
 // The three sets of ten digit glyphs. In the font they draw the digit
 // patterns of number sets A, B and C of EAN/UPC (ISO/IEC 15420).
 enum class UpcEanGlyphSet {
@@ -51,6 +61,15 @@ using ParityTable = std::array<ParityPattern, 10>;
 inline constexpr ParityTable Ean13ParityPatterns = {
     "OOOOOO", "OOEOEE", "OOEEOE", "OOEEEO", "OEOOEE", "OEEOOE", "OEEEOO", "OEOEOE", "OEOEEO", "OEEOEO",
 };
+
+// EAN-5 add-on: indexed by its checksum, which the five digits carry this way
+// ("O" number set A, "E" number set B).
+using AddOnPattern = std::string_view;
+inline constexpr std::array<AddOnPattern, 10> Ean5ParityPatterns = {
+    "EEOOO", "EOEOO", "EOOEO", "EOOOE", "OEEOO", "OOEEO", "OOOEE", "OEOEO", "OEOOE", "OOEOE",
+};
+// EAN-2 add-on: indexed by its value modulo 4.
+inline constexpr std::array<AddOnPattern, 4> Ean2ParityPatterns = {"OO", "OE", "EO", "EE"};
 
 // UPC-E of number system 0: indexed by the check value, which the six digits
 // carry this way.
@@ -138,6 +157,13 @@ constexpr bool PatternsAreSixLettersOfOAndE(const ParityTable& table) {
 }
 static_assert(PatternsAreSixLettersOfOAndE(Ean13ParityPatterns));
 static_assert(PatternsAreSixLettersOfOAndE(UpcEParityPatterns));
+// The EAN-5 parities are the last five letters of the UPC-E ones, index by index.
+constexpr bool Ean5PatternsEndUpcEPatterns() {
+  for (std::size_t i = 0; i < 10; ++i)
+    if (UpcEParityPatterns[i].substr(1) != Ean5ParityPatterns[i]) return false;
+  return true;
+}
+static_assert(Ean5PatternsEndUpcEPatterns());
 static_assert(UpcEanCheckValue("03600029145", 11, WeightThreeOn::OddPositions) == 2);
 
 }  // namespace kavrel::upcean

@@ -109,8 +109,8 @@ TEST(Pattern, UnknownGlyphs) {
       {"Code 39 #", Symbology::kCode39, "#", 0},
       {"Codabar E", Symbology::kCodabar, "A12E", 3},
       {"Codabar lower case", Symbology::kCodabar, "a", 0},
-      {"UPC/EAN N", Symbology::kEan13, ".0N", 2},
-      {"UPC/EAN comma", Symbology::kUpcA, ",", 0},
+      {"UPC/EAN P, above the add-on delineator", Symbology::kEan13, ".0P", 2},
+      {"UPC/EAN plus, below the add-on gap", Symbology::kUpcA, "+", 0},
       {"POSTNET letter", Symbology::kPostNet, "*1a*", 2},
       {"POSTNET zero byte", Symbology::kPostNet, std::string("*1\0*", 4), 2},
   };
