@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "kavrel/render.hpp"
+#include "kavrel/pattern.hpp"
 
 namespace kavrel::render::tables {
 

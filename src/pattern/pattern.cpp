@@ -1,0 +1,160 @@
+// What each glyph of each barcode font draws, and the pattern of a glyph string.
+#include "kavrel/pattern.hpp"
+
+#include <stdexcept>
+
+#include "render/pattern_tables.hpp"
+
+namespace kavrel {
+
+void Pattern::Add(Ink ink, std::uint32_t modules) {
+  if (modules == 0) return;
+  if (!elements.empty() && elements.back().ink == ink) {
+    elements.back().modules += modules;
+  } else {
+    elements.push_back({ink, modules});
+  }
+}
+
+std::size_t Pattern::modules() const noexcept {
+  std::size_t sum = 0;
+  for (const Element& e : elements) sum += e.modules;
+  return sum;
+}
+
+std::string Pattern::ToModuleString() const {
+  std::string out;
+  out.reserve(modules());
+  for (const Element& e : elements) {
+    const char c = e.ink == Ink::kSpace ? '0' : e.ink == Ink::kBar ? '1' : 'h';
+    out.append(e.modules, c);
+  }
+  return out;
+}
+
+namespace {
+
+using namespace render::tables;
+
+// Alternating bar and space, starting with `first`, from wide/narrow flags.
+void AddWideNarrow(Pattern& out, std::string_view flags, Ink first, std::uint32_t wide) {
+  Ink ink = first;
+  for (char f : flags) {
+    out.Add(ink, f == '1' ? wide : 1);
+    ink = ink == Ink::kSpace ? Ink::kBar : Ink::kSpace;
+  }
+}
+
+// One module per flag: '1' bar, '0' space.
+void AddModules(Pattern& out, std::string_view modules) {
+  for (char m : modules) out.Add(m == '1' ? Ink::kBar : Ink::kSpace, 1);
+}
+
+// Code 39 and Codabar: a character of wide and narrow elements, from a bar,
+// then the narrow inter-character gap.
+template <const auto& Table>
+bool DrawCharacterGlyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
+  const CharacterPattern* row = FindCharacterPattern(Table, glyph);
+  if (row == nullptr) return false;
+  AddWideNarrow(out, row->flags, Ink::kBar, wide);
+  out.Add(Ink::kSpace, 1);
+  return true;
+}
+
+bool DrawInter25Glyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
+  if (glyph == kInter25Start) {
+    AddWideNarrow(out, "0000", Ink::kBar, wide);
+    return true;
+  }
+  if (glyph == kInter25Stop) {
+    AddWideNarrow(out, "100", Ink::kBar, wide);
+    return true;
+  }
+  const std::optional<Inter25Half> half = Inter25GlyphHalf(glyph);
+  if (!half) return false;
+  AddWideNarrow(out, std::string_view(half->flags.data(), 5), half->first, wide);
+  return true;
+}
+
+bool DrawCode128Glyph(unsigned char glyph, std::uint32_t, Pattern& out) {
+  if (glyph == kCode128FinalBar) {
+    out.Add(Ink::kBar, 2);
+    return true;
+  }
+  const Code128Pair pair = Code128GlyphPairs[glyph];
+  if (pair.bar == 0) return false;
+  out.Add(Ink::kBar, pair.bar);
+  out.Add(Ink::kSpace, pair.space);
+  return true;
+}
+
+bool DrawUpcEanGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
+  const std::string_view modules = UpcEanGlyphModules(glyph);
+  if (modules.empty()) return false;
+  AddModules(out, modules);
+  return true;
+}
+
+bool DrawPostNetGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
+  if (glyph == kPostNetFrame) {
+    out.Add(Ink::kBar, 1);
+    out.Add(Ink::kSpace, 1);
+    return true;
+  }
+  if (glyph < '0' || glyph > '9') return false;
+  for (char full : PostNetDigitPatterns[glyph - '0']) {
+    out.Add(full == '1' ? Ink::kBar : Ink::kHalfBar, 1);
+    out.Add(Ink::kSpace, 1);
+  }
+  return true;
+}
+
+GlyphDrawer DrawerOf(Symbology s) noexcept {
+  switch (s) {
+    case Symbology::kCode39: return DrawCharacterGlyph<Code39GlyphPatterns>;
+    case Symbology::kCode128: return DrawCode128Glyph;
+    case Symbology::kInter25: return DrawInter25Glyph;
+    case Symbology::kPostNet: return DrawPostNetGlyph;
+    case Symbology::kCodabar: return DrawCharacterGlyph<CodabarGlyphPatterns>;
+    case Symbology::kUpcA:
+    case Symbology::kUpcE:
+    case Symbology::kEan13:
+    case Symbology::kEan8: return DrawUpcEanGlyph;
+  }
+  return nullptr;
+}
+
+// The drawer and the wide width, checked.
+GlyphDrawer CheckedDrawer(Symbology symbology, int wide) {
+  if (wide < 2 || wide > 3) throw std::invalid_argument("kavrel: a wide element is 2 or 3 modules");
+  const GlyphDrawer draw = DrawerOf(symbology);
+  if (draw == nullptr) throw std::invalid_argument("kavrel: unknown symbology");
+  return draw;
+}
+
+}  // namespace
+
+std::optional<Pattern> DrawGlyph(Symbology symbology, unsigned char glyph, int wide) {
+  const GlyphDrawer draw = CheckedDrawer(symbology, wide);
+  Pattern out;
+  if (!draw(glyph, static_cast<std::uint32_t>(wide), out)) return std::nullopt;
+  return out;
+}
+
+PatternResult DrawPattern(Symbology symbology, std::string_view glyphs, const PatternOptions& options) {
+  const GlyphDrawer draw = CheckedDrawer(symbology, options.wide);
+  // The glyphs drawn one after the other into one pattern: the same elements
+  // as DrawGlyph's, joined, with equal neighbours across glyphs merged.
+  Pattern out;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const auto glyph = static_cast<unsigned char>(glyphs[i]);
+    if (!draw(glyph, static_cast<std::uint32_t>(options.wide), out)) return PatternResult{{}, UnknownGlyph{i, glyph}};
+  }
+  // Spaces at either end belong to the quiet zones.
+  std::vector<Element>& e = out.elements;
+  if (!e.empty() && e.back().ink == Ink::kSpace) e.pop_back();
+  if (!e.empty() && e.front().ink == Ink::kSpace) e.erase(e.begin());
+  return PatternResult{std::move(out), std::nullopt};
+}
+
+}  // namespace kavrel
