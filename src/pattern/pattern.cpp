@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "pattern/draw.hpp"
+#include "postnet/postnet_draw.hpp"
 #include "render/pattern_tables.hpp"
 
 namespace kavrel {
@@ -95,26 +97,12 @@ bool DrawUpcEanGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
   return true;
 }
 
-bool DrawPostNetGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  if (glyph == kPostNetFrame) {
-    out.Add(Ink::kBar, 1);
-    out.Add(Ink::kSpace, 1);
-    return true;
-  }
-  if (glyph < '0' || glyph > '9') return false;
-  for (char full : PostNetDigitPatterns[glyph - '0']) {
-    out.Add(full == '1' ? Ink::kBar : Ink::kHalfBar, 1);
-    out.Add(Ink::kSpace, 1);
-  }
-  return true;
-}
-
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
     case Symbology::kCode39: return DrawCharacterGlyph<Code39GlyphPatterns>;
     case Symbology::kCode128: return DrawCode128Glyph;
     case Symbology::kInter25: return DrawInter25Glyph;
-    case Symbology::kPostNet: return DrawPostNetGlyph;
+    case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
     case Symbology::kCodabar: return DrawCharacterGlyph<CodabarGlyphPatterns>;
     case Symbology::kUpcA:
     case Symbology::kUpcE:

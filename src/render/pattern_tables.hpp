@@ -168,14 +168,6 @@ constexpr std::string_view UpcEanGlyphModules(unsigned char glyph) noexcept {
   return {};
 }
 
-// POSTNET: each digit is five bars, two of them full ('1') and three half
-// ('0'), weights 7 4 2 1 0; the frame glyph "*" is one full bar. Every bar is
-// 1 module wide and followed by a space of 1 module.
-inline constexpr std::array<std::string_view, 10> PostNetDigitPatterns = {
-    "11000", "00011", "00101", "00110", "01001", "01010", "01100", "10001", "10010", "10100",
-};
-inline constexpr unsigned char kPostNetFrame = '*';
-
 }  // namespace kavrel::render::tables
 
 #endif  // KAVREL_RENDER_PATTERN_TABLES_HPP
