@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "codabar/codabar_draw.hpp"
 #include "pattern/draw.hpp"
 #include "postnet/postnet_draw.hpp"
 #include "render/pattern_tables.hpp"
@@ -52,11 +53,8 @@ void AddModules(Pattern& out, std::string_view modules) {
   for (char m : modules) out.Add(m == '1' ? Ink::kBar : Ink::kSpace, 1);
 }
 
-// Code 39 and Codabar: a character of wide and narrow elements, from a bar,
-// then the narrow inter-character gap.
-template <const auto& Table>
-bool DrawCharacterGlyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
-  const CharacterPattern* row = FindCharacterPattern(Table, glyph);
+bool DrawCode39Legacy(unsigned char glyph, std::uint32_t wide, Pattern& out) {
+  const CharacterPattern* row = FindCharacterPattern(Code39GlyphPatterns, glyph);
   if (row == nullptr) return false;
   AddWideNarrow(out, row->flags, Ink::kBar, wide);
   out.Add(Ink::kSpace, 1);
@@ -99,11 +97,11 @@ bool DrawUpcEanGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
 
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
-    case Symbology::kCode39: return DrawCharacterGlyph<Code39GlyphPatterns>;
+    case Symbology::kCode39: return DrawCode39Legacy;
     case Symbology::kCode128: return DrawCode128Glyph;
     case Symbology::kInter25: return DrawInter25Glyph;
     case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
-    case Symbology::kCodabar: return DrawCharacterGlyph<CodabarGlyphPatterns>;
+    case Symbology::kCodabar: return codabar::DrawCodabarGlyph;
     case Symbology::kUpcA:
     case Symbology::kUpcE:
     case Symbology::kEan13:

@@ -33,15 +33,6 @@ inline constexpr std::array<CharacterPattern, 44> Code39GlyphPatterns = {{
     {'/', "010100010"}, {'+', "010001010"}, {'%', "000101010"}, {'*', "010010100"},
 }};
 
-// Codabar character patterns (the published Codabar symbology): seven
-// elements, four bars and three spaces.
-inline constexpr std::array<CharacterPattern, 20> CodabarGlyphPatterns = {{
-    {'0', "0000011"}, {'1', "0000110"}, {'2', "0001001"}, {'3', "1100000"}, {'4', "0010010"},
-    {'5', "1000010"}, {'6', "0100001"}, {'7', "0100100"}, {'8', "0110000"}, {'9', "1001000"},
-    {'-', "0001100"}, {'$', "0011000"}, {':', "1000101"}, {'/', "1010001"}, {'.', "1010100"},
-    {'+', "0010101"}, {'A', "0011010"}, {'B', "0101001"}, {'C', "0001011"}, {'D', "0001110"},
-}};
-
 // The row of a glyph, searching from the first row; nullptr when there is none.
 template <std::size_t N>
 constexpr const CharacterPattern* FindCharacterPattern(const std::array<CharacterPattern, N>& table,
