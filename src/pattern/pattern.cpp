@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "codabar/codabar_draw.hpp"
+#include "code39/code39_draw.hpp"
 #include "pattern/draw.hpp"
 #include "postnet/postnet_draw.hpp"
 #include "render/pattern_tables.hpp"
@@ -53,14 +54,6 @@ void AddModules(Pattern& out, std::string_view modules) {
   for (char m : modules) out.Add(m == '1' ? Ink::kBar : Ink::kSpace, 1);
 }
 
-bool DrawCode39Legacy(unsigned char glyph, std::uint32_t wide, Pattern& out) {
-  const CharacterPattern* row = FindCharacterPattern(Code39GlyphPatterns, glyph);
-  if (row == nullptr) return false;
-  AddWideNarrow(out, row->flags, Ink::kBar, wide);
-  out.Add(Ink::kSpace, 1);
-  return true;
-}
-
 bool DrawInter25Glyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
   if (glyph == kInter25Start) {
     AddWideNarrow(out, "0000", Ink::kBar, wide);
@@ -97,7 +90,7 @@ bool DrawUpcEanGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
 
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
-    case Symbology::kCode39: return DrawCode39Legacy;
+    case Symbology::kCode39: return code39::DrawCode39Glyph;
     case Symbology::kCode128: return DrawCode128Glyph;
     case Symbology::kInter25: return DrawInter25Glyph;
     case Symbology::kPostNet: return postnet::DrawPostNetGlyph;

@@ -11,37 +11,6 @@
 
 namespace kavrel::render::tables {
 
-// A glyph and its elements as wide ('1') or narrow ('0') flags, bar first.
-struct CharacterPattern {
-  char glyph;
-  std::string_view flags;
-};
-
-// Code 39 character patterns (ISO/IEC 16388): nine elements, three of them
-// wide. The font draws the Code 39 space at ",", and "*" is start and stop.
-inline constexpr std::array<CharacterPattern, 44> Code39GlyphPatterns = {{
-    {'0', "000110100"}, {'1', "100100001"}, {'2', "001100001"}, {'3', "101100000"},
-    {'4', "000110001"}, {'5', "100110000"}, {'6', "001110000"}, {'7', "000100101"},
-    {'8', "100100100"}, {'9', "001100100"}, {'A', "100001001"}, {'B', "001001001"},
-    {'C', "101001000"}, {'D', "000011001"}, {'E', "100011000"}, {'F', "001011000"},
-    {'G', "000001101"}, {'H', "100001100"}, {'I', "001001100"}, {'J', "000011100"},
-    {'K', "100000011"}, {'L', "001000011"}, {'M', "101000010"}, {'N', "000010011"},
-    {'O', "100010010"}, {'P', "001010010"}, {'Q', "000000111"}, {'R', "100000110"},
-    {'S', "001000110"}, {'T', "000010110"}, {'U', "110000001"}, {'V', "011000001"},
-    {'W', "111000000"}, {'X', "010010001"}, {'Y', "110010000"}, {'Z', "011010000"},
-    {'-', "010000101"}, {'.', "110000100"}, {',', "011000100"}, {'$', "010101000"},
-    {'/', "010100010"}, {'+', "010001010"}, {'%', "000101010"}, {'*', "010010100"},
-}};
-
-// The row of a glyph, searching from the first row; nullptr when there is none.
-template <std::size_t N>
-constexpr const CharacterPattern* FindCharacterPattern(const std::array<CharacterPattern, N>& table,
-                                                       unsigned char glyph) noexcept {
-  for (const CharacterPattern& row : table)
-    if (static_cast<unsigned char>(row.glyph) == glyph) return &row;
-  return nullptr;
-}
-
 // Interleaved 2 of 5 digit patterns (ISO/IEC 16390): five elements, two wide.
 inline constexpr std::array<std::string_view, 10> Inter25DigitPatterns = {
     "00110", "10001", "01001", "11000", "00101", "10100", "01100", "00011", "10010", "01010",
