@@ -5,6 +5,7 @@
 
 #include "codabar/codabar_draw.hpp"
 #include "code39/code39_draw.hpp"
+#include "inter25/inter25_draw.hpp"
 #include "pattern/draw.hpp"
 #include "postnet/postnet_draw.hpp"
 #include "render/pattern_tables.hpp"
@@ -54,21 +55,6 @@ void AddModules(Pattern& out, std::string_view modules) {
   for (char m : modules) out.Add(m == '1' ? Ink::kBar : Ink::kSpace, 1);
 }
 
-bool DrawInter25Glyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
-  if (glyph == kInter25Start) {
-    AddWideNarrow(out, "0000", Ink::kBar, wide);
-    return true;
-  }
-  if (glyph == kInter25Stop) {
-    AddWideNarrow(out, "100", Ink::kBar, wide);
-    return true;
-  }
-  const std::optional<Inter25Half> half = Inter25GlyphHalf(glyph);
-  if (!half) return false;
-  AddWideNarrow(out, std::string_view(half->flags.data(), 5), half->first, wide);
-  return true;
-}
-
 bool DrawCode128Glyph(unsigned char glyph, std::uint32_t, Pattern& out) {
   if (glyph == kCode128FinalBar) {
     out.Add(Ink::kBar, 2);
@@ -92,7 +78,7 @@ GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
     case Symbology::kCode39: return code39::DrawCode39Glyph;
     case Symbology::kCode128: return DrawCode128Glyph;
-    case Symbology::kInter25: return DrawInter25Glyph;
+    case Symbology::kInter25: return inter25::DrawInter25Glyph;
     case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
     case Symbology::kCodabar: return codabar::DrawCodabarGlyph;
     case Symbology::kUpcA:
