@@ -7,6 +7,7 @@
 #include "code39/code39_draw.hpp"
 #include "inter25/inter25_draw.hpp"
 #include "pattern/draw.hpp"
+#include "upcean/upcean_draw.hpp"
 #include "postnet/postnet_draw.hpp"
 #include "render/pattern_tables.hpp"
 
@@ -67,13 +68,6 @@ bool DrawCode128Glyph(unsigned char glyph, std::uint32_t, Pattern& out) {
   return true;
 }
 
-bool DrawUpcEanGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  const std::string_view modules = UpcEanGlyphModules(glyph);
-  if (modules.empty()) return false;
-  AddModules(out, modules);
-  return true;
-}
-
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
     case Symbology::kCode39: return code39::DrawCode39Glyph;
@@ -84,7 +78,7 @@ GlyphDrawer DrawerOf(Symbology s) noexcept {
     case Symbology::kUpcA:
     case Symbology::kUpcE:
     case Symbology::kEan13:
-    case Symbology::kEan8: return DrawUpcEanGlyph;
+    case Symbology::kEan8: return upcean::DrawUpcEanGlyph;
   }
   return nullptr;
 }

@@ -35,46 +35,6 @@ constexpr std::array<Code128Pair, 256> ComputeCode128Pairs() {
 }
 inline constexpr std::array<Code128Pair, 256> Code128GlyphPairs = ComputeCode128Pairs();
 
-// UPC/EAN number set A (ISO/IEC 15420), one flag per module, space first; the
-// font draws it at "0" to "9" (left half, odd parity).
-inline constexpr std::array<std::string_view, 10> UpcEanSetA = {
-    "0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011",
-};
-
-// Set C (right half, ":" to "C") is set A with bars and spaces exchanged; set
-// B (left half, even parity, "D" to "M") is set C read backwards.
-struct UpcEanSets {
-  std::array<std::array<char, 8>, 10> b{};
-  std::array<std::array<char, 8>, 10> c{};
-};
-constexpr UpcEanSets ComputeUpcEanSets() {
-  UpcEanSets sets;
-  for (std::size_t d = 0; d < 10; ++d) {
-    for (std::size_t m = 0; m < 7; ++m) {
-      const char inverse = UpcEanSetA[d][m] == '1' ? '0' : '1';
-      sets.c[d][m] = inverse;
-      sets.b[d][6 - m] = inverse;
-    }
-  }
-  return sets;
-}
-inline constexpr UpcEanSets UpcEanDerivedSets = ComputeUpcEanSets();
-
-inline constexpr std::string_view kUpcEanNormalGuard = "101";     // "."
-inline constexpr std::string_view kUpcEanCentreGuard = "01010";   // "/"
-inline constexpr std::string_view kUpcEEndGuard = "010101";       // "-"
-
-// The modules a UPC/EAN glyph draws; empty when the font has no such glyph.
-constexpr std::string_view UpcEanGlyphModules(unsigned char glyph) noexcept {
-  if (glyph == '.') return kUpcEanNormalGuard;
-  if (glyph == '/') return kUpcEanCentreGuard;
-  if (glyph == '-') return kUpcEEndGuard;
-  if (glyph >= '0' && glyph <= '9') return UpcEanSetA[glyph - '0'];
-  if (glyph >= ':' && glyph <= 'C') return {UpcEanDerivedSets.c[glyph - ':'].data(), 7};
-  if (glyph >= 'D' && glyph <= 'M') return {UpcEanDerivedSets.b[glyph - 'D'].data(), 7};
-  return {};
-}
-
 }  // namespace kavrel::render::tables
 
 #endif  // KAVREL_RENDER_PATTERN_TABLES_HPP
