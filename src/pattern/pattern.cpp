@@ -4,12 +4,11 @@
 #include <stdexcept>
 
 #include "codabar/codabar_draw.hpp"
+#include "code128/code128_draw.hpp"
 #include "code39/code39_draw.hpp"
 #include "inter25/inter25_draw.hpp"
-#include "pattern/draw.hpp"
-#include "upcean/upcean_draw.hpp"
 #include "postnet/postnet_draw.hpp"
-#include "render/pattern_tables.hpp"
+#include "upcean/upcean_draw.hpp"
 
 namespace kavrel {
 
@@ -40,38 +39,10 @@ std::string Pattern::ToModuleString() const {
 
 namespace {
 
-using namespace render::tables;
-
-// Alternating bar and space, starting with `first`, from wide/narrow flags.
-void AddWideNarrow(Pattern& out, std::string_view flags, Ink first, std::uint32_t wide) {
-  Ink ink = first;
-  for (char f : flags) {
-    out.Add(ink, f == '1' ? wide : 1);
-    ink = ink == Ink::kSpace ? Ink::kBar : Ink::kSpace;
-  }
-}
-
-// One module per flag: '1' bar, '0' space.
-void AddModules(Pattern& out, std::string_view modules) {
-  for (char m : modules) out.Add(m == '1' ? Ink::kBar : Ink::kSpace, 1);
-}
-
-bool DrawCode128Glyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  if (glyph == kCode128FinalBar) {
-    out.Add(Ink::kBar, 2);
-    return true;
-  }
-  const Code128Pair pair = Code128GlyphPairs[glyph];
-  if (pair.bar == 0) return false;
-  out.Add(Ink::kBar, pair.bar);
-  out.Add(Ink::kSpace, pair.space);
-  return true;
-}
-
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
     case Symbology::kCode39: return code39::DrawCode39Glyph;
-    case Symbology::kCode128: return DrawCode128Glyph;
+    case Symbology::kCode128: return code128::DrawCode128Glyph;
     case Symbology::kInter25: return inter25::DrawInter25Glyph;
     case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
     case Symbology::kCodabar: return codabar::DrawCodabarGlyph;
