@@ -14,11 +14,11 @@
 
 #include "kavrel/kavrel.h"
 #include "kavrel/kavrel.hpp"
-#include "kavrel/render.hpp"
+#include "kavrel/pattern.hpp"
 
 namespace {
 
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 
 [[noreturn]] void Fail(const char* what) {
   __builtin_trap();
@@ -45,7 +45,7 @@ std::string Compare(Export call, BSTR arg, const std::string& core, std::size_t 
 }
 
 void Drawable(Symbology s, const std::string& glyphs, const char* what) {
-  Check(kavrel::render::DrawPattern(s, glyphs).ok(), what);
+  Check(kavrel::DrawPattern(s, glyphs).ok(), what);
 }
 
 }  // namespace

@@ -1,12 +1,5 @@
-// Drawing glyph strings without a font: what each glyph of each barcode font
-// draws, in modules, and the SVG and PNG pictures of a whole symbol.
-//
-// A pattern is the left-to-right run of bars and spaces that a glyph string
-// draws when set in the matching font. Its widths are whole modules: a narrow
-// element is 1 module, a wide one `wide` modules (2 or 3) in the symbologies
-// that have wide elements (Code 39, Codabar, Interleaved 2 of 5). A glyph that
-// the font does not have is an error, reported with its position; it is never
-// drawn as a gap.
+// Drawing glyph strings without a font: the SVG and PNG pictures of the
+// pattern (kavrel/pattern.hpp) of a whole symbol.
 //
 // This library stands on top of the encoders; the encoders never use it.
 // Nothing here keeps state; every function may run on any number of threads.
@@ -20,51 +13,21 @@
 #include <string_view>
 #include <vector>
 
+#include "kavrel/pattern.hpp"
+
 namespace kavrel::render {
 
-// Every symbol the encoders write. UPC-A, UPC-E, EAN-13 and EAN-8 share one
-// font and one glyph vocabulary; they differ in their quiet zones.
-enum class Symbology : std::uint8_t { kCode39, kCode128, kInter25, kPostNet, kCodabar, kUpcA, kUpcE, kEan13, kEan8 };
-
-// What one element draws: a space, a bar of the full height, or a POSTNET
-// half bar (bottom-aligned).
-enum class Ink : std::uint8_t { kSpace, kBar, kHalfBar };
-
-struct Element {
-  Ink ink;
-  std::uint32_t modules;  // 1 or more
-  friend bool operator==(const Element&, const Element&) = default;
-};
-
-// Runs of bars and spaces, left to right. Neighbouring elements always differ
-// in ink (equal neighbours are merged), the first and the last are never
-// spaces: the gap a font draws after its last glyph belongs to the quiet zone.
-struct Pattern {
-  std::vector<Element> elements;
-  std::size_t modules() const noexcept;  // the sum of the widths
-  // One character per module: '1' for bar, 'h' for half bar, '0' for space.
-  std::string ToModuleString() const;
-  friend bool operator==(const Pattern&, const Pattern&) = default;
-};
-
-struct UnknownGlyph {
-  std::size_t position;  // index of the glyph in the glyph string
-  unsigned char glyph;
-};
-
-struct PatternResult {
-  Pattern pattern;                     // empty when `error` is set
-  std::optional<UnknownGlyph> error;   // the first glyph that the font does not draw
-  bool ok() const noexcept { return !error; }
-};
-
-struct PatternOptions {
-  int wide = 3;  // modules of a wide element: 2 or 3
-};
-
-// The pattern of a glyph string. Throws std::invalid_argument for a `wide`
-// outside 2 to 3; an unknown glyph is reported in the result.
-PatternResult DrawPattern(Symbology symbology, std::string_view glyphs, const PatternOptions& options = {});
+// The pattern types live in the core (kavrel/pattern.hpp); these names keep
+// the renderer's older spellings working.
+using kavrel::DrawGlyph;
+using kavrel::DrawPattern;
+using kavrel::Element;
+using kavrel::Ink;
+using kavrel::Pattern;
+using kavrel::PatternOptions;
+using kavrel::PatternResult;
+using kavrel::Symbology;
+using kavrel::UnknownGlyph;
 
 // The quiet zones the symbology asks for on each side, in modules.
 struct QuietZone {

@@ -24,7 +24,6 @@ inline constexpr char kCentreGuard = '/';   // space, bar, space, bar, space: be
 inline constexpr char kAddOnGap = ',';
 inline constexpr char kAddOnGuard = 'N';
 inline constexpr char kAddOnDelineator = 'O';
-inline constexpr int kAddOnGapModules = 9;
 
 // The three sets of ten digit glyphs. In the font they draw the digit
 // patterns of number sets A, B and C of EAN/UPC (ISO/IEC 15420).
@@ -45,12 +44,51 @@ constexpr char UpcEanDigitGlyph(UpcEanGlyphSet set, int digit) noexcept {
   return static_cast<char>(kUpcEanDigitZeroGlyphs[s] + digit);
 }
 
-// The ten digit glyphs of each set, computed from the codes above.
-constexpr std::array<char, 10> UpcEanDigitGlyphs(UpcEanGlyphSet set) noexcept {
-  std::array<char, 10> glyphs{};
-  for (int d = 0; d < 10; ++d) glyphs[static_cast<std::size_t>(d)] = UpcEanDigitGlyph(set, d);
-  return glyphs;
+// What the glyphs draw, one flag a module, "1" bar and "0" space. Number set
+// A (ISO/IEC 15420), the left half's odd parity, starts with a space; set C,
+// the right half, is set A with bars and spaces exchanged; set B, the left
+// half's even parity, is set C read backwards.
+inline constexpr std::array<std::string_view, 10> UpcEanSetAModules = {
+    "0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011",
+};
+inline constexpr std::size_t kDigitModules = 7;
+using DigitModules = std::array<char, kDigitModules>;
+struct DerivedSets {
+  std::array<DigitModules, 10> b{};
+  std::array<DigitModules, 10> c{};
+};
+constexpr DerivedSets ComputeDerivedSets() {
+  DerivedSets sets;
+  for (std::size_t d = 0; d < 10; ++d) {
+    for (std::size_t m = 0; m < kDigitModules; ++m) {
+      const char inverse = UpcEanSetAModules[d][m] == '1' ? '0' : '1';
+      sets.c[d][m] = inverse;
+      sets.b[d][kDigitModules - 1 - m] = inverse;
+    }
+  }
+  return sets;
 }
+inline constexpr DerivedSets UpcEanDerivedSets = ComputeDerivedSets();
+
+// The modules a digit draws in a set; empty for a digit outside 0 to 9.
+constexpr std::string_view UpcEanDigitModules(UpcEanGlyphSet set, int digit) noexcept {
+  if (digit < 0 || digit > 9) return {};
+  const auto d = static_cast<std::size_t>(digit);
+  switch (set) {
+    case UpcEanGlyphSet::LeftOdd: return UpcEanSetAModules[d];
+    case UpcEanGlyphSet::LeftEven: return {UpcEanDerivedSets.b[d].data(), kDigitModules};
+    case UpcEanGlyphSet::Right: return {UpcEanDerivedSets.c[d].data(), kDigitModules};
+  }
+  return {};
+}
+
+inline constexpr std::string_view kNormalGuardModules = "101";
+inline constexpr std::string_view kCentreGuardModules = "01010";
+inline constexpr std::string_view kUpcEEndGuardModules = "010101";
+inline constexpr std::string_view kAddOnGapModules = "000000000";
+inline constexpr std::string_view kAddOnGuardModules = "1011";
+inline constexpr std::string_view kAddOnDelineatorModules = "01";
+static_assert(kAddOnGapModules.size() >= 9 && kAddOnGapModules.size() <= 12);
 
 // A parity pattern: six letters, "O" (odd parity, LeftOdd) or "E" (even
 // parity, LeftEven), one for each digit place of a left half.

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "render/font_modules.hpp"
+#include "pattern/font_modules.hpp"
 #include "peers/zint.hpp"
 
 namespace {
@@ -71,7 +71,7 @@ TEST(Inter25, EveryByteValue) {
 }
 
 std::string FontModules(std::string_view glyphs) {
-  return kavrel::testing::FontModules(kavrel::render::Symbology::kInter25, glyphs);
+  return kavrel::testing::FontModules(kavrel::Symbology::kInter25, glyphs);
 }
 
 // zint, an independent encoder, draws the same modules for digit texts of odd

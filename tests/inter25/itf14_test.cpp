@@ -8,7 +8,7 @@
 #include "kavrel/ean_family.hpp"
 #include "kavrel/inter25.hpp"
 #include "peers/zint.hpp"
-#include "render/font_modules.hpp"
+#include "pattern/font_modules.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(Itf14, AsZintDrawsIt) {
     SCOPED_TRACE(t);
     const CodeResult r = kavrel::Itf14(t);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(kavrel::testing::FontModules(kavrel::render::Symbology::kInter25, r.glyphs, 3),
+    EXPECT_EQ(kavrel::testing::FontModules(kavrel::Symbology::kInter25, r.glyphs, 3),
               kavrel::peers::ZintModuleString("--barcode=89 --notext -d " + t));
   }
 }

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "render/font_modules.hpp"
+#include "pattern/font_modules.hpp"
 #include "peers/zint.hpp"
 
 namespace {
@@ -55,7 +55,7 @@ TEST(PostNet, DigitsAddUpToAMultipleOfTen) {
 }
 
 std::string FontModules(std::string_view glyphs) {
-  return kavrel::testing::FontModules(kavrel::render::Symbology::kPostNet, glyphs);
+  return kavrel::testing::FontModules(kavrel::Symbology::kPostNet, glyphs);
 }
 
 // zint, an independent encoder that computes its own correction digit, draws

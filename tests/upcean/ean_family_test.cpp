@@ -12,12 +12,12 @@
 
 #include "kavrel/upcean.hpp"
 #include "peers/zint.hpp"
-#include "render/font_modules.hpp"
+#include "pattern/font_modules.hpp"
 
 namespace {
 
 using kavrel::CodeResult;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 using kavrel::testing::FontModules;
 using kavrel::peers::ZintModuleString;
 

@@ -1,20 +1,23 @@
-// Patterns: what each glyph string draws, checked for structure, for errors,
-// and element by element against zint, an independent encoder.
+// Patterns: what each glyph and each glyph string draws, checked for
+// structure, for errors, and element by element against zint, an independent
+// encoder.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <optional>
 #include <string>
 
-#include "kavrel/render.hpp"
+#include "kavrel/pattern.hpp"
 #include "peers/zint.hpp"
 
 namespace {
 
-using kavrel::render::DrawPattern;
-using kavrel::render::Ink;
-using kavrel::render::Pattern;
-using kavrel::render::PatternResult;
-using kavrel::render::Symbology;
+using kavrel::DrawGlyph;
+using kavrel::DrawPattern;
+using kavrel::Ink;
+using kavrel::Pattern;
+using kavrel::PatternResult;
+using kavrel::Symbology;
 
 Pattern Draw(Symbology s, std::string_view glyphs, int wide = 3) {
   const PatternResult r = DrawPattern(s, glyphs, {.wide = wide});
@@ -132,6 +135,79 @@ TEST(Pattern, EmptyAndWide) {
   // The wide option changes only the symbologies with wide elements.
   EXPECT_EQ(Draw(Symbology::kCode128, "%\"$", 2), Draw(Symbology::kCode128, "%\"$", 3));
   EXPECT_EQ(Draw(Symbology::kInter25, "a#Ob", 2).modules() + 5, Draw(Symbology::kInter25, "a#Ob", 3).modules());
+}
+
+// One glyph keeps the spaces at its ends: the leading space of a UPC/EAN
+// digit, the gap after a Code 39 or Codabar character, the space after each
+// POSTNET bar; an Interleaved 2 of 5 second glyph starts and ends with one.
+TEST(Pattern, OneGlyphKeepsItsEndSpaces) {
+  struct Case {
+    const char* name;
+    Symbology symbology;
+    unsigned char glyph;
+    int wide;
+    std::string modules;
+  };
+  const Case cases[] = {
+      {.name = "UPC/EAN set A 0", .symbology = Symbology::kEan13, .glyph = '0', .wide = 3, .modules = "0001101"},
+      {.name = "UPC/EAN set C 0", .symbology = Symbology::kUpcA, .glyph = ':', .wide = 3, .modules = "1110010"},
+      {.name = "UPC/EAN set B 0", .symbology = Symbology::kEan8, .glyph = 'D', .wide = 3, .modules = "0100111"},
+      {.name = "UPC/EAN centre guard", .symbology = Symbology::kUpcE, .glyph = '/', .wide = 3, .modules = "01010"},
+      {.name = "UPC-E end guard", .symbology = Symbology::kUpcE, .glyph = '-', .wide = 3, .modules = "010101"},
+      {.name = "Code 39 start at wide 2", .symbology = Symbology::kCode39, .glyph = '*', .wide = 2,
+       .modules = "1001011011010"},
+      {.name = "Codabar A at wide 3", .symbology = Symbology::kCodabar, .glyph = 'A', .wide = 3,
+       .modules = "10111000100010"},
+      {.name = "POSTNET frame", .symbology = Symbology::kPostNet, .glyph = '*', .wide = 3, .modules = "10"},
+      {.name = "POSTNET 1", .symbology = Symbology::kPostNet, .glyph = '1', .wide = 3, .modules = "h0h0h01010"},
+      {.name = "I2of5 second glyph, all narrow", .symbology = Symbology::kInter25, .glyph = 'A', .wide = 3,
+       .modules = "01010"},
+      {.name = "I2of5 stop at wide 2", .symbology = Symbology::kInter25, .glyph = 'b', .wide = 2, .modules = "1101"},
+      {.name = "Code 128 bar 2 space 2", .symbology = Symbology::kCode128, .glyph = 'f', .wide = 3, .modules = "1100"},
+      {.name = "Code 128 final bar", .symbology = Symbology::kCode128, .glyph = '1', .wide = 3, .modules = "11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Pattern> p = DrawGlyph(c.symbology, c.glyph, c.wide);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->ToModuleString(), c.modules);
+  }
+  EXPECT_FALSE(DrawGlyph(Symbology::kEan13, 'N').has_value());
+  EXPECT_THROW(DrawGlyph(Symbology::kCode39, '*', 4), std::invalid_argument);
+}
+
+// Every font's glyph vocabulary, and DrawPattern as the glyphs' patterns
+// joined without the end spaces: the string of all drawable glyphs of each
+// font draws what its glyphs draw one by one.
+TEST(Pattern, GlyphStringIsItsGlyphsJoined) {
+  struct Case {
+    Symbology symbology;
+    std::size_t glyphs;  // how many of the 256 codes the font draws
+  };
+  const Case cases[] = {
+      {Symbology::kCode39, 44}, {Symbology::kCode128, 15}, {Symbology::kInter25, 58}, {Symbology::kPostNet, 11},
+      {Symbology::kCodabar, 20}, {Symbology::kUpcA, 33},   {Symbology::kUpcE, 33},    {Symbology::kEan13, 33},
+      {Symbology::kEan8, 33},
+  };
+  for (const Case& c : cases) {
+    for (int wide = 2; wide <= 3; ++wide) {
+      SCOPED_TRACE(static_cast<int>(c.symbology) * 10 + wide);
+      std::string all;
+      std::string joined;
+      for (int g = 0; g < 256; ++g) {
+        const std::optional<Pattern> p = DrawGlyph(c.symbology, static_cast<unsigned char>(g), wide);
+        EXPECT_EQ(p.has_value(), DrawPattern(c.symbology, std::string(1, static_cast<char>(g)), {wide}).ok()) << g;
+        if (!p) continue;
+        EXPECT_FALSE(p->elements.empty()) << g;
+        all.push_back(static_cast<char>(g));
+        joined += p->ToModuleString();
+      }
+      EXPECT_EQ(all.size(), c.glyphs);
+      const std::size_t first = joined.find_first_not_of('0');
+      const std::size_t last = joined.find_last_not_of('0');
+      EXPECT_EQ(Draw(c.symbology, all, wide).ToModuleString(), joined.substr(first, last - first + 1));
+    }
+  }
 }
 
 // Our glyph strings and zint's symbols of the same data, element by element.

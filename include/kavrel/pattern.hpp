@@ -1,0 +1,88 @@
+// What the glyphs of each barcode font draw, in modules: the runs of bars and
+// spaces of one glyph and of a whole glyph string.
+//
+// A pattern is the left-to-right run of bars and spaces that glyphs draw when
+// set in the matching font. Its widths are whole modules: a narrow element is
+// 1 module, a wide one `wide` modules (2 or 3) in the symbologies that have
+// wide elements (Code 39, Codabar, Interleaved 2 of 5). A glyph that the font
+// does not have is an error, reported with its position; it is never drawn as
+// a gap.
+//
+// This is part of the core: it needs no renderer, and the renderer, the fonts
+// and the tests build on it. Nothing here keeps state; every function may run
+// on any number of threads.
+#ifndef KAVREL_PATTERN_HPP
+#define KAVREL_PATTERN_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavrel {
+
+// Every symbol the encoders write. UPC-A, UPC-E, EAN-13 and EAN-8 share one
+// font and one glyph vocabulary; they differ in their quiet zones.
+enum class Symbology : std::uint8_t { kCode39, kCode128, kInter25, kPostNet, kCodabar, kUpcA, kUpcE, kEan13, kEan8 };
+
+// What one element draws: a space, a bar of the full height, or a POSTNET
+// half bar (bottom-aligned).
+enum class Ink : std::uint8_t { kSpace, kBar, kHalfBar };
+
+struct Element {
+  Ink ink;
+  std::uint32_t modules;  // 1 or more
+  friend bool operator==(const Element&, const Element&) = default;
+};
+
+// Runs of bars and spaces, left to right. Neighbouring elements always differ
+// in ink (Add merges equal neighbours). The pattern of a glyph string starts
+// and ends with a bar: the gap a font draws after its last glyph belongs to
+// the quiet zone. The pattern of one glyph keeps the spaces at its ends.
+struct Pattern {
+  std::vector<Element> elements;
+
+  // Appends an element, merged into the last one when the ink is the same;
+  // an element of 0 modules adds nothing.
+  void Add(Ink ink, std::uint32_t modules);
+  std::size_t modules() const noexcept;  // the sum of the widths
+  // One character per module: '1' for bar, 'h' for half bar, '0' for space.
+  std::string ToModuleString() const;
+  friend bool operator==(const Pattern&, const Pattern&) = default;
+};
+
+struct UnknownGlyph {
+  std::size_t position;  // index of the glyph in the glyph string
+  unsigned char glyph;
+};
+
+struct PatternResult {
+  Pattern pattern;                     // empty when `error` is set
+  std::optional<UnknownGlyph> error;   // the first glyph that the font does not draw
+  bool ok() const noexcept { return !error; }
+};
+
+struct PatternOptions {
+  int wide = 3;  // modules of a wide element: 2 or 3
+};
+
+// What one glyph of a font draws: appends its elements to `out` and says
+// true, or appends nothing and says false when the font has no such glyph.
+// `wide` is 2 or 3. Each symbology's folder has the drawer of its font.
+using GlyphDrawer = bool (*)(unsigned char glyph, std::uint32_t wide, Pattern& out);
+
+// What one glyph draws, with the spaces at its ends kept (a UPC/EAN digit
+// keeps its leading space, a Code 39 character its gap); nothing when the font
+// has no such glyph. Throws std::invalid_argument for a `wide` outside 2 to 3.
+std::optional<Pattern> DrawGlyph(Symbology symbology, unsigned char glyph, int wide = 3);
+
+// The pattern of a glyph string: the glyphs' patterns one after the other,
+// without the spaces at the two ends. Throws std::invalid_argument for a
+// `wide` outside 2 to 3; an unknown glyph is reported in the result.
+PatternResult DrawPattern(Symbology symbology, std::string_view glyphs, const PatternOptions& options = {});
+
+}  // namespace kavrel
+
+#endif  // KAVREL_PATTERN_HPP

@@ -1,0 +1,90 @@
+// What each glyph of each barcode font draws, and the pattern of a glyph string.
+#include "kavrel/pattern.hpp"
+
+#include <stdexcept>
+
+#include "codabar/codabar_draw.hpp"
+#include "code128/code128_draw.hpp"
+#include "code39/code39_draw.hpp"
+#include "inter25/inter25_draw.hpp"
+#include "postnet/postnet_draw.hpp"
+#include "upcean/upcean_draw.hpp"
+
+namespace kavrel {
+
+void Pattern::Add(Ink ink, std::uint32_t modules) {
+  if (modules == 0) return;
+  if (!elements.empty() && elements.back().ink == ink) {
+    elements.back().modules += modules;
+  } else {
+    elements.push_back({ink, modules});
+  }
+}
+
+std::size_t Pattern::modules() const noexcept {
+  std::size_t sum = 0;
+  for (const Element& e : elements) sum += e.modules;
+  return sum;
+}
+
+std::string Pattern::ToModuleString() const {
+  std::string out;
+  out.reserve(modules());
+  for (const Element& e : elements) {
+    const char c = e.ink == Ink::kSpace ? '0' : e.ink == Ink::kBar ? '1' : 'h';
+    out.append(e.modules, c);
+  }
+  return out;
+}
+
+namespace {
+
+GlyphDrawer DrawerOf(Symbology s) noexcept {
+  switch (s) {
+    case Symbology::kCode39: return code39::DrawCode39Glyph;
+    case Symbology::kCode128: return code128::DrawCode128Glyph;
+    case Symbology::kInter25: return inter25::DrawInter25Glyph;
+    case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
+    case Symbology::kCodabar: return codabar::DrawCodabarGlyph;
+    case Symbology::kUpcA:
+    case Symbology::kUpcE:
+    case Symbology::kEan13:
+    case Symbology::kEan8: return upcean::DrawUpcEanGlyph;
+  }
+  return nullptr;
+}
+
+// The drawer and the wide width, checked.
+GlyphDrawer CheckedDrawer(Symbology symbology, int wide) {
+  if (wide < 2 || wide > 3) throw std::invalid_argument("kavrel: a wide element is 2 or 3 modules");
+  const GlyphDrawer draw = DrawerOf(symbology);
+  if (draw == nullptr) throw std::invalid_argument("kavrel: unknown symbology");
+  return draw;
+}
+
+}  // namespace
+
+std::optional<Pattern> DrawGlyph(Symbology symbology, unsigned char glyph, int wide) {
+  const GlyphDrawer draw = CheckedDrawer(symbology, wide);
+  Pattern out;
+  if (!draw(glyph, static_cast<std::uint32_t>(wide), out)) return std::nullopt;
+  return out;
+}
+
+PatternResult DrawPattern(Symbology symbology, std::string_view glyphs, const PatternOptions& options) {
+  const GlyphDrawer draw = CheckedDrawer(symbology, options.wide);
+  // The glyphs drawn one after the other into one pattern: the same elements
+  // as DrawGlyph's, joined, with equal neighbours across glyphs merged.
+  Pattern out;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const auto glyph = static_cast<unsigned char>(glyphs[i]);
+    if (!draw(glyph, static_cast<std::uint32_t>(options.wide), out)) return PatternResult{{}, UnknownGlyph{i, glyph}};
+  }
+  // Spaces at either end belong to the quiet zones.
+  std::vector<Element>& e = out.elements;
+  if (!e.empty() && e.back().ink == Ink::kSpace) e.pop_back();
+  if (!e.empty() && e.front().ink == Ink::kSpace) e.erase(e.begin());
+  return PatternResult{std::move(out), std::nullopt};
+}
+
+}  // namespace kavrel
