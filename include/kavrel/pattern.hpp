@@ -83,6 +83,17 @@ std::optional<Pattern> DrawGlyph(Symbology symbology, unsigned char glyph, int w
 // `wide` outside 2 to 3; an unknown glyph is reported in the result.
 PatternResult DrawPattern(Symbology symbology, std::string_view glyphs, const PatternOptions& options = {});
 
+// The pattern of a glyph string in finer units, for a wide-to-narrow ratio
+// that is not whole: narrow elements of `narrow` units and wide ones of `wide`
+// units (an ITF-14 at 2.5 modules is narrow 2, wide 5; in quarter modules a
+// ratio of 2.25 is narrow 4, wide 9). Elements of fonts without wide elements
+// are `narrow` units a module. Throws std::invalid_argument unless 1 <=
+// narrow <= wide <= kMaxUnitsPerElement; an unknown glyph is reported in the
+// result.
+inline constexpr std::uint32_t kMaxUnitsPerElement = 1000;
+PatternResult DrawPatternInUnits(Symbology symbology, std::string_view glyphs, std::uint32_t narrow,
+                                 std::uint32_t wide);
+
 }  // namespace kavrel
 
 #endif  // KAVREL_PATTERN_HPP

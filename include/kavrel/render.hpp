@@ -47,6 +47,21 @@ struct RenderOptions {
   int margin = 2;      // blank modules above and below the bars
   int dpi = 300;       // resolution the picture is meant for, 1 to 100000
   std::string text = {};  // SVG only: a human-readable line under the bars; empty for none
+  // The pattern's widths are in 1/units_per_module modules (1 to
+  // kMaxModulePx): patterns of DrawPatternInUnits, for a wide-to-narrow ratio
+  // that is not whole. The bitmap places every edge on the pixel nearest to
+  // it; when module_px is a multiple of units_per_module, exactly.
+  int units_per_module = 1;
+  // Bearer bars (ITF-14): bars of this many modules right above and below
+  // the bars, across the quiet zones; 0 for none (0 to kMaxQuiet). With
+  // bearer_frame they close into a frame round the quiet zones.
+  int bearer = 0;
+  bool bearer_frame = false;
+  // An add-on (EAN-2, EAN-5) that starts this many units from the symbol's
+  // left end: its bars start lower, leaving room for its digits above them
+  // (SVG: addon_text, when given). 0: no add-on.
+  std::size_t addon_from = 0;
+  std::string addon_text = {};
 };
 
 inline constexpr int kMaxModulePx = 100;

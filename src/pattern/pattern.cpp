@@ -1,6 +1,7 @@
 // What each glyph of each barcode font draws, and the pattern of a glyph string.
 #include "kavrel/pattern.hpp"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "codabar/codabar_draw.hpp"
@@ -85,6 +86,28 @@ PatternResult DrawPattern(Symbology symbology, std::string_view glyphs, const Pa
   if (!e.empty() && e.back().ink == Ink::kSpace) e.pop_back();
   if (!e.empty() && e.front().ink == Ink::kSpace) e.erase(e.begin());
   return PatternResult{std::move(out), std::nullopt};
+}
+
+// Drawn at wide 2 and at wide 3, an element of a narrow and b wide modules
+// (equal neighbours merged, so a and b may both be above 1) is a + 2b and
+// a + 3b modules wide: the difference is b. The two drawings have the same
+// elements, only their widths differ.
+PatternResult DrawPatternInUnits(Symbology symbology, std::string_view glyphs, std::uint32_t narrow,
+                                 std::uint32_t wide) {
+  if (narrow < 1 || wide < narrow || wide > kMaxUnitsPerElement)
+    throw std::invalid_argument("kavrel: narrow and wide units are 1 <= narrow <= wide <= 1000");
+  PatternResult at2 = DrawPattern(symbology, glyphs, {.wide = 2});
+  if (!at2.ok()) return at2;
+  const PatternResult at3 = DrawPattern(symbology, glyphs, {.wide = 3});
+  std::vector<Element>& e = at2.pattern.elements;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const std::uint64_t b = at3.pattern.elements[i].modules - e[i].modules;
+    const std::uint64_t a = e[i].modules - 2 * b;
+    const std::uint64_t units = a * narrow + b * wide;  // at most 2^32 x 1000 each: no overflow in 64 bits
+    if (units > UINT32_MAX) throw std::length_error("kavrel: pattern too wide");
+    e[i].modules = static_cast<std::uint32_t>(units);
+  }
+  return at2;
 }
 
 }  // namespace kavrel

@@ -1,4 +1,5 @@
 // The SVG document of a pattern.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -57,18 +58,37 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
                 height);
   svg += buf;
 
-  // One subpath per bar: move to its top left corner, then its width and height.
+  // One subpath per bar: move to its top left corner, then its width and
+  // height. Places in the pattern are in units; a unit is 1/units_per_module
+  // of a module, written exactly (at most 100 units a module: 4 decimals).
+  auto x_of = [&](std::size_t units) {
+    return static_cast<double>(l.left()) + static_cast<double>(units) / static_cast<double>(l.units_per_module);
+  };
   svg += "<path fill=\"#000\" d=\"";
-  const std::size_t bottom = l.margin + l.bar_height;
-  std::size_t x = l.quiet_left;
+  const std::size_t bottom = l.bar_bottom();
+  std::size_t at = 0;
   for (const Element& e : pattern.elements) {
     if (e.ink != Ink::kSpace) {
-      const std::size_t h = e.ink == Ink::kBar ? l.bar_height : l.half_height;
-      std::snprintf(buf, sizeof buf, "M%zu %zuh%uv%zuh-%uz", x, bottom - h, static_cast<unsigned>(e.modules), h,
-                    static_cast<unsigned>(e.modules));
+      const bool addon = options.addon_from > 0 && at >= options.addon_from;
+      const std::size_t h = e.ink == Ink::kHalfBar ? l.half_height : addon ? l.bar_height - l.addon_drop : l.bar_height;
+      const double w = static_cast<double>(e.modules) / static_cast<double>(l.units_per_module);
+      std::snprintf(buf, sizeof buf, "M%.4g %zuh%.4gv%zuh-%.4gz", x_of(at), bottom - h, w, h, w);
       svg += buf;
     }
-    x += e.modules;
+    at += e.modules;
+  }
+  if (l.bearer > 0) {
+    // The bearer bars across the picture, and the frame's sides.
+    std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuz", l.bar_top() - l.bearer, l.width, l.bearer, l.width);
+    svg += buf;
+    std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuz", bottom, l.width, l.bearer, l.width);
+    svg += buf;
+    if (l.frame > 0) {
+      const std::size_t side = l.bar_height + 2 * l.bearer;
+      std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuzM%zu %zuh%zuv%zuh-%zuz", l.bar_top() - l.bearer, l.frame, side,
+                    l.frame, l.width - l.frame, l.bar_top() - l.bearer, l.frame, side, l.frame);
+      svg += buf;
+    }
   }
   svg += "\"/>\n";
 
@@ -78,6 +98,17 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
                   static_cast<double>(l.width) / 2, l.height + kTextBand - 2);
     svg += buf;
     svg += XmlText(options.text);
+    svg += "</text>\n";
+  }
+  if (options.addon_from > 0 && !options.addon_text.empty() && l.addon_drop > 0) {
+    // The add-on's digits above its bars, centred on them.
+    std::snprintf(buf, sizeof buf,
+                  "<text x=\"%.4g\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" "
+                  "text-anchor=\"middle\">",
+                  (x_of(options.addon_from) + x_of(l.pattern_units)) / 2, l.bar_top() + l.addon_drop - 1,
+                  std::max<std::size_t>(1, l.addon_drop - 2));
+    svg += buf;
+    svg += XmlText(options.addon_text);
     svg += "</text>\n";
   }
   svg += "</svg>\n";

@@ -55,7 +55,9 @@ void Check(const Case& c) {
   if (c.refusal.empty()) {
     EXPECT_TRUE(r.ok()) << r.refusal;
     EXPECT_EQ(r.glyphs, c.glyphs);
-    if (!c.digits.empty()) EXPECT_EQ(r.digits, c.digits);
+    if (!c.digits.empty()) {
+      EXPECT_EQ(r.digits, c.digits);
+    }
   } else {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.glyphs, "");
@@ -186,7 +188,9 @@ TEST(UpcECompression, ExactlyTheExpansionsCompress) {
     const bool expected = std::binary_search(expansions.begin(), expansions.end(), std::stoull(a));
     const std::string c = kavrel::CompressUpcA(a);
     EXPECT_EQ(!c.empty(), expected) << a;
-    if (!c.empty()) EXPECT_EQ(ExpandUpcE(c), a);
+    if (!c.empty()) {
+      EXPECT_EQ(ExpandUpcE(c), a);
+    }
   }
 }
 
