@@ -1,5 +1,6 @@
 #include "cli/commands.hpp"
 
+#include <algorithm>
 #include <new>
 
 #include "kavrel/kavrel.hpp"
@@ -22,13 +23,31 @@ void IntoBuffer(Encoding& out, std::optional<std::size_t> units, Encode&& encode
   out.glyphs = sink.view();
 }
 
-// The UPC/EAN encoders give nothing for a text they refuse; `takes` says what
-// they accept.
-void RefusedUnless(Encoding& out, std::string_view text, std::string_view takes) {
-  if (!out.glyphs.empty()) return;
-  out.refusal = "input rejected: needs ";
-  out.refusal += takes;
-  out.refusal += " (got " + std::to_string(text.size()) + " characters)";
+// The glyph string of a result into the reused buffer, and the add-on's
+// after it when --addon asks for one; or the refusal of either.
+void FromResult(const CodeResult& r, const Options& o, Encoding& out) {
+  if (!r.ok()) {
+    out.refusal = r.refusal;
+    return;
+  }
+  std::size_t size = r.glyphs.size();
+  CodeResult addon;
+  if (o.addon) {
+    addon = AddOn(*o.addon);
+    if (!addon.ok()) {
+      out.refusal = "the add-on " + addon.refusal;
+      return;
+    }
+    size += addon.glyphs.size();
+  }
+  if (out.buffer.size() < size) out.buffer.resize(size);
+  std::copy(r.glyphs.begin(), r.glyphs.end(), out.buffer.begin());
+  std::copy(addon.glyphs.begin(), addon.glyphs.end(), out.buffer.begin() + static_cast<std::ptrdiff_t>(r.glyphs.size()));
+  out.glyphs = std::string_view(out.buffer.data(), size);
+  if (o.addon) {
+    out.addon_at = r.glyphs.size();
+    out.addon = addon.digits;
+  }
 }
 
 constexpr unsigned kEncoder = kTextOptions | kDrawOptions;
@@ -84,41 +103,43 @@ constexpr Command kCommandRows[] = {
            IntoBuffer(e, CodabarScratchUnits(t.size()), [&](GlyphSink& s) { EncodeCodabar(t, s); });
          }},
     {.name = "upca",
-     .summary = "UPC-A of 11 digits (the check digit is computed)",
-     .options = kEncoder,
+     .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
+     .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kUpcA,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeUpcA(t, s); });
-           RefusedUnless(e, t, "11 characters");
-         }},
+     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedUpcA(t), o, e); }},
     {.name = "upce",
-     .summary = "UPC-E of 6 digits, number system 0",
-     .options = kEncoder,
+     .summary = "UPC-E of 6 digits, number system 0; or a UPC-A number of 11 or 12 digits, compressed",
+     .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kUpcE,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeUpcE(t, s); });
-           RefusedUnless(e, t, "6 characters");
-         }},
+     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedUpcE(t), o, e); }},
     {.name = "ean13",
-     .summary = "EAN-13 of 12 digits",
-     .options = kEncoder,
+     .summary = "EAN-13 of 12 digits, or 13 (the check digit is verified)",
+     .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kEan13,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeEan13(t, s); });
-           RefusedUnless(e, t, "12 characters, the first a digit");
-         }},
+     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedEan13(t), o, e); }},
     {.name = "ean8",
-     .summary = "EAN-8 of 7 digits",
+     .summary = "EAN-8 of 7 digits, or 8 (the check digit is verified)",
      .options = kEncoder,
      .symbology = Symbology::kEan8,
+     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedEan8(t), o, e); }},
+    {.name = "isbn",
+     .summary = "an ISBN-10 or ISBN-13 (hyphens allowed) as its EAN-13 of prefix 978 or 979",
+     .options = kEncoder | kAddOnOptions,
+     .symbology = Symbology::kEan13,
+     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Isbn(t), o, e); }},
+    {.name = "issn",
+     .summary = "an ISSN as its EAN-13 of prefix 977; --variant NN the issue variant",
+     .options = kEncoder | kAddOnOptions | kIssnOptions,
+     .symbology = Symbology::kEan13,
      .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeEan8(t, s); });
-           RefusedUnless(e, t, "7 characters");
+         [](std::string_view t, const Options& o, Encoding& e) {
+           FromResult(Issn(t, o.variant ? std::string_view(*o.variant) : std::string_view("00")), o, e);
          }},
+    {.name = "itf14",
+     .summary = "ITF-14 of 13 digits, or 14 (the check digit is verified); drawn with bearer bars",
+     .options = kEncoder | kItf14Options,
+     .symbology = Symbology::kInter25,
+     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Itf14(t), o, e); }},
 };
 
 }  // namespace

@@ -26,10 +26,14 @@ struct Encoding {
   std::string_view glyphs;  // the glyph string (may point into `buffer`)
   std::string refusal;      // why the text was refused; empty when it was encoded
   std::vector<char> buffer;
+  std::size_t addon_at = 0;  // where an add-on's glyphs begin in `glyphs`; 0: none
+  std::string addon;         // the add-on's digits
 
   void Clear() noexcept {
     glyphs = {};
     refusal.clear();
+    addon_at = 0;
+    addon.clear();
   }
 };
 

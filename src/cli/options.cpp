@@ -22,6 +22,33 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "i2of5: leave the check digit out",
      .group = kInter25Options,
      .effect = Flag{&Options::no_check}},
+    {.name = "--addon",
+     .value = "DIGITS",
+     .help = "the 2- or 5-digit add-on (EAN-2, EAN-5) after the symbol",
+     .group = kAddOnOptions,
+     .effect = Digits{&Options::addon}},
+    {.name = "--variant",
+     .value = "NN",
+     .help = "issn: the 2-digit issue variant (default 00)",
+     .group = kIssnOptions,
+     .effect = Digits{&Options::variant}},
+    // Before the --wide of the other drawing commands: itf14 finds this one.
+    {.name = "--wide",
+     .value = "N",
+     .help = "itf14: modules of a wide element, 2.25 to 3 in steps of\n"
+             "0.25 (default 2.5)",
+     .group = kItf14Options,
+     .effect = Quarters{&Options::wide_quarters, 9, 12}},
+    {.name = "--bearer",
+     .value = "N",
+     .help = "itf14: bearer bars above and below the bars, N modules\n"
+             "thick (default 5)",
+     .group = kItf14Options,
+     .effect = Number{&Options::bearer, 2, 50}},
+    {.name = "--frame",
+     .help = "itf14: the bearer bars as a frame round the quiet zones",
+     .group = kItf14Options,
+     .effect = Flag{&Options::frame}},
     {.name = "--input",
      .value = "FILE",
      .help = "read the texts from FILE, one per line",
@@ -101,6 +128,36 @@ bool ParseNumber(std::string_view value, int low, int high, int& out) {
   return true;
 }
 
+// Quarters as a number of modules: 9 is "2.25", 12 is "3".
+std::string QuartersText(int quarters) {
+  static constexpr std::string_view kFractions[] = {"", ".25", ".5", ".75"};
+  return std::to_string(quarters / 4) + std::string(kFractions[quarters % 4]);
+}
+
+// A number of modules in quarters: "2", "2.5", "2.25", "2.75", "3.0"; false
+// when it is no such number or lies outside [low, high] quarters.
+bool ParseQuarters(std::string_view value, int low, int high, int& out) {
+  const std::size_t dot = value.find('.');
+  int whole = 0;
+  if (!ParseNumber(value.substr(0, dot), 0, 1000, whole)) return false;
+  int quarters = 4 * whole;
+  if (dot != std::string_view::npos) {
+    const std::string_view fraction = value.substr(dot + 1);
+    if (fraction == "0" || fraction == "00") {
+    } else if (fraction == "25") {
+      quarters += 1;
+    } else if (fraction == "5" || fraction == "50") {
+      quarters += 2;
+    } else if (fraction == "75") {
+      quarters += 3;
+    } else {
+      return false;
+    }
+  }
+  if (quarters < low || quarters > high) return false;
+  out = quarters;
+  return true;
+}
 
 }  // namespace
 
@@ -162,6 +219,13 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     } else if (const auto* p = std::get_if<File>(&o->effect)) {
       if (!value || value->empty()) return UsageError(name + " takes a file name");
       inv.options.*(p->field) = std::string(*value);
+    } else if (const auto* d = std::get_if<Digits>(&o->effect)) {
+      if (!value || value->empty()) return UsageError(name + " takes " + std::string(o->value));
+      inv.options.*(d->field) = std::string(*value);
+    } else if (const auto* q = std::get_if<Quarters>(&o->effect)) {
+      if (!value || !ParseQuarters(*value, q->low, q->high, inv.options.*(q->field)))
+        return UsageError(name + " takes a number of modules from " + QuartersText(q->low) + " to " +
+                          QuartersText(q->high) + " in steps of 0.25");
     } else if (const auto* act = std::get_if<Action>(&o->effect)) {
       switch (*act) {
         case Action::kHelp:

@@ -30,6 +30,11 @@ struct Options {
   int height = 0;  // bar height in modules; 0: the symbology's own
   int quiet = -1;  // quiet zone in modules on each side; -1: the symbology's own
   int wide = 3;    // modules of a wide element
+  std::optional<std::string> addon;    // ean13, upca, upce, isbn, issn: the add-on's digits
+  std::optional<std::string> variant;  // issn: the issue variant, 2 digits (default 00)
+  int wide_quarters = 10;  // itf14: a wide element in quarter modules, 9 to 12 (2.25 to 3 modules)
+  int bearer = 5;          // itf14: bearer bars, modules thick
+  bool frame = false;      // itf14: the bearer bars as a frame round the quiet zones
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -39,6 +44,9 @@ enum OptionGroup : unsigned {
   kDrawOptions = 1u << 2,     // commands that draw a symbol: --svg, --png, --module, ...
   kCode39Options = 1u << 3,   // --full-ascii, --check
   kInter25Options = 1u << 4,  // --no-check
+  kAddOnOptions = 1u << 5,    // --addon
+  kIssnOptions = 1u << 6,     // --variant
+  kItf14Options = 1u << 7,    // --wide in quarter modules, --bearer, --frame
 };
 
 // What an option does with its value.
@@ -52,9 +60,18 @@ struct Number {
 struct File {
   std::optional<std::string> Options::*field;
 };
+// A value of digits (an add-on, an issue variant), checked by the encoder.
+struct Digits {
+  std::optional<std::string> Options::*field;
+};
+// A number of modules in steps of a quarter ("2.5"), kept in quarters.
+struct Quarters {
+  int Options::*field;
+  int low, high;  // in quarters
+};
 enum class Action { kHelp };  // an option that replaces the run
 struct EndOfOptions {};       // "--": what follows is the TEXT
-using Effect = std::variant<Flag, Number, File, Action, EndOfOptions>;
+using Effect = std::variant<Flag, Number, File, Digits, Quarters, Action, EndOfOptions>;
 
 struct OptionSpec {
   std::string_view name;   // "--module"

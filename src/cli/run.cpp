@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -136,7 +137,19 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
 int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t line) {
   namespace r = kavrel::render;
   try {
-    const r::PatternResult drawn = r::DrawPattern(*cmd_.symbology, glyphs, r::PatternOptions{.wide = opt_.wide});
+    // ITF-14 draws its wide elements in quarter modules: the SVG exactly, the
+    // PNG in whole pixels, a narrow element module_px of them and a wide one
+    // the nearest whole number to the ratio, kept within 2.25 to 3 modules.
+    const bool itf14 = (cmd_.options & kItf14Options) != 0;
+    const int px = opt_.module_px;
+    const int wide_px = std::clamp((opt_.wide_quarters * px + 2) / 4, (9 * px + 3) / 4, 3 * px);
+    auto draw = [&](bool exact) {
+      if (!itf14) return r::DrawPattern(*cmd_.symbology, glyphs, r::PatternOptions{.wide = opt_.wide});
+      return exact ? DrawPatternInUnits(*cmd_.symbology, glyphs, 4, static_cast<std::uint32_t>(opt_.wide_quarters))
+                   : DrawPatternInUnits(*cmd_.symbology, glyphs, static_cast<std::uint32_t>(px),
+                                        static_cast<std::uint32_t>(wide_px));
+    };
+    const r::PatternResult drawn = draw(true);
     if (!drawn.ok()) {
       const unsigned char g = drawn.error->glyph;
       say_.Say(line, "the glyph string holds '%c' (code %u) at %zu, which the font does not draw",
@@ -145,8 +158,23 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
     if (opt_.human_readable) ro.text = std::string(text);
+    if (itf14) {
+      ro.units_per_module = 4;
+      ro.bearer = opt_.bearer;
+      ro.bearer_frame = opt_.frame;
+    }
+    if (encoding_.addon_at > 0) {
+      // The add-on starts after the main symbol's modules and the gap glyph's.
+      const r::PatternResult main = r::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.addon_at));
+      const std::optional<r::Pattern> gap = r::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.addon_at]));
+      ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
+      ro.addon_text = encoding_.addon;
+    }
     if (opt_.png) {
-      const std::vector<std::uint8_t> png = r::EncodePng(r::RenderBitmap(*cmd_.symbology, drawn.pattern, ro), ro.dpi);
+      r::RenderOptions pixels = ro;
+      if (itf14) pixels.units_per_module = px;
+      const std::vector<std::uint8_t> png =
+          r::EncodePng(r::RenderBitmap(*cmd_.symbology, itf14 ? draw(false).pattern : drawn.pattern, pixels), ro.dpi);
       const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
       if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
         say_.Say(line, "%s", failure->c_str());

@@ -74,6 +74,35 @@ TEST(ParseArgs, ArgumentLists) {
       {.name = "the last of a repeated option counts",
        .args = {"code39", "--module", "2", "--module", "5"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.module_px, 5); }},
+      {.name = "itf14: the wide element in quarter modules, 2.5 by default",
+       .args = {"itf14"},
+       .expect = [](const Invocation& i) {
+         EXPECT_EQ(i.options.wide_quarters, 10);
+         EXPECT_EQ(i.options.bearer, 5);
+         EXPECT_FALSE(i.options.frame);
+       }},
+      {.name = "itf14 --wide 2.75", .args = {"itf14", "--wide", "2.75"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.options.wide_quarters, 11); }},
+      {.name = "itf14 --wide=3 --frame", .args = {"itf14", "--wide=3", "--frame"},
+       .expect = [](const Invocation& i) {
+         EXPECT_EQ(i.options.wide_quarters, 12);
+         EXPECT_TRUE(i.options.frame);
+       }},
+      {.name = "itf14 --wide 2, below what ITF-14 allows", .args = {"itf14", "--wide", "2"}, .kind = Kind::kUsage,
+       .error = "from 2.25 to 3 in steps of 0.25"},
+      {.name = "itf14 --wide 2.3, not a quarter", .args = {"itf14", "--wide", "2.3"}, .kind = Kind::kUsage},
+      {.name = "itf14 --wide 2.", .args = {"itf14", "--wide", "2."}, .kind = Kind::kUsage},
+      {.name = "i2of5 --wide 2.5: whole modules elsewhere", .args = {"i2of5", "--wide", "2.5"}, .kind = Kind::kUsage,
+       .error = "whole number"},
+      {.name = "itf14 --bearer 1, thinner than 2 modules", .args = {"itf14", "--bearer", "1"}, .kind = Kind::kUsage},
+      {.name = "ean13 --addon", .args = {"ean13", "978020137962", "--addon", "51999"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.options.addon, "51999"); }},
+      {.name = "ean8 takes no add-on", .args = {"ean8", "--addon", "12"}, .kind = Kind::kUsage,
+       .error = "unknown option '--addon'"},
+      {.name = "--addon needs its digits", .args = {"upca", "--addon="}, .kind = Kind::kUsage,
+       .error = "--addon takes DIGITS"},
+      {.name = "issn --variant", .args = {"issn", "--variant", "07", "0317-8471"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.options.variant, "07"); }},
       {.name = "help alone", .args = {"--help"}, .kind = Kind::kHelp},
       {.name = "help as a word", .args = {"help"}, .kind = Kind::kHelp},
       {.name = "help after a command", .args = {"code39", "-h"}, .kind = Kind::kHelp},
@@ -146,6 +175,18 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
       EXPECT_EQ(i.options.*(f->field), "a b");
       EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "a missing file name";
       EXPECT_EQ(Parse({cmd, with_eq}).kind, Kind::kUsage) << "an empty file name";
+    } else if (const auto* d = std::get_if<Digits>(&o.effect)) {
+      const Invocation i = Parse({cmd, with_eq + "12"});
+      ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+      EXPECT_EQ(i.options.*(d->field), "12");
+      EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "missing digits";
+    } else if (const auto* q = std::get_if<Quarters>(&o.effect)) {
+      for (const auto& [text, quarters] : {std::pair{"2.25", 9}, std::pair{"3", 12}, std::pair{"2.50", 10}}) {
+        const Invocation i = Parse({cmd, o.name, text});
+        ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+        EXPECT_EQ(i.options.*(q->field), quarters);
+      }
+      for (const char* bad : {"2", "3.25", "2.6", "x", ""}) EXPECT_EQ(Parse({cmd, o.name, bad}).kind, Kind::kUsage) << bad;
     } else if (const auto* flag = std::get_if<Flag>(&o.effect)) {
       const Invocation i = Parse({cmd, o.name, "--full-ascii"});  // --check needs it; others ignore it
       if (i.command->options & kCode39Options) {

@@ -2,6 +2,7 @@
 // zxing-cpp and zbar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -77,6 +78,30 @@ TEST(Itf14Decode, ReadAsFourteenDigits) {
     const auto picture = Picture(Symbology::kInter25, r.glyphs);
     EXPECT_EQ(ZxingRead(picture, BarcodeFormat::ITF), fourteen);
     EXPECT_EQ(ZbarRead(picture, zbar::ZBAR_I25), fourteen);
+  }
+}
+
+// As the tool draws ITF-14: bearer bars, 10-module quiet zones, a wide
+// element of 2.25 to 3 modules in whole pixels at 2 to 4 pixels a module.
+TEST(Itf14Decode, WithBearerBarsAtEveryRatio) {
+  std::mt19937 rng(1414);
+  for (int i = 0; i < 20; ++i) {
+    const std::string t = RandomDigits(rng, 13);
+    const CodeResult r = kavrel::Itf14(t);
+    ASSERT_TRUE(r.ok());
+    for (int px = 2; px <= 4; ++px) {
+      for (int quarters = 9; quarters <= 12; ++quarters) {
+        SCOPED_TRACE(t + " at " + std::to_string(px) + " pixels, wide " + std::to_string(quarters) + " quarters");
+        const int wide_px = std::clamp((quarters * px + 2) / 4, (9 * px + 3) / 4, 3 * px);
+        const kavrel::Pattern p = kavrel::DrawPatternInUnits(Symbology::kInter25, r.glyphs, static_cast<std::uint32_t>(px),
+                                                             static_cast<std::uint32_t>(wide_px)).pattern;
+        const auto picture = kavrel::render::RenderBitmap(
+            Symbology::kInter25, p,
+            {.module_px = px, .height = 20, .margin = 2, .units_per_module = px, .bearer = 5, .bearer_frame = i % 2 == 1});
+        EXPECT_EQ(ZxingRead(picture, BarcodeFormat::ITF), r.digits);
+        EXPECT_EQ(ZbarRead(picture, zbar::ZBAR_I25), r.digits);
+      }
+    }
   }
 }
 
