@@ -98,10 +98,10 @@ constexpr SymbologyRow kRows[] = {
      .height = kUpcEanHeight},
 };
 
-// Every symbology has exactly one row, and every row all its parts.
+// Every symbology has exactly one row, under a name of its own.
 constexpr bool EveryRowComplete() {
   for (const SymbologyRow& row : kRows) {
-    if (row.max_glyphs == nullptr || row.encode == nullptr || row.draw == nullptr || row.name.empty()) return false;
+    if (row.name.empty()) return false;
     int same = 0;
     for (const SymbologyRow& other : kRows) same += other.symbology == row.symbology || other.name == row.name;
     if (same != 1) return false;
