@@ -36,7 +36,9 @@ void Check(bool ok) {
 
 constexpr Symbology kSymbologies[] = {Symbology::kCode39, Symbology::kCode128, Symbology::kInter25,
                                       Symbology::kPostNet, Symbology::kCodabar, Symbology::kUpcA,
-                                      Symbology::kUpcE,    Symbology::kEan13,   Symbology::kEan8};
+                                      Symbology::kUpcE,    Symbology::kEan13,   Symbology::kEan8,
+                                      Symbology::kItf14,   Symbology::kEan2,    Symbology::kEan5,
+                                      Symbology::kIsbn};
 
 // Keeps the work of one input small: a bitmap of at most this many pixels.
 constexpr std::size_t kPixelBudget = std::size_t{1} << 20;

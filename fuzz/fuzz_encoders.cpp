@@ -96,6 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Compare(KV_GS1128Text, arg, kavrel::Gs1128Text(text), 2 * *kavrel::Gs1128TextScratchUnits(n), "gs1128 text");
   Check(gs1.empty() == gs1_line.empty(), "gs1128 line with its symbol");
 
+  // ITF-14, the add-ons and ISBN: the empty glyph string for a refused text,
+  // else a symbol their fonts draw.
+  Drawable(Symbology::kItf14, Compare(KV_ITF14, arg, kavrel::Itf14(text).glyphs, 16, "itf14"), "itf14 glyphs");
+  Drawable(Symbology::kEan2, Compare(KV_EAN2, arg, kavrel::Ean2(text).glyphs, 16, "ean2"), "ean2 glyphs");
+  Drawable(Symbology::kEan5, Compare(KV_EAN5, arg, kavrel::Ean5(text).glyphs, 16, "ean5"), "ean5 glyphs");
+  Drawable(Symbology::kIsbn, Compare(KV_ISBN, arg, kavrel::Isbn(text).glyphs, 16, "isbn"), "isbn glyphs");
+
   // The argument is only read.
   Check(Bytes(arg) == argument, "argument");
   SysFreeString(arg);

@@ -25,7 +25,11 @@ namespace kavrel {
 
 // Every symbol the encoders write. UPC-A, UPC-E, EAN-13 and EAN-8 share one
 // font and one glyph vocabulary; they differ in their quiet zones.
-enum class Symbology : std::uint8_t { kCode39, kCode128, kInter25, kPostNet, kCodabar, kUpcA, kUpcE, kEan13, kEan8 };
+// ITF-14 is drawn in the Interleaved 2 of 5 font; the add-ons and ISBN in the
+// UPC/EAN font.
+enum class Symbology : std::uint8_t {
+  kCode39, kCode128, kInter25, kPostNet, kCodabar, kUpcA, kUpcE, kEan13, kEan8, kItf14, kEan2, kEan5, kIsbn,
+};
 
 // What one element draws: a space, a bar of the full height, or a POSTNET
 // half bar (bottom-aligned).

@@ -124,7 +124,7 @@ constexpr Command kCommandRows[] = {
     {.name = "isbn",
      .summary = "an ISBN-10 or ISBN-13 (hyphens allowed) as its EAN-13 of prefix 978 or 979",
      .options = kEncoder | kAddOnOptions,
-     .symbology = Symbology::kEan13,
+     .symbology = Symbology::kIsbn,
      .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Isbn(t), o, e); }},
     {.name = "issn",
      .summary = "an ISSN as its EAN-13 of prefix 977; --variant NN the issue variant",
@@ -137,7 +137,7 @@ constexpr Command kCommandRows[] = {
     {.name = "itf14",
      .summary = "ITF-14 of 13 digits, or 14 (the check digit is verified); drawn with bearer bars",
      .options = kEncoder | kItf14Options,
-     .symbology = Symbology::kInter25,
+     .symbology = Symbology::kItf14,
      .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Itf14(t), o, e); }},
 };
 

@@ -9,6 +9,7 @@
 #include "inter25/inter25_row.hpp"
 #include "kavrel/kavrel.hpp"
 #include "postnet/postnet_row.hpp"
+#include "upcean/family_rows.hpp"
 #include "upcean/upcean_row.hpp"
 
 namespace kavrel {
@@ -95,6 +96,40 @@ constexpr SymbologyRow kRows[] = {
      .encode = upcean::EncodeEan8Row,
      .draw = upcean::DrawUpcEanGlyph,
      .quiet = {7, 7},
+     .height = kUpcEanHeight},
+    {.symbology = Symbology::kItf14,
+     .name = "itf14",
+     .title = "ITF-14",
+     .max_glyphs = upcean::FamilyMaxGlyphs,
+     .encode = upcean::EncodeItf14Row,
+     .draw = inter25::DrawInter25Glyph,
+     .quiet = {10, 10},
+     .height = 50},
+    // The add-ons on their own: their glyph strings begin with the gap, which
+    // takes the place of the left quiet zone after the main symbol.
+    {.symbology = Symbology::kEan2,
+     .name = "ean2",
+     .title = "EAN-2",
+     .max_glyphs = upcean::FamilyMaxGlyphs,
+     .encode = upcean::EncodeEan2Row,
+     .draw = upcean::DrawUpcEanGlyph,
+     .quiet = {9, 5},
+     .height = kUpcEanHeight},
+    {.symbology = Symbology::kEan5,
+     .name = "ean5",
+     .title = "EAN-5",
+     .max_glyphs = upcean::FamilyMaxGlyphs,
+     .encode = upcean::EncodeEan5Row,
+     .draw = upcean::DrawUpcEanGlyph,
+     .quiet = {9, 5},
+     .height = kUpcEanHeight},
+    {.symbology = Symbology::kIsbn,
+     .name = "isbn",
+     .title = "ISBN",
+     .max_glyphs = upcean::FamilyMaxGlyphs,
+     .encode = upcean::EncodeIsbnRow,
+     .draw = upcean::DrawUpcEanGlyph,
+     .quiet = {11, 7},
      .height = kUpcEanHeight},
 };
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cases/export_cases.hpp"
 #include "kavrel/kavrel.h"
+#include "kavrel/symbology.hpp"
 
 namespace {
 
@@ -93,6 +95,49 @@ TEST(Exports, TableOfCases) {
     SysFreeString(result);
     SysFreeString(arg);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of ITF-14, the add-ons and ISBN in the table of symbologies give
+// what their exports give: the same glyph string, and a refusal where the
+// export gives the empty one.
+TEST(Exports, FamilyRowsAgreeWithTheirExports) {
+  ASSERT_TRUE(Kavrel().loaded()) << dlerror();
+  const struct {
+    kavrel::Symbology symbology;
+    const char* export_name;
+    std::vector<std::string> texts;
+  } rows[] = {
+      {kavrel::Symbology::kItf14, "KV_ITF14",
+       {"1540014128876", "15400141288763", "15400141288760", "123", "", "1540014128876x"}},
+      {kavrel::Symbology::kEan2, "KV_EAN2", {"12", "99", "1", "1a", "123"}},
+      {kavrel::Symbology::kEan5, "KV_EAN5", {"51999", "52495", "5199", "5199x"}},
+      {kavrel::Symbology::kIsbn, "KV_ISBN", {"0-8044-2957-X", "9780804429573", "0-8044-2957-5", "97808044295739", "X"}},
+  };
+  for (const auto& row : rows) {
+    void* fn = Kavrel().Find(row.export_name);
+    ASSERT_NE(fn, nullptr) << row.export_name;
+    for (const std::string& text : row.texts) {
+      SCOPED_TRACE(std::string(row.export_name) + " " + text);
+      const kavrel::EncodeResult r = kavrel::Encode(row.symbology, text);
+      BSTR arg = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
+      BSTR result = reinterpret_cast<TextFn>(fn)(arg);
+      if (text.empty()) {
+        EXPECT_EQ(result, nullptr);
+      } else {
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(Bytes(result), r.glyphs);
+        EXPECT_EQ(r.ok(), !r.glyphs.empty()) << r.refusal;
+      }
+      SysFreeString(result);
+      SysFreeString(arg);
+    }
+  }
+  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("ITF-14: needs 13 digits"),
+            std::string::npos);
 }
 
 }  // namespace
