@@ -39,6 +39,14 @@ Public Declare PtrSafe Function KV_UPCA Lib "Kavrel.dll" (ByVal Text As String) 
 Public Declare PtrSafe Function KV_UPCE Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN13 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN8 Lib "Kavrel.dll" (ByVal Text As String) As String
+' ITF-14 (13 digits, or 14 with the check digit verified) in the Interleaved
+' 2 of 5 font; the EAN-2 and EAN-5 add-ons, to append to KV_EAN13, KV_UPCA or
+' KV_UPCE; an ISBN-10 or ISBN-13 (hyphens allowed) as its EAN-13. A text they
+' cannot draw, a wrong check digit among them, returns "".
+Public Declare PtrSafe Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -67,6 +75,10 @@ Public Declare Function KV_UPCA Lib "Kavrel.dll" (ByVal Text As String) As Strin
 Public Declare Function KV_UPCE Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN13 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN8 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 ' Office before 2010 is 32-bit: KV_Test and KavrelSquareRoot (caller-cleans)

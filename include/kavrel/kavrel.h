@@ -117,6 +117,20 @@ KAVREL_API int KV_CALLER KV_ITest(void);
 KAVREL_API BSTR KV_CALLEE KV_STest(BSTR text);
 KAVREL_API double KV_CALLER KavrelSquareRoot(double x);
 
+/* The EAN/UPC family beyond the four symbols (ordinals 20 to 23). A text that
+   one of them cannot draw whole yields a new empty BSTR.
+   KV_ITF14: ITF-14 in the Interleaved 2 of 5 font, from 13 digits (the check
+   digit is computed) or 14 (the check digit is verified).
+   KV_EAN2, KV_EAN5: the add-on of 2 or 5 digits in the UPC/EAN font: the gap
+   after the main symbol, the add-on guard, the digits and the delineators;
+   append it to the glyph string of KV_EAN13, KV_UPCA or KV_UPCE.
+   KV_ISBN: an ISBN-10 or ISBN-13, hyphens and spaces allowed, as the EAN-13
+   glyph string of prefix 978 or 979; a wrong check character is refused. */
+KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);
+
 #ifdef __cplusplus
 }
 #endif

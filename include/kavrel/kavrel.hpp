@@ -6,6 +6,7 @@
 #include "kavrel/codabar.hpp"
 #include "kavrel/code128.hpp"
 #include "kavrel/code39.hpp"
+#include "kavrel/ean_family.hpp"
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/inter25.hpp"
 #include "kavrel/postnet.hpp"

@@ -5,19 +5,41 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace kavrel::codabar {
 
 struct CodabarCharacter {
   char character;  // also the glyph that draws it
   int value;       // its modulo-16 check value; equal to the row's index
+  std::string_view elements;  // its seven elements from the first bar, "1" wide and "0" narrow
 };
 
-// The 20 Codabar characters, in the order of their modulo-16 check values.
+// The 20 Codabar characters, in the order of their modulo-16 check values,
+// with the character patterns of the published Codabar symbology: four bars
+// and three spaces each. The font draws every character at its own code and
+// follows it with a narrow gap.
 inline constexpr std::array<CodabarCharacter, 20> CodabarTable = {{
-    {'0', 0},  {'1', 1},  {'2', 2},  {'3', 3},  {'4', 4},  {'5', 5},  {'6', 6},
-    {'7', 7},  {'8', 8},  {'9', 9},  {'-', 10}, {'$', 11}, {':', 12}, {'/', 13},
-    {'.', 14}, {'+', 15}, {'A', 16}, {'B', 17}, {'C', 18}, {'D', 19},
+    {'0', 0, "0000011"},
+    {'1', 1, "0000110"},
+    {'2', 2, "0001001"},
+    {'3', 3, "1100000"},
+    {'4', 4, "0010010"},
+    {'5', 5, "1000010"},
+    {'6', 6, "0100001"},
+    {'7', 7, "0100100"},
+    {'8', 8, "0110000"},
+    {'9', 9, "1001000"},
+    {'-', 10, "0001100"},
+    {'$', 11, "0011000"},
+    {':', 12, "1000101"},
+    {'/', 13, "1010001"},
+    {'.', 14, "1010100"},
+    {'+', 15, "0010101"},
+    {'A', 16, "0011010"},
+    {'B', 17, "0101001"},
+    {'C', 18, "0001011"},
+    {'D', 19, "0001110"},
 }};
 
 inline constexpr char kStartGlyph = 'A';
@@ -40,6 +62,16 @@ constexpr bool RowsHoldTheirValue() {
   return true;
 }
 static_assert(RowsHoldTheirValue());
+
+constexpr bool RowsHaveSevenElements() {
+  for (const CodabarCharacter& row : CodabarTable) {
+    if (row.elements.size() != 7) return false;
+    for (char e : row.elements)
+      if (e != '0' && e != '1') return false;
+  }
+  return true;
+}
+static_assert(RowsHaveSevenElements());
 }  // namespace detail
 
 // The row whose character is ch, or -1 (for every byte from 128 to 255, too).

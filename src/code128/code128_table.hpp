@@ -41,7 +41,9 @@ constexpr char GlyphOf(int bar, int space) noexcept {
 
 // The stop pattern's glyphs: its three (bar, space) pairs, then "1" for the
 // final bar of 2 modules.
+inline constexpr char kFinalBarGlyph = '1';
 inline constexpr std::string_view kStopPattern = "')!1";
+static_assert(kStopPattern.size() == 4 && kStopPattern[3] == kFinalBarGlyph);
 
 struct Code128Symbol {
   std::int32_t value;              // the symbol value, 0 to 105; equal to the row's index
@@ -120,6 +122,32 @@ constexpr int FindSymbolByPair(char first, char second) noexcept {
 constexpr int FindSymbolByValue(std::int32_t v) noexcept {
   return v >= 0 && v < static_cast<std::int32_t>(kSymbolCount) ? static_cast<int>(v) : -1;
 }
+
+// The font's rule read backwards: the bar and space each glyph of a symbol or
+// of the stop pattern draws, by glyph code; bar 0 where no symbol uses the
+// code. Fourteen of the sixteen pairs occur; bar 3 or 4 with space 4 occur in
+// no symbol, and the font has no glyph for them.
+struct BarSpace {
+  std::uint8_t bar;    // modules; 0: no glyph
+  std::uint8_t space;
+};
+constexpr std::array<BarSpace, 256> BuildGlyphPairs() {
+  std::array<BarSpace, 256> pairs{};
+  auto add = [&pairs](std::string_view widths) {
+    for (std::size_t k = 0; k + 1 < widths.size(); k += 2) {
+      const int bar = detail::Width(widths[k]);
+      const int space = detail::Width(widths[k + 1]);
+      pairs[static_cast<unsigned char>(GlyphOf(bar, space))] = {static_cast<std::uint8_t>(bar),
+                                                                static_cast<std::uint8_t>(space)};
+    }
+  };
+  for (std::string_view widths : Code128Widths) add(widths);
+  add(kStopWidths.substr(0, 6));
+  return pairs;
+}
+inline constexpr std::array<BarSpace, 256> Code128GlyphPairs = BuildGlyphPairs();
+// The final bar of the stop pattern, which has no space after it.
+inline constexpr int kFinalBarModules = detail::Width(kStopWidths[6]);
 
 static_assert(Code128Table[0].glyphs == std::array<char, 3>{'%', 'f', 'f'});
 static_assert(Code128Table[6].glyphs == std::array<char, 3>{'"', 'f', '#'} && Code128Table[6].set_b == '&');

@@ -154,6 +154,21 @@ inline constexpr std::array<Code39Character, 128> Code39Table = {{
 // The glyph that starts and stops every Code 39 symbol.
 inline constexpr char kStartStopGlyph = '*';
 
+// The nine elements each glyph draws, "1" wide and "0" narrow, from the first
+// bar; three of them are wide. The font follows every glyph with a narrow gap.
+// Code 39 character patterns (ISO/IEC 16388), indexed by check value: the
+// native glyph of value v draws Code39ValueElements[v] (value 38, the space,
+// at the glyph ",").
+inline constexpr std::array<std::string_view, 43> Code39ValueElements = {
+    "000110100", "100100001", "001100001", "101100000", "000110001", "100110000", "001110000", "000100101",
+    "100100100", "001100100", "100001001", "001001001", "101001000", "000011001", "100011000", "001011000",
+    "000001101", "100001100", "001001100", "000011100", "100000011", "001000011", "101000010", "000010011",
+    "100010010", "001010010", "000000111", "100000110", "001000110", "000010110", "110000001", "011000001",
+    "111000000", "010010001", "110010000", "011010000", "010000101", "110000100", "011000100", "010101000",
+    "010100010", "010001010", "000101010",
+};
+inline constexpr std::string_view kStartStopElements = "010010100";
+
 // The row whose character is ch (as a signed 8-bit value), or -1. Row i holds
 // character i, so this is the row ch itself for 0 to 127 and -1 for every
 // byte from 128 to 255.
@@ -202,6 +217,21 @@ constexpr int Code39GlyphValue(char glyph) noexcept {
 static_assert(Code39Table[' '].native_glyph == ',' && Code39Table[' '].value == 38);
 static_assert(Code39Table['*'].native_glyph == 0 && Code39Table['*'].full_ascii == "/J");
 static_assert(FindCode39ByValue(38) == ' ');
+
+constexpr bool ElementsHaveThreeWide(std::string_view e) {
+  int wide = 0;
+  for (char f : e) {
+    if (f != '0' && f != '1') return false;
+    wide += f == '1' ? 1 : 0;
+  }
+  return e.size() == 9 && wide == 3;
+}
+constexpr bool EveryGlyphHasThreeWide() {
+  for (std::string_view e : Code39ValueElements)
+    if (!ElementsHaveThreeWide(e)) return false;
+  return ElementsHaveThreeWide(kStartStopElements);
+}
+static_assert(EveryGlyphHasThreeWide());
 
 }  // namespace kavrel::code39
 

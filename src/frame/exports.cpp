@@ -6,6 +6,24 @@
 using kavrel::GlyphSink;
 using kavrel::frame::RunEncoder;
 
+namespace {
+
+// The scratch buffer of the exports below: 8 units, 16 bytes, room for the
+// longest of their glyph strings (ITF-14: start, seven pairs, stop).
+std::optional<std::size_t> FamilyScratchUnits(std::size_t) noexcept { return 8; }
+
+// Runs an encoder that returns a CodeResult: its glyph string, or the empty
+// glyph string of a refused text.
+template <class Encode>
+BSTR RunChecked(BSTR text, Encode encode) noexcept {
+  return RunEncoder(text, FamilyScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    const kavrel::CodeResult r = encode(t);
+    if (r.ok()) out.Put(r.glyphs);
+  });
+}
+
+}  // namespace
+
 extern "C" {
 
 KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check) {
@@ -67,5 +85,15 @@ KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text) {
 KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text) {
   return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeEan8);
 }
+
+// The EAN/UPC family beyond the four symbols: each refuses a text it cannot
+// draw whole with the empty glyph string.
+KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text) { return RunChecked(text, kavrel::Itf14); }
+
+KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text) { return RunChecked(text, kavrel::Ean2); }
+
+KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) { return RunChecked(text, kavrel::Ean5); }
+
+KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) { return RunChecked(text, kavrel::Isbn); }
 
 }  // extern "C"

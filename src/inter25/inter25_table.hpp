@@ -35,8 +35,14 @@ using PairGlyphTable = std::array<std::array<PairGlyphs, 10>, 10>;
 
 // The font's rule: the pair's ten elements in drawing order (bar 1 of the first
 // digit, space 1 of the second, bar 2, space 2, ... space 5), wide read as 1.
-// Elements 1 to 5 are a five-bit number (element 1 the high bit) added to 33
-// for the first glyph; elements 6 to 10 the same, added to 65, for the second.
+// Elements 1 to 5 are a five-bit number (element 1 the high bit) added to
+// kFirstGlyphBase for the first glyph, which draws bar, space, bar, space,
+// bar; elements 6 to 10 the same, added to kSecondGlyphBase, for the second,
+// which draws space, bar, space, bar, space.
+inline constexpr int kFirstGlyphBase = 33;
+inline constexpr int kSecondGlyphBase = 65;
+inline constexpr int kElementsPerGlyph = 5;
+
 constexpr PairGlyphTable BuildPairGlyphs() {
   PairGlyphTable table{};
   for (std::size_t first = 0; first < 10; ++first) {
@@ -47,7 +53,8 @@ constexpr PairGlyphTable BuildPairGlyphs() {
         const int wide = digit[e / 2] == 'W' ? 1 : 0;
         bits[e / 5] = bits[e / 5] * 2 + wide;
       }
-      table[first][second] = {static_cast<char>(33 + bits[0]), static_cast<char>(65 + bits[1])};
+      table[first][second] = {static_cast<char>(kFirstGlyphBase + bits[0]),
+                              static_cast<char>(kSecondGlyphBase + bits[1])};
     }
   }
   return table;
@@ -58,6 +65,29 @@ inline constexpr PairGlyphTable Inter25PairGlyphs = BuildPairGlyphs();
 
 inline constexpr char kStartGlyph = 'a';
 inline constexpr char kStopGlyph = 'b';
+// What start and stop draw, from a bar, "W" wide and "N" narrow.
+inline constexpr std::string_view kStartElements = "NNNN";
+inline constexpr std::string_view kStopElements = "WNN";
+
+// Which codes of the two glyph ranges some digit pair uses, computed from the
+// pair table: 28 of the 32 codes of each range. The four left out would need
+// three wide bars or three wide spaces in one digit; the font has no glyph
+// for them.
+struct UsedPairGlyphs {
+  std::array<bool, 32> first{};
+  std::array<bool, 32> second{};
+};
+constexpr UsedPairGlyphs ComputeUsedPairGlyphs() {
+  UsedPairGlyphs used;
+  for (const auto& row : Inter25PairGlyphs) {
+    for (const PairGlyphs& g : row) {
+      used.first[static_cast<std::size_t>(g.first - kFirstGlyphBase)] = true;
+      used.second[static_cast<std::size_t>(g.second - kSecondGlyphBase)] = true;
+    }
+  }
+  return used;
+}
+inline constexpr UsedPairGlyphs Inter25UsedPairGlyphs = ComputeUsedPairGlyphs();
 
 constexpr bool PatternsHaveTwoWideElements() {
   for (std::string_view p : Inter25DigitPatterns) {

@@ -3,7 +3,12 @@
 
 #include <stdexcept>
 
-#include "render/pattern_tables.hpp"
+#include "codabar/codabar_draw.hpp"
+#include "code128/code128_draw.hpp"
+#include "code39/code39_draw.hpp"
+#include "inter25/inter25_draw.hpp"
+#include "postnet/postnet_draw.hpp"
+#include "upcean/upcean_draw.hpp"
 
 namespace kavrel {
 
@@ -34,92 +39,17 @@ std::string Pattern::ToModuleString() const {
 
 namespace {
 
-using namespace render::tables;
-
-// Alternating bar and space, starting with `first`, from wide/narrow flags.
-void AddWideNarrow(Pattern& out, std::string_view flags, Ink first, std::uint32_t wide) {
-  Ink ink = first;
-  for (char f : flags) {
-    out.Add(ink, f == '1' ? wide : 1);
-    ink = ink == Ink::kSpace ? Ink::kBar : Ink::kSpace;
-  }
-}
-
-// One module per flag: '1' bar, '0' space.
-void AddModules(Pattern& out, std::string_view modules) {
-  for (char m : modules) out.Add(m == '1' ? Ink::kBar : Ink::kSpace, 1);
-}
-
-// Code 39 and Codabar: a character of wide and narrow elements, from a bar,
-// then the narrow inter-character gap.
-template <const auto& Table>
-bool DrawCharacterGlyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
-  const CharacterPattern* row = FindCharacterPattern(Table, glyph);
-  if (row == nullptr) return false;
-  AddWideNarrow(out, row->flags, Ink::kBar, wide);
-  out.Add(Ink::kSpace, 1);
-  return true;
-}
-
-bool DrawInter25Glyph(unsigned char glyph, std::uint32_t wide, Pattern& out) {
-  if (glyph == kInter25Start) {
-    AddWideNarrow(out, "0000", Ink::kBar, wide);
-    return true;
-  }
-  if (glyph == kInter25Stop) {
-    AddWideNarrow(out, "100", Ink::kBar, wide);
-    return true;
-  }
-  const std::optional<Inter25Half> half = Inter25GlyphHalf(glyph);
-  if (!half) return false;
-  AddWideNarrow(out, std::string_view(half->flags.data(), 5), half->first, wide);
-  return true;
-}
-
-bool DrawCode128Glyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  if (glyph == kCode128FinalBar) {
-    out.Add(Ink::kBar, 2);
-    return true;
-  }
-  const Code128Pair pair = Code128GlyphPairs[glyph];
-  if (pair.bar == 0) return false;
-  out.Add(Ink::kBar, pair.bar);
-  out.Add(Ink::kSpace, pair.space);
-  return true;
-}
-
-bool DrawUpcEanGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  const std::string_view modules = UpcEanGlyphModules(glyph);
-  if (modules.empty()) return false;
-  AddModules(out, modules);
-  return true;
-}
-
-bool DrawPostNetGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  if (glyph == kPostNetFrame) {
-    out.Add(Ink::kBar, 1);
-    out.Add(Ink::kSpace, 1);
-    return true;
-  }
-  if (glyph < '0' || glyph > '9') return false;
-  for (char full : PostNetDigitPatterns[glyph - '0']) {
-    out.Add(full == '1' ? Ink::kBar : Ink::kHalfBar, 1);
-    out.Add(Ink::kSpace, 1);
-  }
-  return true;
-}
-
 GlyphDrawer DrawerOf(Symbology s) noexcept {
   switch (s) {
-    case Symbology::kCode39: return DrawCharacterGlyph<Code39GlyphPatterns>;
-    case Symbology::kCode128: return DrawCode128Glyph;
-    case Symbology::kInter25: return DrawInter25Glyph;
-    case Symbology::kPostNet: return DrawPostNetGlyph;
-    case Symbology::kCodabar: return DrawCharacterGlyph<CodabarGlyphPatterns>;
+    case Symbology::kCode39: return code39::DrawCode39Glyph;
+    case Symbology::kCode128: return code128::DrawCode128Glyph;
+    case Symbology::kInter25: return inter25::DrawInter25Glyph;
+    case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
+    case Symbology::kCodabar: return codabar::DrawCodabarGlyph;
     case Symbology::kUpcA:
     case Symbology::kUpcE:
     case Symbology::kEan13:
-    case Symbology::kEan8: return DrawUpcEanGlyph;
+    case Symbology::kEan8: return upcean::DrawUpcEanGlyph;
   }
   return nullptr;
 }

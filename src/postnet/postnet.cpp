@@ -1,11 +1,11 @@
 #include "kavrel/postnet.hpp"
 
+#include "postnet/postnet_table.hpp"
+
 namespace kavrel {
 
 namespace {
-// The glyph of the full bar that frames every POSTNET symbol. Each digit is
-// drawn by the glyph of its own character.
-constexpr char kFrameGlyph = '*';
+using postnet::kFrameGlyph;
 
 constexpr bool IsDigit(char ch) noexcept { return ch >= '0' && ch <= '9'; }
 }  // namespace

@@ -16,6 +16,15 @@ inline constexpr char kUpcEEndGuard = '-';  // space, bar, space, bar, space, ba
 inline constexpr char kNormalGuard = '.';   // bar, space, bar: starts every symbol, ends UPC-A, EAN-13, EAN-8
 inline constexpr char kCentreGuard = '/';   // space, bar, space, bar, space: between the two halves
 
+// The add-on glyphs, beside the 33 of the main symbols: the gap between the
+// main symbol and its add-on (9 spaces: within 7 to 12 modules after EAN-13
+// and EAN-8, and 9 to 12 after UPC-A and UPC-E), the add-on guard that
+// starts the add-on (bar, space, bar, bar) and the delineator between two of
+// its digits (space, bar). With them the font's glyphs run from 44 to 79.
+inline constexpr char kAddOnGap = ',';
+inline constexpr char kAddOnGuard = 'N';
+inline constexpr char kAddOnDelineator = 'O';
+
 // The three sets of ten digit glyphs. In the font they draw the digit
 // patterns of number sets A, B and C of EAN/UPC (ISO/IEC 15420).
 enum class UpcEanGlyphSet {
@@ -35,12 +44,51 @@ constexpr char UpcEanDigitGlyph(UpcEanGlyphSet set, int digit) noexcept {
   return static_cast<char>(kUpcEanDigitZeroGlyphs[s] + digit);
 }
 
-// The ten digit glyphs of each set, computed from the codes above.
-constexpr std::array<char, 10> UpcEanDigitGlyphs(UpcEanGlyphSet set) noexcept {
-  std::array<char, 10> glyphs{};
-  for (int d = 0; d < 10; ++d) glyphs[static_cast<std::size_t>(d)] = UpcEanDigitGlyph(set, d);
-  return glyphs;
+// What the glyphs draw, one flag a module, "1" bar and "0" space. Number set
+// A (ISO/IEC 15420), the left half's odd parity, starts with a space; set C,
+// the right half, is set A with bars and spaces exchanged; set B, the left
+// half's even parity, is set C read backwards.
+inline constexpr std::array<std::string_view, 10> UpcEanSetAModules = {
+    "0001101", "0011001", "0010011", "0111101", "0100011", "0110001", "0101111", "0111011", "0110111", "0001011",
+};
+inline constexpr std::size_t kDigitModules = 7;
+using DigitModules = std::array<char, kDigitModules>;
+struct DerivedSets {
+  std::array<DigitModules, 10> b{};
+  std::array<DigitModules, 10> c{};
+};
+constexpr DerivedSets ComputeDerivedSets() {
+  DerivedSets sets;
+  for (std::size_t d = 0; d < 10; ++d) {
+    for (std::size_t m = 0; m < kDigitModules; ++m) {
+      const char inverse = UpcEanSetAModules[d][m] == '1' ? '0' : '1';
+      sets.c[d][m] = inverse;
+      sets.b[d][kDigitModules - 1 - m] = inverse;
+    }
+  }
+  return sets;
 }
+inline constexpr DerivedSets UpcEanDerivedSets = ComputeDerivedSets();
+
+// The modules a digit draws in a set; empty for a digit outside 0 to 9.
+constexpr std::string_view UpcEanDigitModules(UpcEanGlyphSet set, int digit) noexcept {
+  if (digit < 0 || digit > 9) return {};
+  const auto d = static_cast<std::size_t>(digit);
+  switch (set) {
+    case UpcEanGlyphSet::LeftOdd: return UpcEanSetAModules[d];
+    case UpcEanGlyphSet::LeftEven: return {UpcEanDerivedSets.b[d].data(), kDigitModules};
+    case UpcEanGlyphSet::Right: return {UpcEanDerivedSets.c[d].data(), kDigitModules};
+  }
+  return {};
+}
+
+inline constexpr std::string_view kNormalGuardModules = "101";
+inline constexpr std::string_view kCentreGuardModules = "01010";
+inline constexpr std::string_view kUpcEEndGuardModules = "010101";
+inline constexpr std::string_view kAddOnGapModules = "000000000";
+inline constexpr std::string_view kAddOnGuardModules = "1011";
+inline constexpr std::string_view kAddOnDelineatorModules = "01";
+static_assert(kAddOnGapModules.size() >= 9 && kAddOnGapModules.size() <= 12);
 
 // A parity pattern: six letters, "O" (odd parity, LeftOdd) or "E" (even
 // parity, LeftEven), one for each digit place of a left half.
@@ -51,6 +99,15 @@ using ParityTable = std::array<ParityPattern, 10>;
 inline constexpr ParityTable Ean13ParityPatterns = {
     "OOOOOO", "OOEOEE", "OOEEOE", "OOEEEO", "OEOOEE", "OEEOOE", "OEEEOO", "OEOEOE", "OEOEEO", "OEEOEO",
 };
+
+// EAN-5 add-on: indexed by its checksum, which the five digits carry this way
+// ("O" number set A, "E" number set B).
+using AddOnPattern = std::string_view;
+inline constexpr std::array<AddOnPattern, 10> Ean5ParityPatterns = {
+    "EEOOO", "EOEOO", "EOOEO", "EOOOE", "OEEOO", "OOEEO", "OOOEE", "OEOEO", "OEOOE", "OOEOE",
+};
+// EAN-2 add-on: indexed by its value modulo 4.
+inline constexpr std::array<AddOnPattern, 4> Ean2ParityPatterns = {"OO", "OE", "EO", "EE"};
 
 // UPC-E of number system 0: indexed by the check value, which the six digits
 // carry this way.
@@ -138,6 +195,13 @@ constexpr bool PatternsAreSixLettersOfOAndE(const ParityTable& table) {
 }
 static_assert(PatternsAreSixLettersOfOAndE(Ean13ParityPatterns));
 static_assert(PatternsAreSixLettersOfOAndE(UpcEParityPatterns));
+// The EAN-5 parities are the last five letters of the UPC-E ones, index by index.
+constexpr bool Ean5PatternsEndUpcEPatterns() {
+  for (std::size_t i = 0; i < 10; ++i)
+    if (UpcEParityPatterns[i].substr(1) != Ean5ParityPatterns[i]) return false;
+  return true;
+}
+static_assert(Ean5PatternsEndUpcEPatterns());
 static_assert(UpcEanCheckValue("03600029145", 11, WeightThreeOn::OddPositions) == 2);
 
 }  // namespace kavrel::upcean

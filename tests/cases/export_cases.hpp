@@ -44,6 +44,8 @@ inline constexpr EncoderExport kEncoderExports[] = {
     {"KV_UPCE", 10, Signature::kText},       {"KV_EAN13", 11, Signature::kText},
     {"KV_EAN8", 12, Signature::kText},       {"KV_C128test", 13, Signature::kText},
     {"KV_SCode39", 14, Signature::kText},
+    {"KV_ITF14", 20, Signature::kText},      {"KV_EAN2", 21, Signature::kText},
+    {"KV_EAN5", 22, Signature::kText},       {"KV_ISBN", 23, Signature::kText},
 };
 
 constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
@@ -60,6 +62,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/postnet.inc"
 #include "cases/codabar.inc"
 #include "cases/upcean.inc"
+#include "cases/ean_family.inc"
 };
 
 }  // namespace kavrel::cases

@@ -112,8 +112,8 @@ TEST(Pattern, UnknownGlyphs) {
       {"Code 39 #", Symbology::kCode39, "#", 0},
       {"Codabar E", Symbology::kCodabar, "A12E", 3},
       {"Codabar lower case", Symbology::kCodabar, "a", 0},
-      {"UPC/EAN N", Symbology::kEan13, ".0N", 2},
-      {"UPC/EAN comma", Symbology::kUpcA, ",", 0},
+      {"UPC/EAN P, above the add-on delineator", Symbology::kEan13, ".0P", 2},
+      {"UPC/EAN plus, below the add-on gap", Symbology::kUpcA, "+", 0},
       {"POSTNET letter", Symbology::kPostNet, "*1a*", 2},
       {"POSTNET zero byte", Symbology::kPostNet, std::string("*1\0*", 4), 2},
   };
@@ -154,6 +154,7 @@ TEST(Pattern, OneGlyphKeepsItsEndSpaces) {
       {.name = "UPC/EAN set B 0", .symbology = Symbology::kEan8, .glyph = 'D', .wide = 3, .modules = "0100111"},
       {.name = "UPC/EAN centre guard", .symbology = Symbology::kUpcE, .glyph = '/', .wide = 3, .modules = "01010"},
       {.name = "UPC-E end guard", .symbology = Symbology::kUpcE, .glyph = '-', .wide = 3, .modules = "010101"},
+      {.name = "add-on gap, all space", .symbology = Symbology::kEan13, .glyph = ',', .wide = 3, .modules = "000000000"},
       {.name = "Code 39 start at wide 2", .symbology = Symbology::kCode39, .glyph = '*', .wide = 2,
        .modules = "1001011011010"},
       {.name = "Codabar A at wide 3", .symbology = Symbology::kCodabar, .glyph = 'A', .wide = 3,
@@ -172,7 +173,7 @@ TEST(Pattern, OneGlyphKeepsItsEndSpaces) {
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->ToModuleString(), c.modules);
   }
-  EXPECT_FALSE(DrawGlyph(Symbology::kEan13, 'N').has_value());
+  EXPECT_FALSE(DrawGlyph(Symbology::kEan13, 'P').has_value());
   EXPECT_THROW(DrawGlyph(Symbology::kCode39, '*', 4), std::invalid_argument);
 }
 
@@ -184,10 +185,11 @@ TEST(Pattern, GlyphStringIsItsGlyphsJoined) {
     Symbology symbology;
     std::size_t glyphs;  // how many of the 256 codes the font draws
   };
+  // UPC/EAN: three guards, thirty digits and the add-on's gap, guard and delineator.
   const Case cases[] = {
       {Symbology::kCode39, 44}, {Symbology::kCode128, 15}, {Symbology::kInter25, 58}, {Symbology::kPostNet, 11},
-      {Symbology::kCodabar, 20}, {Symbology::kUpcA, 33},   {Symbology::kUpcE, 33},    {Symbology::kEan13, 33},
-      {Symbology::kEan8, 33},
+      {Symbology::kCodabar, 20}, {Symbology::kUpcA, 36},   {Symbology::kUpcE, 36},    {Symbology::kEan13, 36},
+      {Symbology::kEan8, 36},
   };
   for (const Case& c : cases) {
     for (int wide = 2; wide <= 3; ++wide) {

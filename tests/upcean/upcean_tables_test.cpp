@@ -12,19 +12,23 @@ namespace {
 using namespace std::string_view_literals;
 using namespace kavrel::upcean;
 
-std::string AsString(const std::array<char, 10>& glyphs) { return {glyphs.begin(), glyphs.end()}; }
+std::string DigitGlyphs(UpcEanGlyphSet set) {
+  std::string glyphs;
+  for (int d = 0; d < 10; ++d) glyphs += UpcEanDigitGlyph(set, d);
+  return glyphs;
+}
 
 TEST(UpcEanGlyphSets, TheThreeDigitSets) {
-  EXPECT_EQ(AsString(UpcEanDigitGlyphs(UpcEanGlyphSet::LeftOdd)), "0123456789");
-  EXPECT_EQ(AsString(UpcEanDigitGlyphs(UpcEanGlyphSet::LeftEven)), "DEFGHIJKLM");
-  EXPECT_EQ(AsString(UpcEanDigitGlyphs(UpcEanGlyphSet::Right)), ":;<=>?@ABC");
+  EXPECT_EQ(DigitGlyphs(UpcEanGlyphSet::LeftOdd), "0123456789");
+  EXPECT_EQ(DigitGlyphs(UpcEanGlyphSet::LeftEven), "DEFGHIJKLM");
+  EXPECT_EQ(DigitGlyphs(UpcEanGlyphSet::Right), ":;<=>?@ABC");
 }
 
 // Guards and digit sets together fill the codes 45 to 77, each code once.
 TEST(UpcEanGlyphSets, GuardsAndDigitsFillCodes45To77) {
   std::multiset<int> codes = {kUpcEEndGuard, kNormalGuard, kCentreGuard};
   for (auto set : {UpcEanGlyphSet::LeftOdd, UpcEanGlyphSet::LeftEven, UpcEanGlyphSet::Right})
-    for (char g : UpcEanDigitGlyphs(set)) codes.insert(g);
+    for (char g : DigitGlyphs(set)) codes.insert(g);
   ASSERT_EQ(codes.size(), 33u);
   int expected = 45;
   for (int code : codes) EXPECT_EQ(code, expected++);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads a Kavrel.dll with objdump -p and checks its export and import tables:
-# exactly the seventeen plain names at their ordinals, the module name
+# exactly the plain names at their ordinals, the module name
 # Kavrel.dll, and imports of system DLLs only.
 #   check_pe.sh OBJDUMP Kavrel.dll
 set -euo pipefail
@@ -22,7 +22,13 @@ expected="1 KV_STest
 14 KV_SCode39
 15 KavrelSquareRoot
 16 KV_ITest
-17 KV_Test"
+17 KV_Test
+20 KV_ITF14
+21 KV_EAN2
+22 KV_EAN5
+23 KV_ISBN"
+# The export address table runs to the last ordinal; unused ones stay empty.
+last=23
 allowed='^(KERNEL32|USER32|OLEAUT32|msvcrt)\.dll$'
 
 dump=$("$objdump" -p "$dll")
@@ -39,7 +45,7 @@ exports=$(awk -v base="${base:-1}" '
 [[ "$exports" == "$expected" ]] || fail "export names and ordinals differ:
 $(diff <(echo "$expected") <(echo "$exports") || true)"
 count=$(sed -n 's/^[ \t]*Export Address Table[ \t]*\([0-9a-fA-F]\{8\}\)$/\1/p' <<<"$dump" | head -1)
-[[ $((16#${count:-0})) -eq 17 ]] || fail "the export address table has $((16#${count:-0})) entries, not 17"
+[[ $((16#${count:-0})) -eq $last ]] || fail "the export address table has $((16#${count:-0})) entries, not $last"
 
 name=$(sed -n 's/^Name[ \t]*[0-9a-fA-F]* \(.*\)$/\1/p' <<<"$dump" | head -1)
 [[ "$name" == "Kavrel.dll" ]] || fail "the export directory names the module '$name'"
@@ -50,5 +56,5 @@ while read -r imported; do
   [[ -z "$imported" || "$imported" =~ $allowed ]] || fail "imports $imported, not a system DLL"
 done <<<"$imports"
 
-[[ $status -eq 0 ]] && echo "$dll: 17 exports at their ordinals; imports $(echo $imports)"
+[[ $status -eq 0 ]] && echo "$dll: $(wc -l <<<"$expected") exports at their ordinals; imports $(echo $imports)"
 exit $status

@@ -49,7 +49,8 @@ constexpr bool kMeasuresStack = true;
 constexpr bool kMeasuresStack = false;  // one convention: nothing to measure
 #endif
 
-constexpr int kExportCount = 17;
+constexpr int kExportCount = 21;
+constexpr int kLastOrdinal = 23;  // 18 and 19 are not taken yet
 constexpr auto kAllExports = [] {
   std::array<Export, kExportCount> all{};
   std::size_t i = 0;
@@ -60,16 +61,16 @@ constexpr auto kAllExports = [] {
   all[i++] = {"KV_Test", 17, 1, false};
   return all;
 }();
-// Ordinals 1 to 17, each once.
+// Ordinals 1 to kLastOrdinal, each at most once; 1 to 17 each once.
 static_assert([] {
-  std::array<int, kExportCount + 1> seen{};
+  std::array<int, kLastOrdinal + 1> seen{};
   for (const Export& e : kAllExports) {
-    if (e.ordinal < 1 || e.ordinal > kExportCount) return false;
+    if (e.ordinal < 1 || e.ordinal > kLastOrdinal) return false;
     ++seen[e.ordinal];
   }
-  for (int o = 1; o <= kExportCount; ++o)
-    if (seen[o] != 1) return false;
-  return true;
+  for (int o = 1; o <= kLastOrdinal; ++o)
+    if (seen[o] > 1 || (o <= 17 && seen[o] != 1)) return false;
+  return seen[kLastOrdinal] == 1;
 }());
 
 void ExpectEveryExportByNameAndOrdinal(HMODULE dll) {
@@ -87,7 +88,7 @@ void ExpectEveryExportByNameAndOrdinal(HMODULE dll) {
     for (const std::string& decorated : {std::string(e.name) + bytes, underscored, underscored + bytes})
       KV_EXPECT(ByName(dll, decorated) == nullptr, decorated);
   }
-  KV_EXPECT(ByOrdinal(dll, kExportCount + 1) == nullptr, "no export past the last ordinal");
+  KV_EXPECT(ByOrdinal(dll, kLastOrdinal + 1) == nullptr, "no export past the last ordinal");
 }
 
 BSTR NewArgument(bool null_text, std::string_view text) {

@@ -1,0 +1,238 @@
+#include "cli/options.hpp"
+
+#include <charconv>
+
+#include "cli/commands.hpp"
+#include "kavrel/render.hpp"
+
+namespace kavrel::cli {
+
+namespace {
+
+constexpr OptionSpec kOptionRows[] = {
+    {.name = "--full-ascii",
+     .help = "code39: draw every ASCII character (as pairs of Code 39 characters)",
+     .group = kCode39Options,
+     .effect = Flag{&Options::full_ascii}},
+    {.name = "--check",
+     .help = "code39: add the modulo-43 check character (with --full-ascii)",
+     .group = kCode39Options,
+     .effect = Flag{&Options::check}},
+    {.name = "--no-check",
+     .help = "i2of5: leave the check digit out",
+     .group = kInter25Options,
+     .effect = Flag{&Options::no_check}},
+    {.name = "--input",
+     .value = "FILE",
+     .help = "read the texts from FILE, one per line",
+     .group = kTextOptions,
+     .effect = File{&Options::input}},
+    {.name = "--escapes",
+     .help = "read \\t (tab), \\xHH (the byte of hex code HH) and \\\\ (one\n"
+             "backslash) in the texts, for control characters and bytes\n"
+             "128 to 255; a text ends at its first zero byte. The glyph\n"
+             "strings are written the same way (a line feed as \\x0A)",
+     .group = kTextOptions,
+     .effect = Flag{&Options::escapes}},
+    {.name = "--svg",
+     .value = "FILE",
+     .help = "also draw the symbol as an SVG picture",
+     .group = kDrawOptions,
+     .effect = File{&Options::svg}},
+    {.name = "--png",
+     .value = "FILE",
+     .help = "also draw the symbol as a PNG picture\n"
+             "(drawing takes one text: TEXT, or an input of one line)",
+     .group = kDrawOptions,
+     .effect = File{&Options::png}},
+    {.name = "--module",
+     .value = "N",
+     .help = "pixels per module (default 3)",
+     .group = kDrawOptions,
+     .effect = Number{&Options::module_px, 1, render::kMaxModulePx}},
+    {.name = "--dpi",
+     .value = "N",
+     .help = "resolution the picture is meant for (default 300; with the\n"
+             "module size it sets the printed size)",
+     .group = kDrawOptions,
+     .effect = Number{&Options::dpi, 1, 100000}},
+    {.name = "--height",
+     .value = "N",
+     .help = "bar height in modules (default: 50; UPC/EAN 69; POSTNET 6\n"
+             "for the full bars)",
+     .group = kDrawOptions,
+     .effect = Number{&Options::height, 1, render::kMaxHeight}},
+    {.name = "--quiet",
+     .value = "N",
+     .help = "quiet zone on each side in modules (default: what the\n"
+             "symbology asks for, e.g. 10 for Code 39, 11 and 7 for EAN-13)",
+     .group = kDrawOptions,
+     .effect = Number{&Options::quiet, 0, render::kMaxQuiet}},
+    {.name = "--wide",
+     .value = "N",
+     .help = "modules of a wide element (default 3; Code 39, Codabar,\n"
+             "Interleaved 2 of 5)",
+     .group = kDrawOptions,
+     .effect = Number{&Options::wide, 2, 3}},
+    {.name = "--text",
+     .help = "SVG: write the text under the bars",
+     .group = kDrawOptions,
+     .effect = Flag{&Options::human_readable}},
+    {.name = "--",
+     .help = "the next argument is the TEXT, even if it begins with -",
+     .group = kGlobalOptions,
+     .effect = EndOfOptions{}},
+    {.name = "--help", .help = "this help", .group = kGlobalOptions, .effect = Action::kHelp},
+};
+
+// The row of an option the command accepts (any command when there is none).
+const OptionSpec* FindOption(std::string_view name, const Command* command) noexcept {
+  const unsigned accepted = kGlobalOptions | (command != nullptr ? command->options : 0u);
+  for (const OptionSpec& o : kOptions)
+    if (o.name == name && (o.group & accepted) != 0) return &o;
+  return nullptr;
+}
+
+bool ParseNumber(std::string_view value, int low, int high, int& out) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+  if (ec != std::errc() || end != value.data() + value.size() || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+
+}  // namespace
+
+const std::span<const OptionSpec> kOptions(kOptionRows);
+
+Invocation ParseArgs(std::span<const std::string_view> args) {
+  Invocation inv;
+  // A usage error, named after the command when there is one.
+  auto UsageError = [&inv](std::string message) {
+    inv.kind = Invocation::Kind::kUsage;
+    inv.error = std::move(message);
+    return inv;
+  };
+  if (args.empty()) return UsageError("a COMMAND is needed; see 'kavrel --help'");
+  const std::string_view first = args[0];
+  if (first == "help" || first == "-h") {
+    inv.kind = Invocation::Kind::kHelp;
+    return inv;
+  }
+  std::size_t i = 0;
+  if (!first.starts_with("-")) {
+    inv.command = FindCommand(first);
+    if (inv.command == nullptr) return UsageError("unknown command '" + std::string(first) + "'; see 'kavrel --help'");
+    i = 1;
+  }
+
+  bool options_done = false;
+  for (; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    if (options_done || a.size() < 2 || a[0] != '-') {
+      if (inv.command == nullptr) return UsageError("a COMMAND comes first; see 'kavrel --help'");
+      if (inv.text) return UsageError("one TEXT at most (quote a text with spaces)");
+      inv.text = std::string(a);
+      continue;
+    }
+    if (a == "-h") a = "--help";
+    // An option, with its value after "=" or as the next argument.
+    std::optional<std::string_view> inline_value;
+    if (const std::size_t eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos) {
+      inline_value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+    }
+    const OptionSpec* o = FindOption(a, inv.command);
+    if (o == nullptr) {
+      if (inv.command == nullptr) return UsageError("unknown option '" + std::string(args[i]) + "'; see 'kavrel --help'");
+      return UsageError("unknown option '" + std::string(args[i]) + "'");
+    }
+    const std::string name(o->name);
+    if (o->value.empty() && inline_value) return UsageError(name + " takes no value");
+    std::optional<std::string_view> value = inline_value;
+    if (!o->value.empty() && !value && i + 1 < args.size()) value = args[++i];
+
+    if (const auto* f = std::get_if<Flag>(&o->effect)) {
+      inv.options.*(f->field) = true;
+    } else if (const auto* n = std::get_if<Number>(&o->effect)) {
+      if (!value || !ParseNumber(*value, n->low, n->high, inv.options.*(n->field)))
+        return UsageError(name + " takes a whole number from " + std::to_string(n->low) + " to " +
+                          std::to_string(n->high));
+    } else if (const auto* p = std::get_if<File>(&o->effect)) {
+      if (!value || value->empty()) return UsageError(name + " takes a file name");
+      inv.options.*(p->field) = std::string(*value);
+    } else if (const auto* act = std::get_if<Action>(&o->effect)) {
+      switch (*act) {
+        case Action::kHelp:
+          inv.kind = Invocation::Kind::kHelp;
+          return inv;
+      }
+    } else if (std::holds_alternative<EndOfOptions>(o->effect)) {
+      options_done = true;
+    }
+  }
+
+  if (inv.command == nullptr) return UsageError("a COMMAND is needed; see 'kavrel --help'");
+  const Options& opt = inv.options;
+  if (opt.check && !opt.full_ascii) return UsageError("--check needs --full-ascii (native mode has no check character)");
+  if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
+  return inv;
+}
+
+std::string Usage() {
+  std::string u =
+      "usage: kavrel COMMAND [OPTIONS] [TEXT]\n"
+      "\n"
+      "Prints the glyph string that draws TEXT as a barcode when set in the\n"
+      "matching barcode font. Without TEXT, reads one text per line from\n"
+      "standard input (or from --input FILE) and prints one glyph string per\n"
+      "line, so a whole column of data goes through in one call.\n"
+      "\n"
+      "commands:\n";
+  for (const Command& c : kCommands) {
+    std::string name(c.name);
+    name.resize(std::max<std::size_t>(name.size(), 9), ' ');
+    u.append("  ").append(name).append(" ").append(c.summary).append("\n");
+  }
+  u += "\noptions:\n";
+  for (const OptionSpec& o : kOptions) {
+    std::string head = std::string(o.name);
+    if (!o.value.empty()) head.append(" ").append(o.value);
+    std::string help(o.help);
+    if (const auto* n = std::get_if<Number>(&o.effect)) {
+      help.append("\n").append(o.value).append(" from ").append(std::to_string(n->low));
+      help.append(" to ").append(std::to_string(n->high));
+    }
+    // The first line of help beside the option, the others under it.
+    constexpr std::size_t kColumn = 15;
+    std::size_t start = 0;
+    bool first_line = true;
+    while (start <= help.size()) {
+      const std::size_t nl = std::min(help.find('\n', start), help.size());
+      std::string left;
+      if (first_line) left.append("  ").append(head);
+      if (left.size() < kColumn + 2) {
+        left.resize(kColumn + 2, ' ');
+      } else {
+        left += " ";
+      }
+      u += left + help.substr(start, nl - start) + "\n";
+      first_line = false;
+      start = nl + 1;
+    }
+  }
+  u +=
+      "Options take their value as the next argument or after '=' (--dpi=600).\n"
+      "\n"
+      "Exit status: 0 when every text was encoded into a symbol that scans; 1\n"
+      "when a text was refused, or gave a symbol that will not scan, or a\n"
+      "picture could not be made (standard error names the line; the other\n"
+      "lines still go through, one output line for each input line); 2 for a\n"
+      "usage error; 3 when the input could not be read or the output could not\n"
+      "be written (the output is incomplete). A long batch shows its progress\n"
+      "on standard error when that is a terminal.\n";
+  return u;
+}
+
+}  // namespace kavrel::cli

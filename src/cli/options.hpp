@@ -1,0 +1,93 @@
+// The tool's options: one table that the parser, the help and the tests read,
+// and ParseArgs, which turns an argument list into what to run without running
+// anything.
+//
+// Adding an option: a field in Options and a row in kOptions (options.cpp).
+// An option belongs to one group; a command accepts the groups in its row of
+// kCommands (commands.cpp).
+#ifndef KAVREL_CLI_OPTIONS_HPP
+#define KAVREL_CLI_OPTIONS_HPP
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kavrel::cli {
+
+// Everything the options set; a field for each option.
+struct Options {
+  bool full_ascii = false;      // code39: full-ASCII mode
+  bool check = false;           // code39: modulo-43 check character
+  bool no_check = false;        // i2of5: leave the check digit out
+  bool escapes = false;         // read \t, \xHH and \\ in the texts, write glyph strings so
+  bool human_readable = false;  // SVG: the text under the bars
+  std::optional<std::string> svg, png, input;
+  int module_px = 3;  // pixels per module
+  int dpi = 300;
+  int height = 0;  // bar height in modules; 0: the symbology's own
+  int quiet = -1;  // quiet zone in modules on each side; -1: the symbology's own
+  int wide = 3;    // modules of a wide element
+};
+
+// The groups of options; a command names the groups it accepts.
+enum OptionGroup : unsigned {
+  kGlobalOptions = 1u << 0,   // also before (or without) a command: --help
+  kTextOptions = 1u << 1,     // commands that read texts: --input, --escapes
+  kDrawOptions = 1u << 2,     // commands that draw a symbol: --svg, --png, --module, ...
+  kCode39Options = 1u << 3,   // --full-ascii, --check
+  kInter25Options = 1u << 4,  // --no-check
+};
+
+// What an option does with its value.
+struct Flag {
+  bool Options::*field;
+};
+struct Number {
+  int Options::*field;
+  int low, high;  // the value must lie in [low, high]
+};
+struct File {
+  std::optional<std::string> Options::*field;
+};
+enum class Action { kHelp };  // an option that replaces the run
+struct EndOfOptions {};       // "--": what follows is the TEXT
+using Effect = std::variant<Flag, Number, File, Action, EndOfOptions>;
+
+struct OptionSpec {
+  std::string_view name;   // "--module"
+  std::string_view value = {};  // what the value is called in the help ("N", "FILE"); empty for none
+  std::string_view help = {};   // lines of help, separated by "\n"
+  unsigned group;          // one OptionGroup
+  Effect effect;
+};
+
+extern const std::span<const OptionSpec> kOptions;
+
+struct Command;
+
+// What an argument list asks for.
+struct Invocation {
+  enum class Kind {
+    kRun,    // run `command` with `options` on `text` (or on the input)
+    kHelp,   // print the help and exit with status 0
+    kUsage,  // a usage error: print `error` and exit with status 2
+  };
+  Kind kind = Kind::kRun;
+  const Command* command = nullptr;
+  Options options;
+  std::optional<std::string> text;
+  std::string error;  // kUsage: the message, without the "kavrel ...: " prefix
+};
+
+// The arguments after the program's name. Never prints, never exits.
+Invocation ParseArgs(std::span<const std::string_view> args);
+
+// The usage text, made from the tables of commands and options.
+std::string Usage();
+
+}  // namespace kavrel::cli
+
+#endif  // KAVREL_CLI_OPTIONS_HPP

@@ -1,0 +1,275 @@
+#include "cli/run.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "cli/commands.hpp"
+#include "cli/escapes.hpp"
+
+namespace kavrel::cli {
+
+namespace {
+
+// Messages on standard error, one line each, prefixed with the command; with
+// the line counter of a long batch on a terminal cleared first.
+class Reporter {
+ public:
+  Reporter(std::FILE* err, std::string_view command, bool progress)
+      : err_(err), command_(command), progress_(progress) {}
+
+  // A message about the text on line `line` (0: the TEXT argument).
+  [[gnu::format(printf, 3, 4)]] void Say(std::size_t line, const char* format, ...) {
+    Clear();
+    std::fprintf(err_, "kavrel %.*s: ", static_cast<int>(command_.size()), command_.data());
+    if (line > 0) std::fprintf(err_, "line %zu: ", line);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(err_, format, args);
+    va_end(args);
+    std::fputc('\n', err_);
+  }
+
+  void Count(std::size_t line) {
+    if (progress_ && line % 1000 == 0) {
+      std::fprintf(err_, "\rkavrel: %zu lines", line);
+      dirty_ = true;
+    }
+  }
+  void Clear() {
+    if (dirty_) std::fputs("\r\033[K", err_);
+    dirty_ = false;
+  }
+
+ private:
+  std::FILE* err_;
+  std::string_view command_;
+  bool progress_;
+  bool dirty_ = false;
+};
+
+// A message thrown by the renderer, without a "kavrel: " of its own.
+std::string_view Reason(const std::exception& e) {
+  std::string_view what = e.what();
+  if (what.starts_with("kavrel: ")) what.remove_prefix(8);
+  return what;
+}
+
+// Encodes the texts of one run, line by line, keeping its buffers between lines.
+class Encoder {
+ public:
+  Encoder(const Command& command, const Options& options, Output& out, Reporter& say)
+      : cmd_(command), opt_(options), out_(out), say_(say) {}
+
+  // Encodes one text (line 0: the TEXT argument), writes its line of output
+  // and draws it when asked; the status of the text.
+  int Line(std::string_view raw, std::size_t line);
+
+ private:
+  int Empty() {
+    out_.Put('\n');
+    return kRefused;
+  }
+  int Draw(std::string_view text, std::string_view glyphs, std::size_t line);
+
+  const Command& cmd_;
+  const Options& opt_;
+  Output& out_;
+  Reporter& say_;
+  std::string unescaped_, escaped_;
+  Encoding encoding_;
+};
+
+int Encoder::Line(std::string_view raw, std::size_t line) {
+  if (raw.empty() && line > 0) {  // an empty line stays an empty line
+    out_.Put('\n');
+    return kOk;
+  }
+  std::string_view text = raw;
+  if (opt_.escapes) {
+    if (!Unescape(raw, unescaped_)) {
+      say_.Say(line, "bad escape (use \\t, \\xHH or \\\\)");
+      return Empty();
+    }
+    text = unescaped_;
+  }
+  // The exports read a text up to its first zero byte; so does the tool.
+  text = text.substr(0, text.find('\0'));
+
+  encoding_.Clear();
+  try {
+    cmd_.encode(text, opt_, encoding_);
+  } catch (const std::bad_alloc&) {
+    say_.Say(line, "out of memory");
+    return Empty();
+  }
+  if (!encoding_.refusal.empty()) {
+    say_.Say(line, "%s", encoding_.refusal.c_str());
+    return Empty();
+  }
+  const std::string_view glyphs = encoding_.glyphs;
+  if (opt_.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string_view::npos)) {
+    escaped_.clear();
+    AppendEscaped(glyphs, escaped_);
+    out_.Write(escaped_);
+  } else if (NeedsEscapes(glyphs)) {
+    // One output line for each input line: a line feed, carriage return or
+    // zero byte in the glyph string would break that.
+    const std::size_t at = glyphs.find_first_of(std::string_view("\n\r\0", 3));
+    const char* what = glyphs[at] == '\n' ? "a line feed" : glyphs[at] == '\r' ? "a carriage return" : "a zero byte";
+    say_.Say(line, "the glyph string holds %s at %zu, which would break the lines of the output; use --escapes", what,
+             at);
+    return Empty();
+  } else {
+    out_.Write(glyphs);
+  }
+  out_.Put('\n');
+  if (opt_.svg || opt_.png) return Draw(text, glyphs, line);
+  return kOk;
+}
+
+int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t line) {
+  namespace r = kavrel::render;
+  try {
+    const r::PatternResult drawn = r::DrawPattern(*cmd_.symbology, glyphs, r::PatternOptions{.wide = opt_.wide});
+    if (!drawn.ok()) {
+      const unsigned char g = drawn.error->glyph;
+      say_.Say(line, "the glyph string holds '%c' (code %u) at %zu, which the font does not draw",
+               g >= 32 && g < 127 ? g : '?', g, drawn.error->position);
+      return kRefused;
+    }
+    r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
+    if (opt_.human_readable) ro.text = std::string(text);
+    if (opt_.png) {
+      const std::vector<std::uint8_t> png = r::EncodePng(r::RenderBitmap(*cmd_.symbology, drawn.pattern, ro), ro.dpi);
+      const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+      if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
+        say_.Say(line, "%s", failure->c_str());
+        return kRefused;
+      }
+    }
+    if (opt_.svg) {
+      if (const std::optional<std::string> failure =
+              WriteFileAtomically(*opt_.svg, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro))) {
+        say_.Say(line, "%s", failure->c_str());
+        return kRefused;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    say_.Say(line, "out of memory while drawing");
+    return kRefused;
+  } catch (const std::exception& e) {
+    const std::string_view why = Reason(e);
+    say_.Say(line, "%.*s", static_cast<int>(why.size()), why.data());
+    return kRefused;
+  }
+  return kOk;
+}
+
+int RunEncoder(const Invocation& inv, Streams& io) {
+  const Command& cmd = *inv.command;
+  const Options& opt = inv.options;
+  Output& out = *io.out;
+  Reporter say(io.err, cmd.name, io.progress);
+  Encoder encoder(cmd, opt, out, say);
+
+  auto output_failed = [&] {
+    say.Say(0, "cannot write standard output: %s", ErrorText(out.error()).c_str());
+    return kIoError;
+  };
+  if (inv.text) {
+    const int status = encoder.Line(*inv.text, 0);
+    return out.Flush() ? status : output_failed();
+  }
+
+  int in = io.in;
+  const std::string source = opt.input ? *opt.input : std::string("standard input");
+  if (opt.input) {
+    in = ::open(opt.input->c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+      say.Say(0, "cannot read %s: %s", source.c_str(), ErrorText(errno).c_str());
+      return kIoError;
+    }
+  }
+  struct Closer {
+    int fd;
+    bool owned;
+    ~Closer() {
+      if (owned) ::close(fd);
+    }
+  } closer{in, opt.input.has_value()};
+  LineReader reader(in, &out);
+  if (!opt.input && io.in_closed) reader.Fail(EBADF);
+
+  int status = kOk;
+  std::size_t number = 0;
+  if (opt.svg || opt.png) {
+    // A picture holds one symbol: the input must hold exactly one text.
+    std::optional<std::string> first;
+    if (const std::optional<std::string_view> line = reader.Next()) first = std::string(*line);
+    if (reader.error() == 0 && (!first || reader.Next())) {
+      say.Say(0, "--svg and --png draw one text; the input must hold exactly one line");
+      return kUsageError;
+    }
+    if (first) status = encoder.Line(*first, number = 1);
+  } else {
+    while (const std::optional<std::string_view> line = reader.Next()) {
+      status = std::max(status, encoder.Line(*line, ++number));
+      if (out.failed()) break;
+      say.Count(number);
+    }
+  }
+  say.Clear();
+  if (out.failed() || !out.Flush()) return output_failed();
+  if (reader.error() == ENOMEM) {
+    say.Say(number + 1, "out of memory while reading the line");
+    return kIoError;
+  }
+  if (reader.error() != 0) {
+    say.Say(0, "cannot read %s: %s", source.c_str(), ErrorText(reader.error()).c_str());
+    return kIoError;
+  }
+  return status;
+}
+
+}  // namespace
+
+int Run(const Invocation& inv, Streams& io) {
+  if (inv.command->run != nullptr) return inv.command->run(inv, *io.out);
+  return RunEncoder(inv, io);
+}
+
+int Main(std::span<const std::string_view> args, Streams& io) {
+  const Invocation inv = ParseArgs(args);
+  int status = kOk;
+  switch (inv.kind) {
+    case Invocation::Kind::kHelp:
+      io.out->Write(Usage());
+      break;
+    case Invocation::Kind::kUsage:
+      if (args.empty()) {
+        std::fputs(Usage().c_str(), io.err);
+      } else if (inv.command != nullptr) {
+        std::fprintf(io.err, "kavrel %.*s: %s\n", static_cast<int>(inv.command->name.size()),
+                     inv.command->name.data(), inv.error.c_str());
+      } else {
+        std::fprintf(io.err, "kavrel: %s\n", inv.error.c_str());
+      }
+      return kUsageError;
+    case Invocation::Kind::kRun:
+      status = Run(inv, io);
+      break;
+  }
+  if (!io.out->Close() && status != kIoError) {
+    std::fprintf(io.err, "kavrel: cannot write standard output: %s\n", ErrorText(io.out->error()).c_str());
+    status = kIoError;
+  }
+  return status;
+}
+
+}  // namespace kavrel::cli

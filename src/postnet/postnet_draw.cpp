@@ -1,0 +1,21 @@
+#include "postnet/postnet_draw.hpp"
+
+#include "postnet/postnet_table.hpp"
+
+namespace kavrel::postnet {
+
+bool DrawPostNetGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
+  if (glyph == static_cast<unsigned char>(kFrameGlyph)) {
+    out.Add(Ink::kBar, 1);
+    out.Add(Ink::kSpace, 1);
+    return true;
+  }
+  if (glyph < '0' || glyph > '9') return false;
+  for (char bar : PostNetDigitBars[glyph - '0']) {
+    out.Add(bar == 'F' ? Ink::kBar : Ink::kHalfBar, 1);
+    out.Add(Ink::kSpace, 1);
+  }
+  return true;
+}
+
+}  // namespace kavrel::postnet

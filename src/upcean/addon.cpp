@@ -1,0 +1,59 @@
+// The EAN-2 and EAN-5 add-ons: the gap after the main symbol, the add-on
+// guard, and the digits in number sets A and B, a delineator between each
+// two. The parity pattern carries a checksum; no check character is drawn.
+#include <optional>
+
+#include "kavrel/ean_family.hpp"
+#include "upcean/gtin.hpp"
+
+namespace kavrel {
+
+namespace {
+
+using namespace gtin;
+using namespace upcean;
+
+// Two digits: 5 glyphs; five digits: 11 glyphs.
+CodeResult EncodeAddOn(std::string_view digits, AddOnPattern pattern) {
+  CodeResult r;
+  r.digits = std::string(digits);
+  r.glyphs.reserve(2 + 2 * digits.size());
+  r.glyphs += kAddOnGap;
+  r.glyphs += kAddOnGuard;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0) r.glyphs += kAddOnDelineator;
+    const auto set = pattern[i] == 'E' ? UpcEanGlyphSet::LeftEven : UpcEanGlyphSet::LeftOdd;
+    r.glyphs += UpcEanDigitGlyph(set, digits[i] - '0');
+  }
+  return r;
+}
+
+// Refuses anything but `length` digits.
+std::optional<CodeResult> RefuseUnlessDigits(std::string_view digits, std::size_t length, std::string_view needs) {
+  if (digits.size() != length) return WrongLength(needs, digits.size());
+  if (const std::size_t at = FirstNonDigit(digits); at != std::string_view::npos) return NotADigit(digits, at);
+  return std::nullopt;
+}
+
+}  // namespace
+
+CodeResult Ean2(std::string_view digits) {
+  if (auto refused = RefuseUnlessDigits(digits, 2, "2 digits")) return *refused;
+  const int value = (digits[0] - '0') * 10 + (digits[1] - '0');
+  return EncodeAddOn(digits, Ean2ParityPatterns[static_cast<std::size_t>(value % 4)]);
+}
+
+CodeResult Ean5(std::string_view digits) {
+  if (auto refused = RefuseUnlessDigits(digits, 5, "5 digits")) return *refused;
+  auto d = [&](std::size_t i) { return digits[i] - '0'; };
+  const int checksum = (3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10;
+  return EncodeAddOn(digits, Ean5ParityPatterns[static_cast<std::size_t>(checksum)]);
+}
+
+CodeResult AddOn(std::string_view digits) {
+  if (digits.size() == 5) return Ean5(digits);
+  if (digits.size() == 2) return Ean2(digits);
+  return WrongLength("2 digits (EAN-2) or 5 (EAN-5)", digits.size());
+}
+
+}  // namespace kavrel

@@ -1,0 +1,179 @@
+// The tool's argument handling, as argument lists given to ParseArgs: no
+// process is started.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.hpp"
+#include "cli/options.hpp"
+
+namespace {
+
+using kavrel::cli::Invocation;
+using kavrel::cli::kCommands;
+using kavrel::cli::kOptions;
+using kavrel::cli::OptionSpec;
+using kavrel::cli::ParseArgs;
+using Kind = Invocation::Kind;
+
+Invocation Parse(const std::vector<std::string_view>& args) { return ParseArgs(args); }
+
+TEST(ParseArgs, ArgumentLists) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> args;
+    Kind kind = Kind::kRun;
+    std::string_view error = {};  // a usage error: a part of its message
+    void (*expect)(const Invocation&) = nullptr;
+  };
+  const Case cases[] = {
+      {.name = "a command and its text",
+       .args = {"code39", "CODE39"},
+       .expect = [](const Invocation& i) {
+         EXPECT_EQ(i.command->name, "code39");
+         EXPECT_EQ(i.text, "CODE39");
+       }},
+      {.name = "no text: the texts come from the input",
+       .args = {"code128"},
+       .expect = [](const Invocation& i) { EXPECT_FALSE(i.text); }},
+      {.name = "options before and after the text",
+       .args = {"code39", "--full-ascii", "a", "--check"},
+       .expect = [](const Invocation& i) {
+         EXPECT_TRUE(i.options.full_ascii);
+         EXPECT_TRUE(i.options.check);
+         EXPECT_EQ(i.text, "a");
+       }},
+      {.name = "a value after '='",
+       .args = {"code39", "--dpi=600", "--png=x.png", "A"},
+       .expect = [](const Invocation& i) {
+         EXPECT_EQ(i.options.dpi, 600);
+         EXPECT_EQ(i.options.png, "x.png");
+       }},
+      {.name = "a value that begins with '-' is the value",
+       .args = {"code39", "--png", "-x.png", "A"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.options.png, "-x.png"); }},
+      {.name = "-- makes the next argument the text",
+       .args = {"code39", "--", "-A-"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.text, "-A-"); }},
+      {.name = "a lone '-' is a text",
+       .args = {"code39", "-"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.text, "-"); }},
+      {.name = "an empty text is a text",
+       .args = {"code39", ""},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.text, ""); }},
+      {.name = "defaults", .args = {"ean13"}, .expect = [](const Invocation& i) {
+         EXPECT_EQ(i.options.module_px, 3);
+         EXPECT_EQ(i.options.dpi, 300);
+         EXPECT_EQ(i.options.height, 0);
+         EXPECT_EQ(i.options.quiet, -1);
+         EXPECT_EQ(i.options.wide, 3);
+         EXPECT_FALSE(i.options.escapes);
+       }},
+      {.name = "the last of a repeated option counts",
+       .args = {"code39", "--module", "2", "--module", "5"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.options.module_px, 5); }},
+      {.name = "help alone", .args = {"--help"}, .kind = Kind::kHelp},
+      {.name = "help as a word", .args = {"help"}, .kind = Kind::kHelp},
+      {.name = "help after a command", .args = {"code39", "-h"}, .kind = Kind::kHelp},
+      {.name = "help wins over a bad option after it", .args = {"code39", "--help", "--bogus"}, .kind = Kind::kHelp},
+      {.name = "nothing", .args = {}, .kind = Kind::kUsage, .error = "COMMAND"},
+      {.name = "an unknown command", .args = {"nosuch", "X"}, .kind = Kind::kUsage, .error = "unknown command 'nosuch'"},
+      {.name = "an option before the command", .args = {"--png", "x", "code39"}, .kind = Kind::kUsage},
+      {.name = "an unknown option", .args = {"code39", "--bogus"}, .kind = Kind::kUsage,
+       .error = "unknown option '--bogus'"},
+      {.name = "an option of another command", .args = {"code128", "--full-ascii"}, .kind = Kind::kUsage,
+       .error = "unknown option '--full-ascii'"},
+      {.name = "the probe draws nothing", .args = {"c128test", "12", "--png", "x.png"}, .kind = Kind::kUsage},
+      {.name = "two texts", .args = {"code39", "A", "B"}, .kind = Kind::kUsage, .error = "one TEXT"},
+      {.name = "a text and --input", .args = {"code39", "A", "--input", "f"}, .kind = Kind::kUsage,
+       .error = "TEXT or --input"},
+      {.name = "the check needs full ASCII", .args = {"code39", "--check", "X"}, .kind = Kind::kUsage,
+       .error = "--full-ascii"},
+      {.name = "a flag given a value", .args = {"code39", "--text=1", "A"}, .kind = Kind::kUsage,
+       .error = "--text takes no value"},
+      {.name = "a number with trailing bytes", .args = {"code39", "--dpi", "300x"}, .kind = Kind::kUsage,
+       .error = "--dpi takes a whole number from 1 to 100000"},
+      {.name = "a number that overflows", .args = {"code39", "--dpi", "99999999999999999999"}, .kind = Kind::kUsage},
+      {.name = "a negative number", .args = {"code39", "--quiet", "-1"}, .kind = Kind::kUsage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Invocation i = Parse(c.args);
+    EXPECT_EQ(i.kind, c.kind) << i.error;
+    if (c.kind == Kind::kRun) {
+      ASSERT_NE(i.command, nullptr);
+    }
+    EXPECT_NE(i.error.find(c.error), std::string::npos) << i.error;
+    if (c.expect != nullptr) c.expect(i);
+  }
+}
+
+// A command that accepts the option, or nothing.
+std::string_view CommandFor(const OptionSpec& o) {
+  for (const auto& c : kCommands)
+    if ((c.options & o.group) != 0 || o.group == kavrel::cli::kGlobalOptions) return c.name;
+  return {};
+}
+
+// Every row of the option table, as the parser reads it: its value is
+// required, checked against its range, and lands in its field.
+TEST(ParseArgs, EveryOptionOfTheTable) {
+  using namespace kavrel::cli;
+  for (const OptionSpec& o : kOptions) {
+    SCOPED_TRACE(std::string(o.name));
+    const std::string_view cmd = CommandFor(o);
+    ASSERT_FALSE(cmd.empty()) << "no command accepts it";
+    const std::string name(o.name);
+    const std::string with_eq = name + "=";
+    if (const auto* n = std::get_if<Number>(&o.effect)) {
+      for (const int v : {n->low, n->high}) {
+        const std::string value = std::to_string(v);
+        const Invocation i = Parse({cmd, o.name, value});
+        ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+        EXPECT_EQ(i.options.*(n->field), v);
+      }
+      for (const std::string& bad : {std::to_string(n->low - 1), std::to_string(n->high + 1), std::string("x")}) {
+        const Invocation i = Parse({cmd, o.name, bad});
+        EXPECT_EQ(i.kind, Kind::kUsage) << bad;
+        EXPECT_NE(i.error.find(name), std::string::npos) << i.error;
+      }
+      EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "a missing value";
+    } else if (const auto* f = std::get_if<File>(&o.effect)) {
+      const Invocation i = Parse({cmd, with_eq + "a b"});
+      ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+      EXPECT_EQ(i.options.*(f->field), "a b");
+      EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "a missing file name";
+      EXPECT_EQ(Parse({cmd, with_eq}).kind, Kind::kUsage) << "an empty file name";
+    } else if (const auto* flag = std::get_if<Flag>(&o.effect)) {
+      const Invocation i = Parse({cmd, o.name, "--full-ascii"});  // --check needs it; others ignore it
+      if (i.command->options & kCode39Options) {
+        ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+        EXPECT_TRUE(i.options.*(flag->field));
+      } else {
+        const Invocation alone = Parse({cmd, o.name});
+        ASSERT_EQ(alone.kind, Kind::kRun) << alone.error;
+        EXPECT_TRUE(alone.options.*(flag->field));
+      }
+      EXPECT_EQ(Parse({cmd, with_eq + "1"}).kind, Kind::kUsage);
+    }
+  }
+}
+
+TEST(Usage, NamesEveryCommandAndOption) {
+  const std::string usage = kavrel::cli::Usage();
+  for (const auto& c : kCommands) {
+    std::string row = "  ";
+    row.append(c.name).append(" ");
+    EXPECT_NE(usage.find(row), std::string::npos) << c.name;
+  }
+  for (const OptionSpec& o : kOptions) {
+    std::string head = "  ";
+    head.append(o.name);
+    if (!o.value.empty()) head.append(" ").append(o.value);
+    EXPECT_NE(usage.find(head), std::string::npos) << o.name;
+  }
+}
+
+}  // namespace

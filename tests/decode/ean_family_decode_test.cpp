@@ -1,0 +1,129 @@
+// ITF-14, the EAN-2 and EAN-5 add-ons and ISBN drawn and read back by
+// zxing-cpp and zbar.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "decode/decoders.hpp"
+#include "kavrel/ean_family.hpp"
+#include "kavrel/upcean.hpp"
+
+namespace {
+
+using namespace kavrel::decode;
+using kavrel::CodeResult;
+using kavrel::render::Symbology;
+using ZXing::BarcodeFormat;
+
+// What zxing-cpp reads with its add-on hint: the main digits, a space and
+// the add-on, when it must find an add-on.
+std::optional<std::string> ZxingReadWithAddOn(const kavrel::render::Bitmap& b, BarcodeFormat format) {
+  if (b.pixels.empty()) return std::nullopt;
+  const ZXing::ImageView view(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
+                              ZXing::ImageFormat::Lum);
+  ZXing::DecodeHints hints;
+  hints.setFormats(format);
+  hints.setTryRotate(false);
+  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+  const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+  if (!r.isValid()) return std::nullopt;
+  return r.text();
+}
+
+// Every symbol zbar finds with the main symbology and both add-ons enabled,
+// by type; a composite symbol counts as its parts.
+std::map<zbar::zbar_symbol_type_t, std::string> ZbarReadAll(const kavrel::render::Bitmap& b,
+                                                             zbar::zbar_symbol_type_t main) {
+  using namespace zbar;
+  std::map<zbar_symbol_type_t, std::string> found;
+  zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+  zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+  for (zbar_symbol_type_t t : {main, ZBAR_EAN13, ZBAR_EAN2, ZBAR_EAN5})
+    zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
+  zbar_image_t* image = zbar_image_create();
+  zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+  zbar_image_set_size(image, static_cast<unsigned>(b.width), static_cast<unsigned>(b.height));
+  zbar_image_set_data(image, b.pixels.data(), b.pixels.size(), nullptr);
+  auto add = [&](const zbar_symbol_t* s, auto& self) -> void {
+    for (; s != nullptr; s = zbar_symbol_next(s)) {
+      if (const zbar_symbol_set_t* parts = zbar_symbol_get_components(s))
+        self(zbar_symbol_set_first_symbol(parts), self);
+      found.emplace(zbar_symbol_get_type(s), std::string(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s)));
+    }
+  };
+  if (zbar_scan_image(scanner, image) > 0) add(zbar_image_first_symbol(image), add);
+  zbar_image_destroy(image);
+  zbar_image_scanner_destroy(scanner);
+  return found;
+}
+
+std::string RandomDigits(std::mt19937& rng, std::size_t n) {
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + digit(rng));
+  return s;
+}
+
+TEST(Itf14Decode, ReadAsFourteenDigits) {
+  std::mt19937 rng(14);
+  std::vector<std::string> texts = {"1540014128876", "0000000000000"};
+  for (int i = 0; i < 100; ++i) texts.push_back(RandomDigits(rng, 13));
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    const CodeResult r = kavrel::Itf14(t);
+    ASSERT_TRUE(r.ok());
+    const std::string fourteen = t + Mod10CheckDigit(t);
+    const auto picture = Picture(Symbology::kInter25, r.glyphs);
+    EXPECT_EQ(ZxingRead(picture, BarcodeFormat::ITF), fourteen);
+    EXPECT_EQ(ZbarRead(picture, zbar::ZBAR_I25), fourteen);
+  }
+}
+
+// The main symbol with its add-on: zxing-cpp reads the 13 digits (UPC-A as
+// 12), a space and the add-on; zbar reports the add-on apart, as EAN-2 or
+// EAN-5.
+TEST(AddOnDecode, MainSymbolAndAddOn) {
+  struct Main {
+    const char* name;
+    Symbology symbology;
+    std::string glyphs;
+    std::string digits;  // what the readers report for the main symbol
+    BarcodeFormat zxing;
+    zbar::zbar_symbol_type_t zbar;
+  };
+  const Main mains[] = {
+      {"EAN-13", Symbology::kEan13, kavrel::Ean13("978020137962"), "9780201379624", BarcodeFormat::EAN13,
+       zbar::ZBAR_EAN13},
+      {"UPC-A", Symbology::kUpcA, kavrel::UpcA("03600029145"), "036000291452", BarcodeFormat::UPCA,
+       zbar::ZBAR_UPCA},
+  };
+  std::mt19937 rng(25);
+  std::vector<std::string> addons = {"51999", "12", "00", "99", "00000", "90000"};
+  for (int i = 0; i < 30; ++i) addons.push_back(RandomDigits(rng, i % 2 ? 2 : 5));
+  for (const Main& m : mains) {
+    for (const std::string& addon : addons) {
+      SCOPED_TRACE(std::string(m.name) + " + " + addon);
+      const CodeResult a = kavrel::AddOn(addon);
+      ASSERT_TRUE(a.ok());
+      const auto picture = Picture(m.symbology, m.glyphs + a.glyphs);
+      EXPECT_EQ(ZxingReadWithAddOn(picture, m.zxing), m.digits + " " + addon);
+      const auto found = ZbarReadAll(picture, m.zbar);
+      const auto part = found.find(addon.size() == 2 ? zbar::ZBAR_EAN2 : zbar::ZBAR_EAN5);
+      EXPECT_TRUE(part != found.end() && part->second == addon) << (part == found.end() ? "none" : part->second);
+    }
+  }
+}
+
+TEST(BookCodesDecode, IsbnReadAsItsEan13) {
+  for (const char* isbn : {"0-8044-2957-X", "978-0-8044-2957-3", "0-306-40615-2", "979-10-90636-07-1"}) {
+    SCOPED_TRACE(isbn);
+    const CodeResult r = kavrel::Isbn(isbn);
+    ASSERT_TRUE(r.ok());
+    const auto picture = Picture(Symbology::kEan13, r.glyphs);
+    EXPECT_EQ(ZxingRead(picture, BarcodeFormat::EAN13), r.digits);
+    EXPECT_EQ(ZbarRead(picture, zbar::ZBAR_EAN13), r.digits);
+  }
+}
+
+}  // namespace
