@@ -88,6 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Drawable(Symbology::kUpcE, Compare(KV_UPCE, arg, kavrel::UpcE(text), upc_bytes, "upce"), "upce glyphs");
   Drawable(Symbology::kEan13, Compare(KV_EAN13, arg, kavrel::Ean13(text), upc_bytes, "ean13"), "ean13 glyphs");
   Drawable(Symbology::kEan8, Compare(KV_EAN8, arg, kavrel::Ean8(text), upc_bytes, "ean8"), "ean8 glyphs");
+  // GS1-128: the empty glyph string for a refused text, else a Code 128 symbol.
+  const std::string gs1 =
+      Compare(KV_GS1128, arg, kavrel::Gs1128(text), 2 * *kavrel::Gs1128ScratchUnits(n), "gs1128");
+  if (!gs1.empty()) Drawable(Symbology::kCode128, gs1, "gs1128 glyphs");
+  const std::string gs1_line =
+      Compare(KV_GS1128Text, arg, kavrel::Gs1128Text(text), 2 * *kavrel::Gs1128TextScratchUnits(n), "gs1128 text");
+  Check(gs1.empty() == gs1_line.empty(), "gs1128 line with its symbol");
 
   // The argument is only read.
   Check(Bytes(arg) == argument, "argument");

@@ -47,6 +47,10 @@ Public Declare PtrSafe Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String)
 Public Declare PtrSafe Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+' GS1-128 of element strings such as "(01)09501101530003(17)270101", and its
+' human-readable line; a text that breaks the GS1 rules returns "".
+Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -79,6 +83,8 @@ Public Declare Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String) As Stri
 Public Declare Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 ' Office before 2010 is 32-bit: KV_Test and KavrelSquareRoot (caller-cleans)

@@ -8,7 +8,8 @@
  *
  * The input text is the argument's bytes before its first zero byte. A null
  * argument, or one of byte length 0, yields a null BSTR. A UPC/EAN text of the
- * wrong length yields a new BSTR of byte length 0. The result is never the
+ * wrong length, and a GS1-128 text that breaks the GS1 rules, yield a new BSTR
+ * of byte length 0. The result is never the
  * argument; the caller owns it and frees it with SysFreeString (a null result
  * needs no freeing). The argument stays the caller's and is only read. When
  * memory cannot be had, an encoder returns a null BSTR and leaks nothing.
@@ -106,6 +107,17 @@ KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_UPCE(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text);
+
+/* GS1-128: element strings such as "(01)09501101530003(17)270101(10)ABC123"
+   (or with square brackets), each checked against the GS1 table of
+   Application Identifiers: known AI, length and characters of its format,
+   check digits, dates, at most 48 data characters. KV_GS1128 returns the
+   Code 128 glyph string (Start, FNC1, the data with FNC1 separators where
+   GS1 needs them, check symbol, stop); KV_GS1128Text the human-readable line
+   "(01) 09501101530003 (17) 270101 (10) ABC123". A refused text yields a new
+   BSTR of byte length 0 from both. */
+KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text);
 
 /* Diagnostics. KV_Test fills a buffer of at least 6 bytes with "ABCDE" and a
    zero byte and returns its first byte as it was (signed); a null pointer

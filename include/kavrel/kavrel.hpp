@@ -8,6 +8,7 @@
 #include "kavrel/code39.hpp"
 #include "kavrel/ean_family.hpp"
 #include "kavrel/glyph_sink.hpp"
+#include "kavrel/gs1.hpp"
 #include "kavrel/inter25.hpp"
 #include "kavrel/postnet.hpp"
 #include "kavrel/upcean.hpp"

@@ -43,9 +43,10 @@ inline constexpr EncoderExport kEncoderExports[] = {
     {"KV_Codabar", 8, Signature::kText},     {"KV_UPCA", 9, Signature::kText},
     {"KV_UPCE", 10, Signature::kText},       {"KV_EAN13", 11, Signature::kText},
     {"KV_EAN8", 12, Signature::kText},       {"KV_C128test", 13, Signature::kText},
-    {"KV_SCode39", 14, Signature::kText},
-    {"KV_ITF14", 20, Signature::kText},      {"KV_EAN2", 21, Signature::kText},
-    {"KV_EAN5", 22, Signature::kText},       {"KV_ISBN", 23, Signature::kText},
+    {"KV_SCode39", 14, Signature::kText},    {"KV_GS1128", 18, Signature::kText},
+    {"KV_GS1128Text", 19, Signature::kText}, {"KV_ITF14", 20, Signature::kText},
+    {"KV_EAN2", 21, Signature::kText},       {"KV_EAN5", 22, Signature::kText},
+    {"KV_ISBN", 23, Signature::kText},
 };
 
 constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
@@ -63,6 +64,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/codabar.inc"
 #include "cases/upcean.inc"
 #include "cases/ean_family.inc"
+#include "cases/gs1.inc"
 };
 
 }  // namespace kavrel::cases

@@ -23,6 +23,8 @@ expected="1 KV_STest
 15 KavrelSquareRoot
 16 KV_ITest
 17 KV_Test
+18 KV_GS1128
+19 KV_GS1128Text
 20 KV_ITF14
 21 KV_EAN2
 22 KV_EAN5

@@ -49,8 +49,8 @@ constexpr bool kMeasuresStack = true;
 constexpr bool kMeasuresStack = false;  // one convention: nothing to measure
 #endif
 
-constexpr int kExportCount = 21;
-constexpr int kLastOrdinal = 23;  // 18 and 19 are not taken yet
+constexpr int kExportCount = 23;
+constexpr int kLastOrdinal = 23;
 constexpr auto kAllExports = [] {
   std::array<Export, kExportCount> all{};
   std::size_t i = 0;
