@@ -10,11 +10,12 @@
 
 namespace kavrel {
 
-// Scratch units (16-bit) the export asks for a text of n bytes: n + 4.
-std::optional<std::size_t> CodabarScratchUnits(std::size_t n) noexcept;
+// The most glyphs a text of n bytes gives: n + 3 (the text, start, check and
+// stop); nothing when that overflows.
+std::optional<std::size_t> CodabarMaxGlyphs(std::size_t n) noexcept;
 
+// Every character that is not a Codabar character is left out.
 void EncodeCodabar(std::string_view text, GlyphSink& out) noexcept;
-
 std::string Codabar(std::string_view text);
 
 }  // namespace kavrel

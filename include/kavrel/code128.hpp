@@ -10,14 +10,14 @@
 
 namespace kavrel {
 
-// Scratch units (16-bit) the export asks for a text of n bytes: room for the
-// longest glyph string any text of n bytes can give, 9n + 10 glyphs (three
-// symbols per character at most, an extended character with its FNC4 and a
-// switch or Shift, plus start, check and stop). Nothing when that overflows.
-std::optional<std::size_t> Code128ScratchUnits(std::size_t n) noexcept;
+// The most glyphs a text of n bytes gives: 9n + 10 (three symbols per
+// character at most, an extended character with its FNC4 and a switch or
+// Shift, plus start, check and stop). Nothing when that overflows.
+std::optional<std::size_t> Code128MaxGlyphs(std::size_t n) noexcept;
 
-// The glyph string of the text, up to its first zero byte: planned
-// automatically, or walked as the caller's plan when it begins with "/". In a
+// The glyph string of the text: planned automatically, or walked as the
+// caller's plan when it begins with "/". A text holding a zero byte is
+// refused: nothing is written. In a
 // planned text a "/" draws the character "/", and a byte of 128 to 255 an
 // FNC4 and the byte's character. Impossible items of a plan draw the error
 // triples "?a?", "?b?", "?c?" or "?v?". May throw std::bad_alloc.
@@ -25,8 +25,8 @@ void EncodeCode128(std::string_view text, GlyphSink& out);
 
 std::string Code128(std::string_view text);
 
-// Scratch units the probe asks for: 3n + 40.
-std::optional<std::size_t> C128TestScratchUnits(std::size_t n) noexcept;
+// The probe string is never longer than this.
+inline constexpr std::size_t kC128TestMaxGlyphs = 4;
 
 // The probe string: (n + 33) modulo 256, then "A" when n is 2, "B" when the
 // first character is a digit, "C" when the second is. The length byte is

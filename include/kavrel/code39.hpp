@@ -2,7 +2,6 @@
 #ifndef KAVREL_CODE39_HPP
 #define KAVREL_CODE39_HPP
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +10,23 @@
 
 namespace kavrel {
 
-// Scratch units (16-bit) the export asks for a text of n bytes: 2n + 3.
-std::optional<std::size_t> Code39ScratchUnits(std::size_t n) noexcept;
+struct Code39Options {
+  // Draws every ASCII character (lower case and controls as pairs of glyphs);
+  // otherwise only the 43 native characters are drawn and the rest left out.
+  bool full_ascii = false;
+  // The modulo-43 check character, in full ASCII only: a native symbol never
+  // has one, and this is ignored without full_ascii.
+  bool check = false;
+};
 
-// Start "*", the data, the check character when mode is 0 and check is 1,
-// stop "*". Mode 1 draws native characters only (never a check character);
-// every other mode draws full ASCII. Bytes 128 to 255 are left out.
-void EncodeCode39(std::string_view text, std::int16_t mode, std::int16_t check, GlyphSink& out) noexcept;
+// The most glyphs a text of n bytes gives: 2n + 3 (two glyphs a character in
+// full ASCII, start, check and stop); nothing when that overflows.
+std::optional<std::size_t> Code39MaxGlyphs(std::size_t n) noexcept;
 
-std::string Code39(std::string_view text, std::int16_t mode = 1, std::int16_t check = 0);
+// Start "*", the data, the check character when asked for, stop "*". Bytes
+// 128 to 255 are left out.
+void EncodeCode39(std::string_view text, const Code39Options& options, GlyphSink& out) noexcept;
+std::string Code39(std::string_view text, const Code39Options& options = {});
 
 }  // namespace kavrel
 

@@ -2,7 +2,6 @@
 #ifndef KAVREL_INTER25_HPP
 #define KAVREL_INTER25_HPP
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,14 +10,18 @@
 
 namespace kavrel {
 
-// Scratch units (16-bit) the export asks for a text of n bytes: n + 4.
-std::optional<std::size_t> Inter25ScratchUnits(std::size_t n) noexcept;
+struct Inter25Options {
+  bool check = true;  // the modulo-10 check digit after the text's digits
+};
 
-// Start "a", the digit pairs, stop "b". check 0: no check digit; any other
-// value adds it. Stops early, without "b", at a pair holding a non-digit.
-void EncodeInter25(std::string_view text, std::int16_t check, GlyphSink& out) noexcept;
+// The most glyphs a text of n bytes gives: n + 4 (start, stop, the digits, a
+// leading "0" or the check digit); nothing when that overflows.
+std::optional<std::size_t> Inter25MaxGlyphs(std::size_t n) noexcept;
 
-std::string Inter25(std::string_view text, std::int16_t check = 1);
+// Start "a", the digit pairs, stop "b". A "0" in front makes the count of
+// digits even. Stops early, without "b", at a pair holding a non-digit.
+void EncodeInter25(std::string_view text, const Inter25Options& options, GlyphSink& out) noexcept;
+std::string Inter25(std::string_view text, const Inter25Options& options = {});
 
 }  // namespace kavrel
 

@@ -10,7 +10,9 @@
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/gs1.hpp"
 #include "kavrel/inter25.hpp"
+#include "kavrel/pattern.hpp"
 #include "kavrel/postnet.hpp"
+#include "kavrel/symbology.hpp"
 #include "kavrel/upcean.hpp"
 
 #endif  // KAVREL_KAVREL_HPP

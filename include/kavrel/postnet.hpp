@@ -10,11 +10,12 @@
 
 namespace kavrel {
 
-// Scratch units (16-bit) the export asks for a text of n bytes: n + 4.
-std::optional<std::size_t> PostNetScratchUnits(std::size_t n) noexcept;
+// The most glyphs a text of n bytes gives: n + 3 (its digits, the correction
+// digit and the two frames); nothing when that overflows.
+std::optional<std::size_t> PostNetMaxGlyphs(std::size_t n) noexcept;
 
+// Every character that is not a digit is left out.
 void EncodePostNet(std::string_view text, GlyphSink& out) noexcept;
-
 std::string PostNet(std::string_view text);
 
 }  // namespace kavrel

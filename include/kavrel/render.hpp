@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kavrel/pattern.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace kavrel::render {
 
@@ -29,15 +30,12 @@ using kavrel::PatternResult;
 using kavrel::Symbology;
 using kavrel::UnknownGlyph;
 
-// The quiet zones the symbology asks for on each side, in modules.
-struct QuietZone {
-  int left;
-  int right;
-};
+// The quiet zones the symbology asks for on each side, in modules: its row's.
+using kavrel::QuietZone;
 QuietZone DefaultQuietZone(Symbology symbology) noexcept;
 
 // The bar height the symbology is drawn with by default, in modules (for
-// POSTNET the height of a full bar).
+// POSTNET the height of a full bar): its row's.
 int DefaultHeight(Symbology symbology) noexcept;
 
 struct RenderOptions {

@@ -10,8 +10,10 @@
 
 namespace kavrel {
 
-// Scratch units (16-bit) the exports ask for a text of n bytes: n + 4.
-std::optional<std::size_t> UpcEanScratchUnits(std::size_t n) noexcept;
+// The most glyphs a text of n bytes gives: n + 4, and never more than 15 (two
+// guards, twelve digits and the centre guard of UPC-A and EAN-13); a text of
+// a length no encoder takes gives none.
+std::optional<std::size_t> UpcEanMaxGlyphs(std::size_t n) noexcept;
 
 // Each text is given without its check digit, which is computed. A text of
 // the wrong length is rejected: nothing is written, and the glyph string is

@@ -11,10 +11,9 @@ namespace {
 using render::Symbology;
 
 // Runs a core encoder into the reused buffer, sized by the encoder's bound on
-// its glyph string for the text (in 16-bit units, two bytes each).
+// its glyph string for the text.
 template <class Encode>
-void IntoBuffer(Encoding& out, std::optional<std::size_t> units, Encode&& encode) {
-  const std::optional<std::size_t> bound = units ? CheckedLinear(2, *units, 0) : std::nullopt;
+void IntoBuffer(Encoding& out, std::optional<std::size_t> bound, Encode&& encode) {
   if (!bound) throw std::bad_alloc();  // no buffer of that size can exist
   if (out.buffer.size() < *bound) out.buffer.resize(*bound);
   GlyphSink sink(out.buffer.data(), *bound);
@@ -40,8 +39,8 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kCode39,
      .encode =
          [](std::string_view t, const Options& o, Encoding& e) {
-           IntoBuffer(e, Code39ScratchUnits(t.size()), [&](GlyphSink& s) {
-             EncodeCode39(t, o.full_ascii ? 0 : 1, o.check ? 1 : 0, s);
+           IntoBuffer(e, Code39MaxGlyphs(t.size()), [&](GlyphSink& s) {
+             EncodeCode39(t, {.full_ascii = o.full_ascii, .check = o.check}, s);
            });
          }},
     {.name = "code128",
@@ -50,14 +49,14 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kCode128,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, Code128ScratchUnits(t.size()), [&](GlyphSink& s) { EncodeCode128(t, s); });
+           IntoBuffer(e, Code128MaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeCode128(t, s); });
          }},
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, C128TestScratchUnits(t.size()), [&](GlyphSink& s) { EncodeC128Test(t, s); });
+           IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
          }},
     {.name = "i2of5",
      .summary = "Interleaved 2 of 5 with its check digit; --no-check leaves it out",
@@ -65,7 +64,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kInter25,
      .encode =
          [](std::string_view t, const Options& o, Encoding& e) {
-           IntoBuffer(e, Inter25ScratchUnits(t.size()), [&](GlyphSink& s) { EncodeInter25(t, o.no_check ? 0 : 1, s); });
+           IntoBuffer(e, Inter25MaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeInter25(t, {.check = !o.no_check}, s); });
          }},
     {.name = "postnet",
      .summary = "POSTNET with its correction digit",
@@ -73,7 +72,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kPostNet,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, PostNetScratchUnits(t.size()), [&](GlyphSink& s) { EncodePostNet(t, s); });
+           IntoBuffer(e, PostNetMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodePostNet(t, s); });
          }},
     {.name = "codabar",
      .summary = "Codabar, start A, stop B, mod-16 check",
@@ -81,7 +80,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kCodabar,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, CodabarScratchUnits(t.size()), [&](GlyphSink& s) { EncodeCodabar(t, s); });
+           IntoBuffer(e, CodabarMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeCodabar(t, s); });
          }},
     {.name = "upca",
      .summary = "UPC-A of 11 digits (the check digit is computed)",
@@ -89,7 +88,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kUpcA,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeUpcA(t, s); });
+           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeUpcA(t, s); });
            RefusedUnless(e, t, "11 characters");
          }},
     {.name = "upce",
@@ -98,7 +97,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kUpcE,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeUpcE(t, s); });
+           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeUpcE(t, s); });
            RefusedUnless(e, t, "6 characters");
          }},
     {.name = "ean13",
@@ -107,7 +106,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kEan13,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeEan13(t, s); });
+           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeEan13(t, s); });
            RefusedUnless(e, t, "12 characters, the first a digit");
          }},
     {.name = "ean8",
@@ -116,7 +115,7 @@ constexpr Command kCommandRows[] = {
      .symbology = Symbology::kEan8,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanScratchUnits(t.size()), [&](GlyphSink& s) { EncodeEan8(t, s); });
+           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeEan8(t, s); });
            RefusedUnless(e, t, "7 characters");
          }},
 };

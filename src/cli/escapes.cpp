@@ -1,6 +1,7 @@
 #include "cli/escapes.hpp"
 
 #include <charconv>
+#include <cstring>
 
 namespace kavrel::cli {
 
@@ -33,7 +34,11 @@ bool Unescape(std::string_view in, std::string& out) {
 }
 
 bool NeedsEscapes(std::string_view glyphs) noexcept {
-  return glyphs.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos;
+  // Three fast scans: find_first_of would search the set once for every byte.
+  const char* d = glyphs.data();
+  const std::size_t n = glyphs.size();
+  return n > 0 && (std::memchr(d, '\n', n) != nullptr || std::memchr(d, '\r', n) != nullptr ||
+                   std::memchr(d, '\0', n) != nullptr);
 }
 
 void AppendEscaped(std::string_view glyphs, std::string& out) {

@@ -129,7 +129,8 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     out_.Write(glyphs);
   }
   out_.Put('\n');
-  if (opt_.svg || opt_.png) return Draw(text, glyphs, line);
+  // A picture is drawn only when its glyph string was written.
+  if ((opt_.svg || opt_.png) && out_.Flush()) return Draw(text, glyphs, line);
   return kOk;
 }
 

@@ -1,10 +1,12 @@
 #include "kavrel/codabar.hpp"
 
+#include "codabar/codabar_row.hpp"
 #include "codabar/codabar_table.hpp"
+#include "symbology/notices.hpp"
 
 namespace kavrel {
 
-std::optional<std::size_t> CodabarScratchUnits(std::size_t n) noexcept { return CheckedLinear(1, n, 4); }
+std::optional<std::size_t> CodabarMaxGlyphs(std::size_t n) noexcept { return CheckedLinear(1, n, 3); }
 
 void EncodeCodabar(std::string_view text, GlyphSink& out) noexcept {
   using namespace codabar;
@@ -21,8 +23,22 @@ void EncodeCodabar(std::string_view text, GlyphSink& out) noexcept {
 }
 
 std::string Codabar(std::string_view text) {
-  // The glyph string needs at most n + 3 bytes: the text, start, check and stop.
-  return EncodeToString(CheckedLinear(1, text.size(), 3), [&](GlyphSink& out) { EncodeCodabar(text, out); });
+  return EncodeToString(CodabarMaxGlyphs(text.size()), [&](GlyphSink& out) { EncodeCodabar(text, out); });
 }
+
+namespace codabar {
+
+void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  report.Clear();
+  EncodeCodabar(text, out);
+  notices::CharacterNotice left_out(NoticeKind::kLeftOut);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (FindCodabarByCharacter(text[i]) < 0) left_out.Add(i, text[i]);
+  const bool no_data = left_out.count() == text.size();
+  left_out.AppendTo(report.notices);
+  if (no_data) notices::NoData(report.notices);
+}
+
+}  // namespace codabar
 
 }  // namespace kavrel

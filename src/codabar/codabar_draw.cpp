@@ -1,4 +1,4 @@
-#include "codabar/codabar_draw.hpp"
+#include "codabar/codabar_row.hpp"
 
 #include "codabar/codabar_table.hpp"
 #include "pattern/draw.hpp"

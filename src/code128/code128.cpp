@@ -12,11 +12,6 @@ namespace {
 
 using namespace code128;
 
-// The text up to its first zero byte, as the exports read it.
-std::string_view InputText(std::string_view text) noexcept {
-  const std::size_t zero = text.find('\0');
-  return zero == std::string_view::npos ? text : text.substr(0, zero);
-}
 
 // Where a plan is walked: the current set, the check sum and the FNC4 and
 // Shift states.
@@ -142,30 +137,27 @@ class Walk {
 
 }  // namespace
 
-std::optional<std::size_t> Code128ScratchUnits(std::size_t n) noexcept {
+std::optional<std::size_t> Code128MaxGlyphs(std::size_t n) noexcept {
   // Symbols per text character, at most three: an extended character with a
   // switch or with its Shift (switch or FNC4, Shift, the character). With the
   // start that is 3n + 1 symbols of three glyphs, and the check symbol and
-  // stop pattern add 7: 9n + 10 glyphs, held by (9n + 11) / 2 units. A plan
-  // written by the caller draws at most one symbol per byte, 3n + 7 glyphs.
-  const std::optional<std::size_t> glyphs = CheckedLinear(9, n, 11);
-  if (!glyphs) return std::nullopt;
-  return *glyphs / 2;
+  // stop pattern add 7: 9n + 10 glyphs. A plan written by the caller draws at
+  // most one symbol per byte, 3n + 7 glyphs.
+  return CheckedLinear(9, n, 10);
 }
 
 void EncodeCode128(std::string_view text, GlyphSink& out) {
+  // The planner reads a zero byte as the end of its text: a text that holds
+  // one is refused, and writes nothing.
+  if (text.find('\0') != std::string_view::npos) return;
   std::string storage;
-  const std::string_view plan = PlanCodeSets(InputText(text), storage);
+  const std::string_view plan = PlanCodeSets(text, storage);
   Walk(out).Run(plan);
 }
 
 std::string Code128(std::string_view text) {
-  const std::optional<std::size_t> units = Code128ScratchUnits(InputText(text).size());
-  return EncodeToString(units ? CheckedLinear(2, *units, 0) : std::nullopt,
-                        [&](GlyphSink& out) { EncodeCode128(text, out); });
+  return EncodeToString(Code128MaxGlyphs(text.size()), [&](GlyphSink& out) { EncodeCode128(text, out); });
 }
-
-std::optional<std::size_t> C128TestScratchUnits(std::size_t n) noexcept { return CheckedLinear(3, n, 40); }
 
 namespace code128 {
 
@@ -183,15 +175,15 @@ std::array<char, 5> ProbeStartSet(std::string_view text) noexcept {
 }  // namespace code128
 
 void EncodeC128Test(std::string_view text, GlyphSink& out) noexcept {
-  const std::array<char, 5> probe = code128::ProbeStartSet(InputText(text));
+  const std::array<char, 5> probe = code128::ProbeStartSet(text);
   // The first byte always, then every byte above 1 up to the NUL.
   out.Put(probe[0]);
   for (std::size_t i = 1; i < probe.size() && static_cast<signed char>(probe[i]) > 1; ++i) out.Put(probe[i]);
 }
 
 std::string C128Test(std::string_view text) {
-  // The probe string is never longer than four bytes.
-  return EncodeToString(std::optional<std::size_t>(4), [&](GlyphSink& out) { EncodeC128Test(text, out); });
+  return EncodeToString(std::optional<std::size_t>(kC128TestMaxGlyphs),
+                        [&](GlyphSink& out) { EncodeC128Test(text, out); });
 }
 
 }  // namespace kavrel

@@ -1,4 +1,4 @@
-#include "code128/code128_draw.hpp"
+#include "code128/code128_row.hpp"
 
 #include "code128/code128_table.hpp"
 

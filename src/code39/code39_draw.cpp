@@ -1,4 +1,4 @@
-#include "code39/code39_draw.hpp"
+#include "code39/code39_row.hpp"
 
 #include "code39/code39_table.hpp"
 #include "pattern/draw.hpp"

@@ -1,10 +1,23 @@
 // The encoder exports: each reads its argument through the frame, calls the
-// core encoder and makes the result.
+// core encoder and makes the result. Here alone the 16-bit option values
+// become the core's named options.
 #include "frame/frame.hpp"
+#include "frame/scratch.hpp"
 #include "kavrel/kavrel.hpp"
 
 using kavrel::GlyphSink;
 using kavrel::frame::RunEncoder;
+using namespace kavrel::frame;
+
+namespace {
+
+// Mode 1 is native Code 39; every other mode full ASCII, with the check
+// character only in mode 0 with check 1.
+kavrel::Code39Options Code39OptionsOf(short mode, short check) noexcept {
+  return {.full_ascii = mode != 1, .check = mode == 0 && check == 1};
+}
+
+}  // namespace
 
 namespace {
 
@@ -27,8 +40,8 @@ BSTR RunChecked(BSTR text, Encode encode) noexcept {
 extern "C" {
 
 KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check) {
-  return RunEncoder(text, kavrel::Code39ScratchUnits, [&](std::string_view t, GlyphSink& out) {
-    kavrel::EncodeCode39(t, mode, check, out);
+  return RunEncoder(text, Code39ScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    kavrel::EncodeCode39(t, Code39OptionsOf(mode, check), out);
   });
 }
 
@@ -47,43 +60,43 @@ KAVREL_API BSTR KV_CALLEE KV_SCode39(BSTR text) {
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Code128(BSTR text) {
-  return RunEncoder(text, kavrel::Code128ScratchUnits, kavrel::EncodeCode128);
+  return RunEncoder(text, Code128ScratchUnits, kavrel::EncodeCode128);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_C128test(BSTR text) {
-  return RunEncoder(text, kavrel::C128TestScratchUnits, kavrel::EncodeC128Test);
+  return RunEncoder(text, C128TestScratchUnits, kavrel::EncodeC128Test);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check) {
-  return RunEncoder(text, kavrel::Inter25ScratchUnits, [&](std::string_view t, GlyphSink& out) {
-    kavrel::EncodeInter25(t, check, out);
+  return RunEncoder(text, LinearScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    kavrel::EncodeInter25(t, {.check = check != 0}, out);
   });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text) { return KV_OInter25(text, 1); }
 
 KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text) {
-  return RunEncoder(text, kavrel::PostNetScratchUnits, kavrel::EncodePostNet);
+  return RunEncoder(text, LinearScratchUnits, kavrel::EncodePostNet);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Codabar(BSTR text) {
-  return RunEncoder(text, kavrel::CodabarScratchUnits, kavrel::EncodeCodabar);
+  return RunEncoder(text, LinearScratchUnits, kavrel::EncodeCodabar);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text) {
-  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeUpcA);
+  return RunEncoder(text, LinearScratchUnits, kavrel::EncodeUpcA);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_UPCE(BSTR text) {
-  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeUpcE);
+  return RunEncoder(text, LinearScratchUnits, kavrel::EncodeUpcE);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text) {
-  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeEan13);
+  return RunEncoder(text, LinearScratchUnits, kavrel::EncodeEan13);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text) {
-  return RunEncoder(text, kavrel::UpcEanScratchUnits, kavrel::EncodeEan8);
+  return RunEncoder(text, LinearScratchUnits, kavrel::EncodeEan8);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {

@@ -1,18 +1,19 @@
 #include "kavrel/inter25.hpp"
 
+#include "ascii/ascii.hpp"
+#include "inter25/inter25_row.hpp"
 #include "inter25/inter25_table.hpp"
+#include "symbology/notices.hpp"
 
 namespace kavrel {
 
-namespace {
-constexpr bool IsDigit(char ch) noexcept { return ch >= '0' && ch <= '9'; }
-}  // namespace
+using ascii::IsDigit;
 
-std::optional<std::size_t> Inter25ScratchUnits(std::size_t n) noexcept { return CheckedLinear(1, n, 4); }
+std::optional<std::size_t> Inter25MaxGlyphs(std::size_t n) noexcept { return CheckedLinear(1, n, 4); }
 
-void EncodeInter25(std::string_view text, std::int16_t check, GlyphSink& out) noexcept {
+void EncodeInter25(std::string_view text, const Inter25Options& options, GlyphSink& out) noexcept {
   using namespace inter25;
-  const bool with_check = check != 0;
+  const bool with_check = options.check;
   const std::size_t n = text.size();
   // A "0" in front makes the digit count even: the check digit adds one more.
   const bool leading_zero = (n % 2 == 1) != with_check;
@@ -42,10 +43,31 @@ void EncodeInter25(std::string_view text, std::int16_t check, GlyphSink& out) no
   out.Put(kStopGlyph);
 }
 
-std::string Inter25(std::string_view text, std::int16_t check) {
-  // The glyph string needs at most n + 4 bytes: start, stop and n + 2 digits.
-  return EncodeToString(CheckedLinear(1, text.size(), 4),
-                        [&](GlyphSink& out) { EncodeInter25(text, check, out); });
+std::string Inter25(std::string_view text, const Inter25Options& options) {
+  return EncodeToString(Inter25MaxGlyphs(text.size()), [&](GlyphSink& out) { EncodeInter25(text, options, out); });
 }
+
+namespace inter25 {
+
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report) {
+  report.Clear();
+  const bool check = options.check.value_or(true);
+  EncodeInter25(text, {.check = check}, out);
+  const std::size_t n = text.size();
+  const std::size_t lead = (n % 2 == 1) != check ? 1 : 0;
+  std::size_t drawn = n;  // characters of the text drawn
+  for (std::size_t j = 0; j < n; ++j) {
+    if (IsDigit(text[j])) continue;
+    // The pair that holds the first non-digit is not drawn, nor anything after it.
+    const std::size_t pair = (j + lead) / 2 * 2;
+    drawn = pair > lead ? pair - lead : 0;
+    report.notices.push_back(
+        Notice{.kind = NoticeKind::kCutShort, .position = j, .count = n - drawn, .characters = std::string(1, text[j])});
+    break;
+  }
+  if (drawn == 0) notices::NoData(report.notices);
+}
+
+}  // namespace inter25
 
 }  // namespace kavrel

@@ -1,4 +1,4 @@
-#include "inter25/inter25_draw.hpp"
+#include "inter25/inter25_row.hpp"
 
 #include "inter25/inter25_table.hpp"
 #include "pattern/draw.hpp"

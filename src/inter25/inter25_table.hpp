@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ascii/ascii.hpp"
+
 namespace kavrel::inter25 {
 
 // The five elements of each digit, "W" wide and "N" narrow: the digit patterns
@@ -112,7 +114,7 @@ constexpr char Inter25CheckDigit(std::string_view text, bool leading_zero) noexc
   int sum = 0;  // kept modulo 10
   std::size_t position = leading_zero ? 1 : 0;  // the leading "0" adds nothing
   for (char ch : text) {
-    const int value = ch >= '0' && ch <= '9' ? ch - '0' : 0;
+    const int value = ascii::IsDigit(ch) ? ch - '0' : 0;
     sum = (sum + (position % 2 == 0 ? 3 : 1) * value) % 10;
     ++position;
   }

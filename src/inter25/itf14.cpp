@@ -17,7 +17,7 @@ CodeResult Itf14(std::string_view text) {
   CodeResult r;
   r.digits = std::string(body) + right;
   // Fourteen digits: an even count, so no leading "0"; start, 7 pairs, stop.
-  r.glyphs = Inter25(r.digits, 0);
+  r.glyphs = Inter25(r.digits, {.check = false});
   return r;
 }
 

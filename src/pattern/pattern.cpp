@@ -3,12 +3,7 @@
 
 #include <stdexcept>
 
-#include "codabar/codabar_draw.hpp"
-#include "code128/code128_draw.hpp"
-#include "code39/code39_draw.hpp"
-#include "inter25/inter25_draw.hpp"
-#include "postnet/postnet_draw.hpp"
-#include "upcean/upcean_draw.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace kavrel {
 
@@ -39,27 +34,12 @@ std::string Pattern::ToModuleString() const {
 
 namespace {
 
-GlyphDrawer DrawerOf(Symbology s) noexcept {
-  switch (s) {
-    case Symbology::kCode39: return code39::DrawCode39Glyph;
-    case Symbology::kCode128: return code128::DrawCode128Glyph;
-    case Symbology::kInter25: return inter25::DrawInter25Glyph;
-    case Symbology::kPostNet: return postnet::DrawPostNetGlyph;
-    case Symbology::kCodabar: return codabar::DrawCodabarGlyph;
-    case Symbology::kUpcA:
-    case Symbology::kUpcE:
-    case Symbology::kEan13:
-    case Symbology::kEan8: return upcean::DrawUpcEanGlyph;
-  }
-  return nullptr;
-}
-
 // The drawer and the wide width, checked.
 GlyphDrawer CheckedDrawer(Symbology symbology, int wide) {
   if (wide < 2 || wide > 3) throw std::invalid_argument("kavrel: a wide element is 2 or 3 modules");
-  const GlyphDrawer draw = DrawerOf(symbology);
-  if (draw == nullptr) throw std::invalid_argument("kavrel: unknown symbology");
-  return draw;
+  for (const SymbologyRow& row : Symbologies())
+    if (row.symbology == symbology) return row.draw;
+  throw std::invalid_argument("kavrel: unknown symbology");
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "kavrel/postnet.hpp"
 
+#include "ascii/ascii.hpp"
+#include "postnet/postnet_row.hpp"
 #include "postnet/postnet_table.hpp"
+#include "symbology/notices.hpp"
 
 namespace kavrel {
 
-namespace {
+using ascii::IsDigit;
 using postnet::kFrameGlyph;
 
-constexpr bool IsDigit(char ch) noexcept { return ch >= '0' && ch <= '9'; }
-}  // namespace
-
-std::optional<std::size_t> PostNetScratchUnits(std::size_t n) noexcept { return CheckedLinear(1, n, 4); }
+std::optional<std::size_t> PostNetMaxGlyphs(std::size_t n) noexcept { return CheckedLinear(1, n, 3); }
 
 void EncodePostNet(std::string_view text, GlyphSink& out) noexcept {
   out.Put(kFrameGlyph);
@@ -26,8 +26,22 @@ void EncodePostNet(std::string_view text, GlyphSink& out) noexcept {
 }
 
 std::string PostNet(std::string_view text) {
-  // The glyph string needs at most n + 3 bytes: the digits, the correction digit, two frames.
-  return EncodeToString(CheckedLinear(1, text.size(), 3), [&](GlyphSink& out) { EncodePostNet(text, out); });
+  return EncodeToString(PostNetMaxGlyphs(text.size()), [&](GlyphSink& out) { EncodePostNet(text, out); });
 }
+
+namespace postnet {
+
+void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  report.Clear();
+  EncodePostNet(text, out);
+  notices::CharacterNotice left_out(NoticeKind::kLeftOut);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!IsDigit(text[i])) left_out.Add(i, text[i]);
+  const bool no_digit = left_out.count() == text.size();
+  left_out.AppendTo(report.notices);
+  if (no_digit) notices::NoData(report.notices);
+}
+
+}  // namespace postnet
 
 }  // namespace kavrel

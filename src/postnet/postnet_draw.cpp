@@ -1,4 +1,4 @@
-#include "postnet/postnet_draw.hpp"
+#include "postnet/postnet_row.hpp"
 
 #include "postnet/postnet_table.hpp"
 

@@ -2,6 +2,8 @@
 // their glyph sets, and the check digit, computed here and never passed in.
 #include "kavrel/upcean.hpp"
 
+#include "symbology/notices.hpp"
+#include "upcean/upcean_row.hpp"
 #include "upcean/upcean_tables.hpp"
 
 namespace kavrel {
@@ -43,7 +45,7 @@ void EncodeTwoHalves(std::string_view text, const TwoHalfLayout& layout, GlyphSi
 
 }  // namespace
 
-std::optional<std::size_t> UpcEanScratchUnits(std::size_t n) noexcept { return CheckedLinear(1, n, 4); }
+std::optional<std::size_t> UpcEanMaxGlyphs(std::size_t n) noexcept { return n < kMaxGlyphs - 4 ? n + 4 : kMaxGlyphs; }
 
 void EncodeUpcA(std::string_view text, GlyphSink& out) noexcept { EncodeTwoHalves(text, kUpcALayout, out); }
 
@@ -98,5 +100,46 @@ std::string Ean13(std::string_view text) {
 std::string Ean8(std::string_view text) {
   return EncodeToString(kMaxGlyphs, [&](GlyphSink& out) { EncodeEan8(text, out); });
 }
+
+namespace upcean {
+
+namespace {
+
+// The refusal of a text of the wrong length, or with a first character that
+// chooses no parity pattern; then the encoding, with notices of the
+// characters that are not digits and of a symbol without any digit.
+void EncodeChecked(std::string_view title, std::size_t length, bool first_digit, std::string_view text,
+                   void (*encode)(std::string_view, GlyphSink&) noexcept, GlyphSink& out, EncodeReport& report) {
+  report.Clear();
+  if (text.size() != length || (first_digit && DigitValue(text[0]) < 0)) {
+    report.refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
+                     (first_digit ? ", the first a digit" : "") + " (got " + std::to_string(text.size()) + ")";
+    return;
+  }
+  encode(text, out);
+  notices::CharacterNotice not_digits(NoticeKind::kNotDigits);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (DigitValue(text[i]) < 0) not_digits.Add(i, text[i]);
+  const bool no_digit = not_digits.count() == length;
+  not_digits.AppendTo(report.notices);
+  if (no_digit) notices::NoData(report.notices);
+}
+
+}  // namespace
+
+void EncodeUpcARow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  EncodeChecked("UPC-A", 11, false, text, EncodeUpcA, out, report);
+}
+void EncodeUpcERow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  EncodeChecked("UPC-E", 6, false, text, EncodeUpcE, out, report);
+}
+void EncodeEan13Row(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  EncodeChecked("EAN-13", 12, true, text, EncodeEan13, out, report);
+}
+void EncodeEan8Row(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  EncodeChecked("EAN-8", 7, false, text, EncodeEan8, out, report);
+}
+
+}  // namespace upcean
 
 }  // namespace kavrel

@@ -1,4 +1,4 @@
-#include "upcean/upcean_draw.hpp"
+#include "upcean/upcean_row.hpp"
 
 #include "pattern/draw.hpp"
 #include "upcean/upcean_tables.hpp"

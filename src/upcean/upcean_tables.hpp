@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ascii/ascii.hpp"
+
 namespace kavrel::upcean {
 
 // The UPC/EAN glyphs of the font occupy the 33 codes 45 ("-") to 77 ("M").
@@ -127,12 +129,7 @@ constexpr UpcEanGlyphSet ParityGlyphSet(ParityPattern pattern, std::size_t place
   return place < pattern.size() && pattern[place] == 'E' ? UpcEanGlyphSet::LeftEven : UpcEanGlyphSet::LeftOdd;
 }
 
-// The digit value of a character, or -1. Characters are signed 8-bit, so the
-// bytes 128 to 255 are negative and never digits.
-constexpr int DigitValue(char ch) noexcept {
-  const auto c = static_cast<signed char>(ch);
-  return c >= '0' && c <= '9' ? c - '0' : -1;
-}
+using ascii::DigitValue;
 
 // Which positions (1 being the first character) carry weight 3.
 enum class WeightThreeOn { OddPositions, EvenPositions };

@@ -70,10 +70,4 @@ TEST(Codabar, SameCheckCharacterAsZint) {
   }
 }
 
-// The scratch buffer holds n + 4 units; a size that overflows is refused.
-TEST(Codabar, ScratchUnits) {
-  EXPECT_EQ(kavrel::CodabarScratchUnits(10), 14u);
-  EXPECT_FALSE(kavrel::CodabarScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
-}
-
 }  // namespace

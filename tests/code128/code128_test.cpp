@@ -1,4 +1,5 @@
 #include "kavrel/code128.hpp"
+#include "kavrel/symbology.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,6 @@ TEST(Code128, WorkedExamples) {
       {.name = "ready-made byte without FNC4", .text = "/h\xE9", .values = {104, -1, 1}, .errors = "?b?"},
       {.name = "the one character /", .text = "/", .values = {15, 0}},
       {.name = "empty text", .text = "", .values = {103, 0}},
-      {.name = "text ends at its first NUL", .text = "ABC\0DEF"s, .values = {104, 33, 34, 35, 1}},
       {.name = "ready-made lower case in A unshifted", .text = "/gA/baa", .values = {103, 33, 98, 65, -1, 12}, .errors = "?b?"},
       {.name = "ready-made shift of a byte B lacks", .text = "/ha/b\x7F", .values = {104, 65, 98, -1, 56}, .errors = "?a?"},
       {.name = "ready-made FNC1 and data values", .text = "/i/f12/\x05", .values = {105, 102, 12, 5, 40}},
@@ -164,22 +164,20 @@ TEST(Code128, RandomTextsReadBack) {
     const auto d = DecodeCode128(glyphs);
     ASSERT_EQ(d.error, "");
     ASSERT_EQ(d.data, text);
-    ASSERT_LE(glyphs.size(), 2 * *kavrel::Code128ScratchUnits(text.size()));
+    ASSERT_LE(glyphs.size(), *kavrel::Code128MaxGlyphs(text.size()));
   }
 }
 
 // Extended characters that alternate between sets cost up to three symbols
-// each, more than the 3n + 40 units a text of plain characters needs; the
-// scratch buffer is sized for them, and the glyph string fits it exactly as
-// the export sizes it.
-TEST(Code128, ScratchBufferHoldsTheLongestGlyphStrings) {
+// each, more than the 6n + 80 glyphs a text of plain characters needs; the
+// bound holds them.
+TEST(Code128, BoundHoldsTheLongestGlyphStrings) {
   const std::string patterns[] = {"\x81\xE1", "\x81\xE1\xE1\x81", "a\x01", "\xE1\x81\x81\xE1\xE1", "1\x01" "a"};
   bool beyond_plain_bound = false;
   for (const std::string& unit : patterns) {
     std::string text;
     while (text.size() < 3000) text += unit;
-    const std::size_t units = *kavrel::Code128ScratchUnits(text.size());
-    std::string buffer(2 * units, '\0');
+    std::string buffer(*kavrel::Code128MaxGlyphs(text.size()), '\0');
     kavrel::GlyphSink sink(buffer.data(), buffer.size());
     kavrel::EncodeCode128(text, sink);
     EXPECT_FALSE(sink.overflowed()) << ::testing::PrintToString(unit);
@@ -189,8 +187,18 @@ TEST(Code128, ScratchBufferHoldsTheLongestGlyphStrings) {
   EXPECT_TRUE(beyond_plain_bound);
   // A ready-made plan draws at most one symbol per byte.
   const std::string plan = "/" + std::string(5000, '\xE9');
-  EXPECT_LE(kavrel::Code128(plan).size(), 2 * *kavrel::Code128ScratchUnits(plan.size()));
-  EXPECT_FALSE(kavrel::Code128ScratchUnits(static_cast<std::size_t>(-1) / 4).has_value());
+  EXPECT_LE(kavrel::Code128(plan).size(), 3 * plan.size() + 7);
+  EXPECT_FALSE(kavrel::Code128MaxGlyphs(static_cast<std::size_t>(-1) / 4).has_value());
+}
+
+// A zero byte is refused, not read as the end of the text: nothing is written.
+TEST(Code128, ZeroByteIsRefused) {
+  EXPECT_EQ(kavrel::Code128("ABC\0DEF"s), "");
+  EXPECT_EQ(kavrel::Code128("\0"s), "");
+  const kavrel::EncodeResult r = kavrel::Encode(kavrel::Symbology::kCode128, "AB\0"s);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.glyphs, "");
+  EXPECT_NE(r.refusal.find("zero byte (at 2)"), std::string::npos) << r.refusal;
 }
 
 struct ProbeCase {
@@ -216,10 +224,9 @@ TEST(C128Test, ProbeStrings) {
       {.name = "223 digits", .text = std::string(223, '7'), .probe = "\0BC"s},
       {.name = "224 digits", .text = std::string(224, '7'), .probe = "\x01" "BC"},
       {.name = "256 characters", .text = std::string(256, 'x'), .probe = "!"},
-      {.name = "ends at its first NUL", .text = "12\0" "3"s, .probe = "#ABC"},
+      {.name = "a zero byte is a character", .text = "12\0" "3"s, .probe = "%BC"},
   };
   for (const auto& c : cases) EXPECT_EQ(kavrel::C128Test(c.text), c.probe) << c.name;
-  EXPECT_EQ(*kavrel::C128TestScratchUnits(10), 70u);
 }
 
 TEST(C128Test, ProbeStringIsNulTerminated) {

@@ -8,13 +8,13 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::int16_t kFullAscii = 0;
-constexpr std::int16_t kNative = 1;
+constexpr bool kFullAscii = true;
+constexpr bool kNative = false;
 
 struct Case {
   std::string_view text;
-  std::int16_t mode;
-  std::int16_t check;
+  bool full_ascii;
+  bool check;
   std::string_view expect;
 };
 
@@ -44,15 +44,16 @@ const Case kCases[] = {
     {"{", kFullAscii, 0, "*%P*"},
     {"\x7F", kFullAscii, 0, "*%T*"},
     {"\x01\x1B*", kFullAscii, 0, "*$A%A/J*"},
-    {"ab", kFullAscii, 2, "*+A+B*"},
-    {"ab", 2, 1, "*+A+B*"},   // any mode but 0 and 1 is full ASCII without check
-    {"ab", -1, 1, "*+A+B*"},
+    // A zero byte is a character: full ASCII draws it, native mode leaves it out.
+    {"A\0B"sv, kFullAscii, 0, "*A%UB*"},
+    {"A\0B"sv, kNative, 0, "*AB*"},
 };
 
 TEST(Code39, TableOfCases) {
   for (const Case& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << "text \"" << c.text << "\" mode " << c.mode << " check " << c.check);
-    EXPECT_EQ(kavrel::Code39(c.text, c.mode, c.check), c.expect);
+    SCOPED_TRACE(::testing::Message() << "text \"" << c.text << "\" full ASCII " << c.full_ascii << " check "
+                                      << c.check);
+    EXPECT_EQ(kavrel::Code39(c.text, {.full_ascii = c.full_ascii, .check = c.check}), c.expect);
   }
 }
 
@@ -60,7 +61,8 @@ TEST(Code39, TableOfCases) {
 // glyphs, and the check, start and stop add three.
 TEST(Code39, LongestTextFitsItsBound) {
   const std::string text(1000, '~');  // "%S" for each
-  const std::string out = kavrel::Code39(text, kFullAscii, 1);
+  const std::string out = kavrel::Code39(text, {.full_ascii = true, .check = true});
+  EXPECT_EQ(out.size(), *kavrel::Code39MaxGlyphs(text.size()));
   EXPECT_EQ(out.size(), 2 * text.size() + 3);
 }
 

@@ -57,7 +57,7 @@ TEST(Code39Decode, FullAscii) {
   for (const std::string& text : texts) {
     SCOPED_TRACE(testing::PrintToString(text));
     for (const bool check : {false, true}) {
-      const std::string glyphs = kavrel::Code39(text, 0, check ? 1 : 0);
+      const std::string glyphs = kavrel::Code39(text, {.full_ascii = true, .check = check});
       const auto picture = Picture(Symbology::kCode39, glyphs);
       EXPECT_EQ(ZxingRead(picture, BarcodeFormat::Code39, {.code39_extended = true, .code39_check = check}), text)
           << "check " << check;

@@ -29,7 +29,7 @@ TEST(Inter25Decode, RoundTrip) {
     SCOPED_TRACE(text);
     for (const bool check : {false, true}) {
       const std::string meaning = Inter25Meaning(text, check);
-      const std::string glyphs = kavrel::Inter25(text, check ? 1 : 0);
+      const std::string glyphs = kavrel::Inter25(text, {.check = check});
       for (int wide : {2, 3}) {
         const auto picture = Picture(Symbology::kInter25, glyphs, wide);
         // zxing-cpp 1.4 reads 6 digits or more; zbar as few as it is told.

@@ -16,34 +16,31 @@ using namespace std::string_view_literals;
 struct Case {
   std::string_view name;
   std::string_view text;
-  std::int16_t check;
+  bool check;
   std::string_view expect;
 };
 
 const Case kCases[] = {
-    {.name = "even length, no check", .text = "12345670", .check = 0, .expect = "a3D5R4Q!_b"},
-    {.name = "odd length, no check: leading 0", .text = "1234567", .check = 0, .expect = "a*J/C*S&Fb"},
-    {.name = "odd length, check digit 0", .text = "1234567", .check = 1, .expect = "a3D5R4Q!_b"},
-    {.name = "even length, check: leading 0 and check 8", .text = "12345670", .check = 1, .expect = "a*J/C*S&F*Mb"},
-    {.name = "one digit with check 9", .text = "7", .check = 1, .expect = "a#Ob"},
-    {.name = "one digit without check: pair 07", .text = "7", .check = 0, .expect = "a\x22\x4E" "b"},
-    {.name = "empty, no check", .text = "", .check = 0, .expect = "ab"},
-    {.name = "empty, check: pair 00", .text = "", .check = 1, .expect = "a\x22\x5D" "b"},
-    {.name = "non-digit in a later pair", .text = "12a4", .check = 0, .expect = "a3D"},
-    {.name = "non-digit, check shifts the pairs", .text = "12a4", .check = 1, .expect = "a*J"},
-    {.name = "non-digit in the first pair", .text = "x12", .check = 0, .expect = "a"},
-    {.name = "non-digit beside the check digit", .text = "123x", .check = 1, .expect = "a*J/C"},
-    {.name = "byte 177 is not a digit", .text = "12\xB1" "4"sv, .check = 0, .expect = "a3D"},
-    {.name = "zero byte is not a digit", .text = "\0" "1"sv, .check = 0, .expect = "a"},
-    {.name = "check option -1 is on", .text = "1234567", .check = -1, .expect = "a3D5R4Q!_b"},
-    {.name = "check option 2 is on", .text = "1234567", .check = 2, .expect = "a3D5R4Q!_b"},
-    {.name = "check option -32768 is on", .text = "7", .check = INT16_MIN, .expect = "a#Ob"},
+    {.name = "even length, no check", .text = "12345670", .check = false, .expect = "a3D5R4Q!_b"},
+    {.name = "odd length, no check: leading 0", .text = "1234567", .check = false, .expect = "a*J/C*S&Fb"},
+    {.name = "odd length, check digit 0", .text = "1234567", .check = true, .expect = "a3D5R4Q!_b"},
+    {.name = "even length, check: leading 0 and check 8", .text = "12345670", .check = true, .expect = "a*J/C*S&F*Mb"},
+    {.name = "one digit with check 9", .text = "7", .check = true, .expect = "a#Ob"},
+    {.name = "one digit without check: pair 07", .text = "7", .check = false, .expect = "a\x22\x4E" "b"},
+    {.name = "empty, no check", .text = "", .check = false, .expect = "ab"},
+    {.name = "empty, check: pair 00", .text = "", .check = true, .expect = "a\x22\x5D" "b"},
+    {.name = "non-digit in a later pair", .text = "12a4", .check = false, .expect = "a3D"},
+    {.name = "non-digit, check shifts the pairs", .text = "12a4", .check = true, .expect = "a*J"},
+    {.name = "non-digit in the first pair", .text = "x12", .check = false, .expect = "a"},
+    {.name = "non-digit beside the check digit", .text = "123x", .check = true, .expect = "a*J/C"},
+    {.name = "byte 177 is not a digit", .text = "12\xB1" "4"sv, .check = false, .expect = "a3D"},
+    {.name = "zero byte is not a digit", .text = "\0" "1"sv, .check = false, .expect = "a"},
 };
 
 TEST(Inter25, TableOfCases) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(kavrel::Inter25(c.text, c.check), c.expect);
+    EXPECT_EQ(kavrel::Inter25(c.text, {.check = c.check}), c.expect);
   }
 }
 
@@ -52,9 +49,9 @@ TEST(Inter25, TableOfCases) {
 TEST(Inter25, GlyphCountOfDigitTexts) {
   std::string text;
   for (std::size_t n = 0; n <= 30; ++n) {
-    for (std::int16_t check : {0, 1}) {
-      const std::size_t m = (n + check + 1) / 2 * 2;
-      const std::string out = kavrel::Inter25(text, check);
+    for (bool check : {false, true}) {
+      const std::size_t m = (n + (check ? 1 : 0) + 1) / 2 * 2;
+      const std::string out = kavrel::Inter25(text, {.check = check});
       EXPECT_EQ(out.size(), 2 + m) << "n " << n << " check " << check;
       EXPECT_EQ(out.back(), 'b');
     }
@@ -66,8 +63,8 @@ TEST(Inter25, GlyphCountOfDigitTexts) {
 TEST(Inter25, EveryByteValue) {
   std::string all;
   for (int b = 255; b >= 0; --b) all += static_cast<char>(b);
-  EXPECT_EQ(kavrel::Inter25(all, 1), "a");
-  EXPECT_EQ(kavrel::Inter25(all, 0), "a");
+  EXPECT_EQ(kavrel::Inter25(all, {.check = true}), "a");
+  EXPECT_EQ(kavrel::Inter25(all, {.check = false}), "a");
 }
 
 std::string FontModules(std::string_view glyphs) {
@@ -80,19 +77,13 @@ TEST(Inter25, SameModulesAsZint) {
   if (!kavrel::peers::ZintAvailable()) GTEST_SKIP() << "zint is not installed";
   const std::string_view texts[] = {"7", "12", "1234567", "12345670", "0000000000", "9876543210123", "5050505"};
   for (std::string_view text : texts) {
-    for (std::int16_t check : {0, 1}) {
+    for (bool check : {false, true}) {
       SCOPED_TRACE(::testing::Message() << text << " check " << check);
       const auto zint = kavrel::peers::ZintModules(3, text, check ? "--vers=1" : "");
       ASSERT_TRUE(zint.has_value());
-      EXPECT_EQ(FontModules(kavrel::Inter25(text, check)), zint->front());
+      EXPECT_EQ(FontModules(kavrel::Inter25(text, {.check = check})), zint->front());
     }
   }
-}
-
-// The scratch buffer holds n + 4 units; a size that overflows is refused.
-TEST(Inter25, ScratchUnits) {
-  EXPECT_EQ(kavrel::Inter25ScratchUnits(10), 14u);
-  EXPECT_FALSE(kavrel::Inter25ScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
 }
 
 }  // namespace

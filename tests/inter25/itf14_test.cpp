@@ -38,7 +38,7 @@ TEST(Itf14, TableOfCases) {
       ASSERT_TRUE(r.ok()) << r.refusal;
       EXPECT_EQ(r.digits, c.digits);
       // Fourteen digits in Interleaved 2 of 5 without a further check digit.
-      EXPECT_EQ(r.glyphs, kavrel::Inter25(c.digits, 0));
+      EXPECT_EQ(r.glyphs, kavrel::Inter25(c.digits, {.check = false}));
       EXPECT_EQ(r.glyphs.size(), 16u);
     } else {
       EXPECT_FALSE(r.ok());

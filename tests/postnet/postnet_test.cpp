@@ -69,10 +69,4 @@ TEST(PostNet, SameBarsAsZint) {
   }
 }
 
-// The scratch buffer holds n + 4 units; a size that overflows is refused.
-TEST(PostNet, ScratchUnits) {
-  EXPECT_EQ(kavrel::PostNetScratchUnits(10), 14u);
-  EXPECT_FALSE(kavrel::PostNetScratchUnits(std::numeric_limits<std::size_t>::max() - 3));
-}
-
 }  // namespace

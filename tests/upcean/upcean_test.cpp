@@ -81,8 +81,7 @@ TEST(UpcEan, LongTextIsRejected) {
   for (Encoder e : {kavrel::UpcA, kavrel::UpcE, kavrel::Ean13, kavrel::Ean8}) EXPECT_EQ(e(text), "");
 }
 
-// The core encoders fit the export's scratch buffer exactly as sized: n + 4
-// units, 2n + 8 bytes, for every accepted length.
+// The core encoders fit their bound of 15 glyphs, for every accepted length.
 TEST(UpcEan, FitsTheScratchBuffer) {
   using EncodeFn = void (*)(std::string_view, kavrel::GlyphSink&) noexcept;
   const struct {
@@ -92,7 +91,7 @@ TEST(UpcEan, FitsTheScratchBuffer) {
   } rows[] = {{kavrel::EncodeUpcA, 11, 15}, {kavrel::EncodeEan8, 7, 11}, {kavrel::EncodeEan13, 12, 15}, {kavrel::EncodeUpcE, 6, 8}};
   for (const auto& r : rows) {
     const std::string text(r.length, '8');
-    std::string buffer(*kavrel::UpcEanScratchUnits(r.length) * 2, '\0');
+    std::string buffer(*kavrel::UpcEanMaxGlyphs(r.length), '\0');
     kavrel::GlyphSink sink(buffer.data(), buffer.size());
     r.encode(text, sink);
     EXPECT_FALSE(sink.overflowed());

@@ -1,0 +1,203 @@
+// Feeds arbitrary glyph strings and picture options to the drawing path: glyph
+// string to pattern, pattern to bitmap, bitmap to PNG, pattern to SVG. Checks
+// what must hold for every input:
+// - the pattern is the glyphs' own patterns one after the other, without the
+//   spaces at its two ends; an unknown glyph is reported at its position;
+// - options out of range are refused with std::invalid_argument, a picture
+//   too large with std::length_error, never anything else;
+// - every pixel of the bitmap is where the pattern and the layout put it, and
+//   the PNG, decoded with libpng, holds exactly the bitmap's pixels;
+// - the SVG is one document whose text is escaped.
+//
+// Input: the symbology, the wide element, module size, height, quiet zone,
+// margin and dpi, one byte each (some values out of range), then the glyph
+// string; its second half is also the human-readable text.
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrel/pattern.hpp"
+#include "kavrel/render.hpp"
+
+namespace {
+
+using kavrel::Ink;
+using kavrel::Pattern;
+using kavrel::Symbology;
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+constexpr Symbology kSymbologies[] = {Symbology::kCode39, Symbology::kCode128, Symbology::kInter25,
+                                      Symbology::kPostNet, Symbology::kCodabar, Symbology::kUpcA,
+                                      Symbology::kUpcE,    Symbology::kEan13,   Symbology::kEan8};
+
+// Keeps the work of one input small: a bitmap of at most this many pixels.
+constexpr std::size_t kPixelBudget = std::size_t{1} << 20;
+
+// The pattern the glyphs draw one after the other, built from DrawGlyph,
+// without the spaces at the ends; false at the first glyph the font lacks.
+bool Concatenated(Symbology s, std::string_view glyphs, int wide, Pattern& out, std::size_t& bad) {
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const std::optional<Pattern> g = kavrel::DrawGlyph(s, static_cast<unsigned char>(glyphs[i]), wide);
+    if (!g) {
+      bad = i;
+      return false;
+    }
+    for (const kavrel::Element& e : g->elements) out.Add(e.ink, e.modules);
+  }
+  auto& el = out.elements;
+  while (!el.empty() && el.back().ink == Ink::kSpace) el.pop_back();
+  if (!el.empty() && el.front().ink == Ink::kSpace) el.erase(el.begin());
+  return true;
+}
+
+void CheckPattern(const Pattern& p) {
+  std::size_t sum = 0;
+  for (std::size_t i = 0; i < p.elements.size(); ++i) {
+    Check(p.elements[i].modules >= 1);
+    if (i > 0) Check(p.elements[i].ink != p.elements[i - 1].ink);
+    sum += p.elements[i].modules;
+  }
+  Check(sum == p.modules());
+  if (!p.elements.empty()) Check(p.elements.front().ink != Ink::kSpace && p.elements.back().ink != Ink::kSpace);
+}
+
+// The PNG's pixels, decoded by libpng as 8-bit grey.
+std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& png, std::size_t& width, std::size_t& height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Check(png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  Check(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0);
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+// Every pixel of the bitmap, from the pattern and the layout the options ask for.
+void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOptions& o,
+                 const kavrel::render::Bitmap& b) {
+  const kavrel::render::QuietZone q = kavrel::render::DefaultQuietZone(s);
+  const auto px = static_cast<std::size_t>(o.module_px);
+  const std::size_t left = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left);
+  const std::size_t right = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.right);
+  const std::size_t bars = static_cast<std::size_t>(o.height > 0 ? o.height : kavrel::render::DefaultHeight(s));
+  const std::size_t margin = static_cast<std::size_t>(o.margin);
+  Check(b.width == (left + p.modules() + right) * px);
+  Check(b.height == (2 * margin + bars) * px);
+  Check(b.pixels.size() == b.width * b.height);
+  // The ink of every module column, then each pixel against it.
+  std::vector<Ink> column(left + p.modules() + right, Ink::kSpace);
+  std::size_t x = left;
+  for (const kavrel::Element& e : p.elements)
+    for (std::uint32_t k = 0; k < e.modules; ++k) column[x++] = e.ink;
+  const std::size_t top = margin * px, bottom = (margin + bars) * px;
+  std::size_t half = (2 * bars + 2) / 5;
+  if (half == 0) half = 1;
+  const std::size_t half_top = bottom - half * px;
+  for (std::size_t y = 0; y < b.height; ++y) {
+    for (std::size_t xp = 0; xp < b.width; ++xp) {
+      const Ink ink = column[xp / px];
+      const bool black = (ink == Ink::kBar && y >= top && y < bottom) || (ink == Ink::kHalfBar && y >= half_top && y < bottom);
+      Check(b.pixels[y * b.width + xp] == (black ? 0 : 255));
+    }
+  }
+}
+
+// Every "&" in the document begins an entity, the text's "<" is escaped, and
+// there is one root element, with no control character in it.
+void CheckSvg(const std::string& svg, const std::string& text) {
+  Check(svg.find("<svg") != std::string::npos);
+  Check(svg.find("<svg") == svg.rfind("<svg"));
+  Check(svg.size() >= 7 && svg.rfind("</svg>") == svg.size() - 7);
+  for (const char c : svg) Check(static_cast<unsigned char>(c) >= 0x20 || c == '\n');  // no control character
+  for (std::size_t at = svg.find('&'); at != std::string::npos; at = svg.find('&', at + 1)) {
+    const std::size_t semi = svg.find(';', at);
+    Check(semi != std::string::npos && semi - at <= 8);
+  }
+  if (!text.empty()) {
+    const std::size_t open = svg.find("<text");
+    Check(open != std::string::npos);
+    const std::size_t start = svg.find('>', open) + 1;
+    const std::size_t end = svg.find("</text>", start);
+    Check(end != std::string::npos);
+    Check(svg.substr(start, end - start).find('<') == std::string::npos);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 7) return 0;
+  const Symbology s = kSymbologies[data[0] % std::size(kSymbologies)];
+  const int wide = static_cast<int>(data[1] % 5);  // 0 to 4: 2 and 3 are in range
+  kavrel::render::RenderOptions o;
+  o.module_px = static_cast<int>(data[2] % 8);     // 0 is out of range
+  o.height = static_cast<int>(data[3]) - 8;        // -8 to 247: below 0 out of range, 0 the default
+  o.quiet = static_cast<int>(data[4]) - 2;         // -2 out of range, -1 the default
+  o.margin = static_cast<int>(data[5] % 8) - 1;    // -1 out of range
+  o.dpi = static_cast<int>(data[6]) * 400 - 400;   // 0 and below out of range, 100400 above
+  const std::string_view glyphs(reinterpret_cast<const char*>(data + 7), size - 7);
+  const std::string text(glyphs.substr(glyphs.size() / 2));
+
+  kavrel::PatternResult drawn;
+  try {
+    drawn = kavrel::DrawPattern(s, glyphs, kavrel::PatternOptions{.wide = wide});
+  } catch (const std::invalid_argument&) {
+    Check(wide < 2 || wide > 3);
+    return 0;
+  }
+  Check(wide >= 2 && wide <= 3);
+  Pattern expected;
+  std::size_t bad = 0;
+  if (!Concatenated(s, glyphs, wide, expected, bad)) {
+    Check(!drawn.ok() && drawn.error->position == bad &&
+          drawn.error->glyph == static_cast<unsigned char>(glyphs[bad]) && drawn.pattern.elements.empty());
+    return 0;
+  }
+  Check(drawn.ok());
+  Check(drawn.pattern == expected);
+  CheckPattern(drawn.pattern);
+
+  const bool in_range = o.module_px >= 1 && o.height >= 0 && o.quiet >= -1 && o.margin >= 0 && o.dpi >= 1 &&
+                        o.dpi <= 100000;
+  // The size of the picture, to keep the work of one input small.
+  const kavrel::render::QuietZone q = kavrel::render::DefaultQuietZone(s);
+  const std::size_t width = (drawn.pattern.modules() + static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left) +
+                             static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.right)) *
+                            static_cast<std::size_t>(o.module_px);
+  const std::size_t height = (2 * static_cast<std::size_t>(o.margin < 0 ? 0 : o.margin) +
+                              static_cast<std::size_t>(o.height > 0 ? o.height : kavrel::render::DefaultHeight(s))) *
+                             static_cast<std::size_t>(o.module_px);
+  if (in_range && width * height > kPixelBudget) return 0;
+
+  kavrel::render::Bitmap bitmap;
+  try {
+    bitmap = kavrel::render::RenderBitmap(s, drawn.pattern, o);
+  } catch (const std::invalid_argument&) {
+    Check(!in_range);
+    return 0;
+  } catch (const std::length_error&) {
+    Check(in_range && width == 0);  // nothing to draw at all
+    return 0;
+  }
+  Check(in_range);
+  CheckBitmap(s, drawn.pattern, o, bitmap);
+
+  std::size_t w = 0, h = 0;
+  const std::vector<std::uint8_t> pixels = DecodePng(kavrel::render::EncodePng(bitmap, o.dpi), w, h);
+  Check(w == bitmap.width && h == bitmap.height && pixels == bitmap.pixels);
+
+  o.text = text;
+  CheckSvg(kavrel::render::RenderSvg(s, drawn.pattern, o), text);
+  return 0;
+}

@@ -1,0 +1,213 @@
+// The tool never reports success after losing data: every way its input or
+// output can fail, run against the built tool through the shell.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "cli/tool.hpp"
+#include "kavrel/code128.hpp"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+struct Result {
+  std::string out, err;
+  int status;
+};
+
+// A scratch folder; `Sh` runs a shell command in it with $K naming the tool.
+class ToolIo : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kavrel-io-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    if (mounted_) umount(Path("small").c_str());
+    std::system(("rm -rf " + dir_).c_str());
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  Result Sh(const std::string& script) const {
+    const std::string err = Path("err.txt");
+    const kavrel::testing::Outcome r = kavrel::testing::Shell("cd " + dir_ + " && K=" + KAVREL_CLI_PATH + " && { " +
+                                                              script + " ; } 2>" + err);
+    return {r.out, ReadFile(err), r.status};
+  }
+  // A folder on a file system of 64 KiB, or nothing where none can be mounted.
+  std::optional<std::string> SmallDisk() {
+    const std::string small = Path("small");
+    mkdir(small.c_str(), 0755);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) return std::nullopt;
+    mounted_ = true;
+    return small;
+  }
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+struct Case {
+  const char* name;
+  std::string script = {};  // a shell command; $K is the tool
+  std::string out = {};     // its standard output
+  int status = 0;
+  std::string err = {};     // a part of standard error ("" for none: then it must be empty)
+};
+
+void Check(const Case& c, const Result& r) {
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.status, c.status);
+  if (c.err.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("kavrel: kavrel:"), std::string::npos) << r.err;
+  }
+}
+
+// Keeps the tool's status, and says on standard output when it left p.png.
+const std::string kNoPicture = "; s=$?; test -e p.png && echo 'p.png written'; exit $s";
+
+TEST_F(ToolIo, FailuresAreReported) {
+  const std::string probe_lf(233, 'A'), probe_cr(236, 'B'), probe_nul(223, 'C');
+  const Case cases[] = {
+      {.name = "a full device",
+       .script = "$K code39 A >/dev/full",
+       .status = 3,
+       .err = "kavrel code39: cannot write standard output: No space left on device"},
+      {.name = "a full device, a batch larger than the buffer",
+       .script = "seq 100000 | $K code39 >/dev/full",
+       .status = 3,
+       .err = "No space left on device"},
+      {.name = "standard output closed",
+       .script = "$K code39 A >&-",
+       .status = 3,
+       .err = "cannot write standard output: Bad file descriptor"},
+      {.name = "standard output closed, a picture asked for",
+       .script = "$K code39 A --png p.png >&-" + kNoPicture,
+       .status = 3,
+       .err = "Bad file descriptor"},
+      {.name = "standard input closed",
+       .script = "$K code39 <&-",
+       .status = 3,
+       .err = "cannot read standard input: Bad file descriptor"},
+      {.name = "a broken pipe with SIGPIPE ignored stops the tool",
+       .script = "yes A | (trap '' PIPE; timeout 60 $K code39; echo \"status $?\" >&2) | head -1",
+       .out = "*A*\n",
+       .status = 0,
+       .err = "cannot write standard output: Broken pipe\nstatus 3"},
+      {.name = "a read error",
+       .script = "$K code39 --input /proc/self/mem",
+       .status = 3,
+       .err = "cannot read /proc/self/mem: Input/output error"},
+      {.name = "--input names a directory",
+       .script = "$K code39 --input .",
+       .status = 3,
+       .err = "cannot read .: Is a directory"},
+      {.name = "--input names no file",
+       .script = "$K code39 --input nosuch",
+       .status = 3,
+       .err = "cannot read nosuch: No such file or directory"},
+      {.name = "the probe's length byte in a batch: one line out for each line in",
+       .script = "printf '" + probe_lf + "\\n" + probe_cr + "\\n" + probe_nul + "\\nAB\\n' | $K c128test",
+       .out = "\n\n\n#A\n",
+       .status = 1,
+       .err = "line 1: the glyph string holds a line feed at 0"},
+      {.name = "the probe's length byte, escaped",
+       .script = "printf '" + probe_lf + "\\n" + probe_cr + "\\n" + probe_nul + "\\n' | $K c128test --escapes",
+       .out = "\\x0A\n\\x0D\n\\x00\n",
+       .status = 0},
+      {.name = "a backslash in an escaped glyph string is doubled",
+       .script = "$K c128test --escapes " + std::string(59, '1'),
+       .out = "\\\\BC\n",
+       .status = 0},
+      {.name = "an empty line stays an empty line",
+       .script = "printf 'A\\n\\nB\\r\\n\\r\\nC' | $K code39",
+       .out = "*A*\n\n*B*\n\n*C*\n",
+       .status = 0},
+      {.name = "a picture too large to draw",
+       .script = "$K code128 --module 100 --png p.png " + std::string(2000, 'A') + " >/dev/null" + kNoPicture,
+       .status = 1,
+       .err = "kavrel code128: picture too large"},
+      {.name = "a picture that cannot be written",
+       .script = "$K code39 A --png nosuch/p.png",
+       .out = "*A*\n",
+       .status = 1,
+       .err = "cannot write nosuch/p.png: No such file or directory"},
+      {.name = "a picture on a full device",
+       .script = "$K code39 A --svg /dev/full",
+       .out = "*A*\n",
+       .status = 1,
+       .err = "cannot write /dev/full: No space left on device"},
+      {.name = "a picture on standard output is written in place",
+       .script = "$K code39 A --svg /dev/stdout | grep -c '<svg'",
+       .out = "1\n",
+       .status = 0},
+  };
+  for (const Case& c : cases) Check(c, Sh(c.script));
+}
+
+// Memory running out: while reading a very long line (an error that ends the
+// run, never the end of the input), and inside an encoder (that line alone).
+TEST_F(ToolIo, OutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a limit on the address space stops AddressSanitizer itself";
+#else
+  const Case cases[] = {
+      {.name = "a line longer than memory",
+       .script = "{ echo A; head -c 400000000 /dev/zero | tr '\\0' B; echo; echo C; } | "
+                 "(ulimit -v 300000; $K code39)",
+       .out = "*A*\n",
+       .status = 3,
+       .err = "kavrel code39: line 2: out of memory while reading the line"},
+      {.name = "an encoder out of memory on one line",
+       .script = "{ echo A; head -c 40000000 /dev/zero | tr '\\0' 1; echo; echo B; } | "
+                 "(ulimit -v 300000; $K code128)",
+       .out = kavrel::Code128("A") + "\n\n" + kavrel::Code128("B") + "\n",
+       .status = 1,
+       .err = "kavrel code128: line 2: out of memory"},
+  };
+  for (const Case& c : cases) Check(c, Sh(c.script));
+#endif
+}
+
+// A full disk: a batch, and a picture that would replace a good one.
+TEST_F(ToolIo, FullDisk) {
+  const std::optional<std::string> small = SmallDisk();
+  if (!small) GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(errno) << "): the full disk is not tested";
+  Check({.name = "a batch into a full disk",
+         .script = "seq 100000 | $K code39 >" + *small + "/out.txt",
+         .status = 3,
+         .err = "cannot write standard output: No space left on device"},
+        Sh("seq 100000 | $K code39 >" + *small + "/out.txt"));
+
+  const std::string picture = *small + "/p.svg";
+  ASSERT_EQ(Sh("rm " + *small + "/out.txt; $K code39 OLD --svg " + picture).status, 0);
+  const std::string old = ReadFile(picture);
+  ASSERT_NE(old.find("<svg"), std::string::npos);
+  // Fill the disk to the last byte (head fails when it is full).
+  Sh("head -c 100000 /dev/zero >" + *small + "/filler");
+  const Result r = Sh("$K code39 " + std::string(30, 'X') + " --svg " + picture);
+  Check({.name = "a picture on a full disk",
+         .out = "*" + std::string(30, 'X') + "*\n",
+         .status = 1,
+         .err = "cannot write " + picture + ": No space left on device"},
+        r);
+  EXPECT_EQ(ReadFile(picture), old) << "the old picture stays as it was";
+  EXPECT_EQ(Sh("ls -A " + *small).out, "filler\np.svg\n") << "no partial file is left";
+}
+
+}  // namespace
