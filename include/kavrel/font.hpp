@@ -1,0 +1,115 @@
+// Kavrel's own barcode fonts, made from the same glyph knowledge the encoders
+// and the renderer use (DrawGlyph), so that a font never disagrees with the
+// encoder.
+//
+// Every font has 2000 units to the em. A glyph draws exactly what DrawGlyph
+// says, bars as rectangles from the baseline to the top of the bars, spaces as
+// nothing; its advance is the glyph's width in modules, and its outline starts
+// where its pattern starts, so glyphs join without seams. The space and the
+// no-break space are blank and as wide as the symbology's quiet zone; the
+// curly quotes draw what ' and " draw; a glyph the font lacks shows as a
+// hollow box, never as a gap. Wide elements are 3 modules.
+//
+// Sizes: in the linear fonts a module is 40 units and the bars are 50 modules
+// tall, so the font size is the bar height and a module is size / 50 (36 pt:
+// 0.254 mm). In the EAN/UPC font a module is 32 units (size / 62.5; 60 pt is
+// 103 % of the nominal 0.33 mm) and the bars are 69 modules tall. The POSTNET
+// font has the USPS geometry at 12 pt: bars 0.020 inch wide at 22 to the inch,
+// full bars 0.125 inch and half bars 0.050 inch tall.
+//
+// Nothing here keeps state; every function may run on any number of threads.
+#ifndef KAVREL_FONT_HPP
+#define KAVREL_FONT_HPP
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrel/pattern.hpp"
+
+namespace kavrel::font {
+
+inline constexpr int kUnitsPerEm = 2000;
+
+// One font family: what it is called, what it draws and its geometry.
+struct Family {
+  std::string_view key;        // the tool's name for it: "code39", "code128", "itf", ...
+  std::string_view name;       // the family name: "Kavrel Code 39"
+  std::string_view file;       // "KavrelCode39.ttf"
+  std::string_view symbology;  // what it draws, in words: "Code 39"
+  Symbology draws;             // the glyph vocabulary (one font serves UPC-A, UPC-E, EAN-13, EAN-8)
+  int bar_units;               // font units of one bar module
+  int space_units;             // font units of one space module (POSTNET's spaces are wider than its bars)
+  int height_units;            // full bars, from the baseline
+  int half_units;              // POSTNET half bars; 0 elsewhere
+  int quiet_units;             // the blank space glyph
+  int bearer_modules;          // bearer bars above and below every glyph (0: none)
+  double nominal_module_mm;    // the X-dimension the size table starts from
+  double min_module_mm;        // 0: no limit known
+  double max_module_mm;        // 0: no limit known
+};
+
+// The six families, in a fixed order.
+std::span<const Family> Families() noexcept;
+
+// The family of a tool name ("code128"), a family name ("Kavrel Code 128"),
+// a file name ("KavrelCode128.ttf") or an encoder's command name ("upca",
+// "i2of5"), ignoring case; nullptr when there is none.
+const Family* FindFamily(std::string_view name) noexcept;
+
+struct FontOptions {
+  // Bar-width reduction for ink spread, in percent of a module (0 to 30):
+  // taken off each bar, half on each side, and given to the spaces around
+  // it, so that advances and bar centres stay where they were.
+  int reduce_percent = 0;
+  // Bar height in modules (1 to 500); 0: the family's own. Not for POSTNET,
+  // whose heights the USPS fixes.
+  int height_modules = 0;
+};
+
+// A glyph of the font as the font file holds it.
+struct Rectangle {
+  std::int32_t x0, y0, x1, y1;  // font units, x0 < x1, y0 < y1
+  friend bool operator==(const Rectangle&, const Rectangle&) = default;
+};
+struct FontGlyph {
+  std::vector<std::uint32_t> codes;  // Unicode code points that map to it; none for the missing glyph
+  int advance = 0;                   // font units
+  std::vector<Rectangle> bars;       // filled rectangles, left to right
+  std::vector<Rectangle> holes;      // cut out of the bars (only the missing glyph's box has one)
+};
+
+// The glyphs of a font, the missing glyph first. Throws std::invalid_argument
+// for options out of range.
+std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& options = {});
+
+// The TrueType file of a family. Byte-for-byte the same for the same family,
+// options and library version. Throws std::invalid_argument for options out
+// of range.
+std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& options = {});
+
+// The Unicode code point a glyph-string byte is typed as: the byte itself
+// read as Latin-1, or for 0x80 to 0x9F the Windows-1252 character (the
+// encoding a Windows host turns the byte into).
+std::uint32_t CodePointOfByte(unsigned char byte) noexcept;
+
+// The font size at which a module is a whole number of printer dots, nearest
+// the X-dimension asked.
+struct FontSize {
+  double points;     // the font size
+  int dots;          // printer dots a module
+  double module_mm;  // the module (for POSTNET the bar width) at that size
+  bool below_limit;  // the X-dimension asked is below the symbology's least one
+  bool above_limit;  // ... or above its greatest one
+};
+
+// Throws std::invalid_argument for a dpi outside 50 to 10000 or a module
+// outside 0.01 to 10 mm. 0 asks for the family's nominal X-dimension.
+FontSize SizeFor(const Family& family, int dpi, double module_mm = 0);
+
+}  // namespace kavrel::font
+
+#endif  // KAVREL_FONT_HPP

@@ -1,0 +1,269 @@
+// The six barcode font families: their geometry, their glyphs drawn from
+// DrawGlyph, and their TrueType files.
+#include "kavrel/font.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "font/truetype.hpp"
+
+#ifndef KAVREL_FONT_VERSION
+#error "the build defines KAVREL_FONT_VERSION (the project version) and its parts"
+#endif
+
+namespace kavrel::font {
+
+namespace {
+
+// POSTNET at 12 pt, where 2000 units are 1/6 inch (12000 units an inch):
+// bars 0.020 inch (240), a bar and its space 1/22 inch (545), full bars
+// 0.125 inch (1500), half bars 0.050 inch (600), quiet zones 0.125 inch.
+constexpr int kPostNetBar = 240;
+constexpr int kPostNetPitch = 545;
+
+constexpr std::array<Family, 6> kFamilies = {{
+    {.key = "code39", .name = "Kavrel Code 39", .file = "KavrelCode39.ttf", .symbology = "Code 39",
+     .draws = Symbology::kCode39, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
+     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+     .max_module_mm = 0},
+    {.key = "code128", .name = "Kavrel Code 128", .file = "KavrelCode128.ttf", .symbology = "Code 128",
+     .draws = Symbology::kCode128, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
+     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0.19,
+     .max_module_mm = 0},
+    {.key = "itf", .name = "Kavrel ITF", .file = "KavrelITF.ttf", .symbology = "Interleaved 2 of 5",
+     .draws = Symbology::kInter25, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
+     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+     .max_module_mm = 0},
+    {.key = "codabar", .name = "Kavrel Codabar", .file = "KavrelCodabar.ttf", .symbology = "Codabar",
+     .draws = Symbology::kCodabar, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
+     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+     .max_module_mm = 0},
+    // The widest quiet zone of the family (EAN-13's left one, 11 modules) on
+    // each side serves UPC-A, UPC-E, EAN-13 and EAN-8 alike.
+    {.key = "eanupc", .name = "Kavrel EAN UPC", .file = "KavrelEANUPC.ttf", .symbology = "EAN/UPC",
+     .draws = Symbology::kEan13, .bar_units = 32, .space_units = 32, .height_units = 69 * 32, .half_units = 0,
+     .quiet_units = 11 * 32, .bearer_modules = 0, .nominal_module_mm = 0.33, .min_module_mm = 0.8 * 0.33,
+     .max_module_mm = 2.0 * 0.33},
+    {.key = "postnet", .name = "Kavrel POSTNET", .file = "KavrelPOSTNET.ttf", .symbology = "POSTNET",
+     .draws = Symbology::kPostNet, .bar_units = kPostNetBar, .space_units = kPostNetPitch - kPostNetBar,
+     .height_units = 1500, .half_units = 600, .quiet_units = 1500, .bearer_modules = 0,
+     .nominal_module_mm = 0.508, .min_module_mm = 0.015 * 25.4, .max_module_mm = 0.025 * 25.4},
+}};
+
+// Windows-1252 at 0x80 to 0x9F; the five positions it leaves open stay Latin-1.
+constexpr std::array<std::uint16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+void CheckOptions(const Family& family, const FontOptions& o) {
+  if (o.reduce_percent < 0 || o.reduce_percent > 30)
+    throw std::invalid_argument("kavrel: the bar-width reduction is 0 to 30 percent of a module");
+  if (o.height_modules < 0 || o.height_modules > 500)
+    throw std::invalid_argument("kavrel: the bar height is 1 to 500 modules");
+  if (o.height_modules != 0 && family.half_units != 0)
+    throw std::invalid_argument("kavrel: the POSTNET bar heights are fixed by the USPS");
+}
+
+// The rectangles of a glyph's pattern, one per bar, at `bottom`.
+struct Geometry {
+  int full, half, bottom, reduce;
+};
+
+void AddBars(const Family& family, const Pattern& pattern, const Geometry& g, FontGlyph& out) {
+  int x = 0;
+  for (const Element& e : pattern.elements) {
+    const int unit = e.ink == Ink::kSpace ? family.space_units : family.bar_units;
+    const int width = static_cast<int>(e.modules) * unit;
+    if (e.ink != Ink::kSpace) {
+      const int top = g.bottom + (e.ink == Ink::kBar ? g.full : g.half);
+      out.bars.push_back({x + g.reduce / 2, g.bottom, x + width - (g.reduce - g.reduce / 2), top});
+    }
+    x += width;
+  }
+  out.advance = x;
+}
+
+}  // namespace
+
+std::span<const Family> Families() noexcept { return kFamilies; }
+
+const Family* FindFamily(std::string_view name) noexcept {
+  struct Alias {
+    std::string_view alias, key;
+  };
+  // The encoders' command names for the fonts they are set in.
+  constexpr std::array<Alias, 7> kAliases = {{
+      {"i2of5", "itf"},
+      {"inter25", "itf"},
+      {"upca", "eanupc"},
+      {"upce", "eanupc"},
+      {"ean13", "eanupc"},
+      {"ean8", "eanupc"},
+      {"ean", "eanupc"},
+  }};
+  for (const Alias& a : kAliases)
+    if (EqualIgnoringCase(name, a.alias)) name = a.key;
+  for (const Family& f : kFamilies) {
+    const std::string_view stem = f.file.substr(0, f.file.size() - 4);
+    if (EqualIgnoringCase(name, f.key) || EqualIgnoringCase(name, f.name) || EqualIgnoringCase(name, f.file) ||
+        EqualIgnoringCase(name, stem))
+      return &f;
+  }
+  return nullptr;
+}
+
+std::uint32_t CodePointOfByte(unsigned char byte) noexcept {
+  return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
+}
+
+std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& options) {
+  CheckOptions(family, options);
+  Geometry g{};
+  g.full = options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units;
+  g.half = family.half_units;
+  const int bearer = family.bearer_modules * family.bar_units;
+  g.bottom = bearer;
+  // Rounded to whole font units: at most 12 of a 40-unit module.
+  g.reduce = (options.reduce_percent * family.bar_units + 50) / 100;
+  const int top = g.full + 2 * bearer;
+
+  auto with_bearers = [&](FontGlyph& glyph) {
+    if (bearer == 0 || glyph.advance == 0) return;
+    glyph.bars.insert(glyph.bars.begin(), Rectangle{0, 0, glyph.advance, bearer});
+    glyph.bars.push_back({0, top - bearer, glyph.advance, top});
+  };
+
+  std::vector<FontGlyph> glyphs;
+  // The missing glyph: a hollow box one module thick, the height of the bars.
+  {
+    const int m = family.bar_units;
+    FontGlyph box;
+    box.advance = 10 * m;
+    box.bars.push_back({m, 0, 9 * m, top});
+    box.holes.push_back({2 * m, m, 8 * m, top - m});
+    glyphs.push_back(std::move(box));
+  }
+  // The space: blank, as wide as the quiet zone.
+  FontGlyph space;
+  space.advance = family.quiet_units;
+  space.codes = {0x20, 0xA0};
+  with_bearers(space);
+  glyphs.push_back(std::move(space));
+
+  std::map<std::uint32_t, std::size_t> glyph_of;  // code point -> glyph index
+  glyph_of[0x20] = glyph_of[0xA0] = 1;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::optional<Pattern> pattern = DrawGlyph(family.draws, static_cast<unsigned char>(byte), 3);
+    if (!pattern) continue;
+    const std::uint32_t code = CodePointOfByte(static_cast<unsigned char>(byte));
+    if (glyph_of.count(code) != 0)
+      throw std::logic_error("kavrel: a barcode glyph falls on the space or on another glyph");
+    FontGlyph glyph;
+    glyph.codes = {code};
+    // A byte typed as Windows-1252 may also reach the font as its Latin-1
+    // control code.
+    if (code != static_cast<std::uint32_t>(byte) && glyph_of.count(static_cast<std::uint32_t>(byte)) == 0)
+      glyph.codes.push_back(static_cast<std::uint32_t>(byte));
+    AddBars(family, *pattern, g, glyph);
+    with_bearers(glyph);
+    for (std::uint32_t c : glyph.codes) glyph_of[c] = glyphs.size();
+    glyphs.push_back(std::move(glyph));
+  }
+  // Word processors turn straight quotes into curly ones as they are typed.
+  struct Quote {
+    std::uint32_t curly, straight;
+  };
+  constexpr std::array<Quote, 4> kQuotes = {{{0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'}}};
+  for (const Quote& q : kQuotes) {
+    const auto straight = glyph_of.find(q.straight);
+    if (straight == glyph_of.end() || glyph_of.count(q.curly) != 0) continue;
+    glyphs[straight->second].codes.push_back(q.curly);
+    glyph_of[q.curly] = straight->second;
+  }
+  return glyphs;
+}
+
+std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& options) {
+  const std::vector<FontGlyph> glyphs = FontGlyphs(family, options);
+  TrueTypeFont font;
+  font.units_per_em = kUnitsPerEm;
+  const int bearer = family.bearer_modules * family.bar_units;
+  font.ascender = static_cast<std::int16_t>(
+      (options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units) + 2 * bearer);
+  font.revision = static_cast<std::uint32_t>(KAVREL_FONT_VERSION_MAJOR) << 16 |
+                  static_cast<std::uint32_t>(std::lround(KAVREL_FONT_VERSION_MINOR % 1000 * 65536.0 / 1000));
+  font.vendor[0] = 'K', font.vendor[1] = 'V', font.vendor[2] = 'R', font.vendor[3] = 'L';
+  for (const FontGlyph& g : glyphs) {
+    TrueTypeGlyph t;
+    t.advance = static_cast<std::uint16_t>(g.advance);
+    t.codes = g.codes;
+    for (const Rectangle& r : g.bars) t.contours.push_back({{r.x0, r.y0, r.x1, r.y1}, false});
+    for (const Rectangle& r : g.holes) t.contours.push_back({{r.x0, r.y0, r.x1, r.y1}, true});
+    font.glyphs.push_back(std::move(t));
+  }
+
+  char version[64];
+  std::snprintf(version, sizeof version, "Version %d.%03d", KAVREL_FONT_VERSION_MAJOR,
+                KAVREL_FONT_VERSION_MINOR % 1000);
+  std::string variant;
+  if (options.reduce_percent > 0) variant += "; bars " + std::to_string(options.reduce_percent) + " % narrower";
+  if (options.height_modules > 0) variant += "; bars " + std::to_string(options.height_modules) + " modules tall";
+  std::string postscript;
+  for (char c : family.name)
+    if (c != ' ') postscript += c;
+
+  TrueTypeNames& n = font.names;
+  n.copyright = "Copyright 2026 the Kavrel authors. Made by Kavrel from its own glyph tables.";
+  n.family = std::string(family.name);
+  n.subfamily = "Regular";
+  n.unique_id = std::string(family.name) + " Regular " + (version + 8) + variant;
+  n.full_name = std::string(family.name);
+  n.version = std::string(version) + "; Kavrel " KAVREL_FONT_VERSION + variant;
+  n.postscript = postscript + "-Regular";
+  char description[256];
+  if (family.half_units != 0) {
+    std::snprintf(description, sizeof description,
+                  "POSTNET barcode font of Kavrel: set at 12 pt for the USPS geometry (bars 0.020 inch at 22 to the "
+                  "inch, full bars 0.125 inch, half bars 0.050 inch).");
+  } else {
+    std::snprintf(description, sizeof description,
+                  "%s barcode font of Kavrel: a module of %d units of 2000 (the font size divided by %.4g), bars "
+                  "%d modules tall. Set it in the text Kavrel's encoders return, a space on each side for the "
+                  "quiet zones.",
+                  std::string(family.symbology).c_str(), family.bar_units, 2000.0 / family.bar_units,
+                  (font.ascender - 2 * bearer) / family.bar_units);
+  }
+  n.description = description + variant;
+  return WriteTrueType(font);
+}
+
+FontSize SizeFor(const Family& family, int dpi, double module_mm) {
+  if (dpi < 50 || dpi > 10000) throw std::invalid_argument("kavrel: the resolution is 50 to 10000 dpi");
+  if (module_mm == 0) module_mm = family.nominal_module_mm;
+  if (!(module_mm >= 0.01 && module_mm <= 10)) throw std::invalid_argument("kavrel: the module is 0.01 to 10 mm");
+  FontSize s{};
+  s.dots = std::max(1, static_cast<int>(std::lround(module_mm / 25.4 * dpi)));
+  // A module of `dots` dots is dots / dpi inches, 72 points to the inch, and
+  // bar_units of the 2000 units of the font size.
+  s.points = s.dots * 72.0 / dpi * kUnitsPerEm / family.bar_units;
+  s.module_mm = s.dots * 25.4 / dpi;
+  s.below_limit = family.min_module_mm > 0 && module_mm < family.min_module_mm - 1e-9;
+  s.above_limit = family.max_module_mm > 0 && module_mm > family.max_module_mm + 1e-9;
+  return s;
+}
+
+}  // namespace kavrel::font

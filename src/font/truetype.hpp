@@ -1,0 +1,61 @@
+// A small TrueType writer for fonts whose outlines are rectangles.
+//
+// It writes the tables every text engine needs and nothing that could move or
+// replace a glyph: head, hhea, maxp (version 1.0), OS/2 (version 4), hmtx,
+// cmap (format 4 under platforms 0/3 and 3/1), loca, glyf, name (Windows
+// English records), post (format 3, no glyph names) and gasp. No hinting, no
+// kern, GSUB or GPOS table. The output depends only on the description: the
+// timestamps are fixed, so the same description gives the same bytes.
+#ifndef KAVREL_FONT_TRUETYPE_HPP
+#define KAVREL_FONT_TRUETYPE_HPP
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kavrel::font {
+
+// A filled rectangle in font units, x0 < x1 and y0 < y1.
+struct Rect {
+  std::int32_t x0, y0, x1, y1;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// One contour: a filled rectangle, or a hole cut out of one (drawn the other
+// way round, so that the non-zero rule leaves it empty).
+struct Contour {
+  Rect rect;
+  bool hole = false;
+};
+
+struct TrueTypeGlyph {
+  std::uint16_t advance = 0;             // font units
+  std::vector<Contour> contours;         // none for a blank glyph
+  std::vector<std::uint32_t> codes = {}; // Unicode code points that map to it (below 0x10000)
+};
+
+// The Windows English name records: 0 copyright, 1 family, 2 subfamily,
+// 3 unique ID, 4 full name, 5 version, 6 PostScript name, 10 description.
+struct TrueTypeNames {
+  std::string copyright, family, subfamily, unique_id, full_name, version, postscript, description;
+};
+
+struct TrueTypeFont {
+  std::uint16_t units_per_em = 2000;
+  std::int16_t ascender = 0;          // hhea, OS/2 typo and OS/2 win alike; descender and line gap 0
+  std::uint32_t revision = 0x10000;   // head.fontRevision, 16.16 fixed
+  char vendor[4] = {'N', 'O', 'N', 'E'};
+  TrueTypeNames names;
+  // Glyph 0 is the missing glyph (.notdef) and maps no code.
+  std::vector<TrueTypeGlyph> glyphs;
+};
+
+// The font file. Throws std::invalid_argument for a description that no font
+// can hold: no glyphs, more than 65535, a code mapped twice or mapped by
+// glyph 0, a code of 0xFFFF or above, coordinates outside 16 bits, an outline
+// outside the line box (0 to the ascender), or a rectangle of no area.
+std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font);
+
+}  // namespace kavrel::font
+
+#endif  // KAVREL_FONT_TRUETYPE_HPP

@@ -1,0 +1,452 @@
+// The font files as FreeType reads them: tables, metrics, names, the cmap
+// against the glyph patterns, and every outline against what its glyph draws.
+#include <gtest/gtest.h>
+
+#include "font/freetype.hpp"  // first: ft2build.h names the headers below
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "font/truetype.hpp"
+#include "kavrel/font.hpp"
+
+namespace {
+
+using kavrel::DrawGlyph;
+using kavrel::Symbology;
+using kavrel::font::BuildFont;
+using kavrel::font::Families;
+using kavrel::font::Family;
+using kavrel::font::FontOptions;
+using kavrel::font_test::FreeTypeFace;
+
+// A contour of the outline as FreeType reads it: its bounding box, and
+// whether it is a rectangle of four on-curve points drawn clockwise (ink)
+// or anticlockwise (a hole).
+struct ReadContour {
+  FT_Pos x0, y0, x1, y1;
+  bool rectangle;
+  bool clockwise;
+};
+
+std::vector<ReadContour> Contours(const FT_Outline& o) {
+  std::vector<ReadContour> out;
+  int first = 0;
+  for (int c = 0; c < o.n_contours; ++c) {
+    const int last = o.contours[c];
+    ReadContour r{o.points[first].x, o.points[first].y, o.points[first].x, o.points[first].y, last - first == 3,
+                  false};
+    long area2 = 0;  // twice the signed area: negative for clockwise
+    for (int i = first; i <= last; ++i) {
+      const FT_Vector& p = o.points[i];
+      const FT_Vector& q = o.points[i == last ? first : i + 1];
+      r.x0 = std::min(r.x0, p.x), r.y0 = std::min(r.y0, p.y), r.x1 = std::max(r.x1, p.x), r.y1 = std::max(r.y1, p.y);
+      r.rectangle = r.rectangle && (FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON) && (p.x == q.x || p.y == q.y);
+      area2 += p.x * q.y - q.x * p.y;
+    }
+    r.clockwise = area2 < 0;
+    out.push_back(r);
+    first = last + 1;
+  }
+  return out;
+}
+
+// Loads a glyph in font units, unscaled and unhinted.
+FT_GlyphSlot LoadUnscaled(const FreeTypeFace& face, FT_UInt index) {
+  EXPECT_EQ(FT_Load_Glyph(face.get(), index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+  return face->glyph;
+}
+
+// Every code point the font maps to a glyph, under the charmap selected.
+std::map<FT_ULong, FT_UInt> MappedCodes(const FreeTypeFace& face) {
+  std::map<FT_ULong, FT_UInt> out;
+  FT_UInt index = 0;
+  for (FT_ULong code = FT_Get_First_Char(face.get(), &index); index != 0;
+       code = FT_Get_Next_Char(face.get(), code, &index))
+    out[code] = index;
+  return out;
+}
+
+// What one glyph of `family` draws, as its module string ('1' bar, 'h' half
+// bar, '0' space), read from an outline by looking at the middle of each
+// module's cell: a bar module is bar_units wide, a space module space_units.
+// Also checks that the ink lies exactly on the cells.
+std::string ModulesOfOutline(const Family& family, const std::vector<ReadContour>& contours,
+                             const std::string& expected_shape, FT_Pos advance) {
+  std::string out;
+  FT_Pos x = 0, ink_width = 0, cells_ink = 0;
+  for (const ReadContour& c : contours) ink_width += c.x1 - c.x0;
+  for (char m : expected_shape) {
+    const FT_Pos w = m == '0' ? family.space_units : family.bar_units;
+    const FT_Pos mid = x + w / 2;
+    char seen = '0';
+    for (const ReadContour& c : contours) {
+      if (c.x0 <= mid && mid < c.x1) seen = c.y1 == family.height_units ? '1' : c.y1 == family.half_units ? 'h' : '?';
+    }
+    if (seen != '0') cells_ink += w;
+    out += seen;
+    x += w;
+  }
+  EXPECT_EQ(x, advance) << "the advance is the glyph's cells";
+  EXPECT_EQ(ink_width, cells_ink) << "the bars fill their cells and nothing else";
+  return out;
+}
+
+std::set<std::uint32_t> ExpectedCodes(const Family& family) {
+  std::set<std::uint32_t> codes = {0x20, 0xA0};
+  for (int b = 0; b < 256; ++b) {
+    if (!DrawGlyph(family.draws, static_cast<unsigned char>(b))) continue;
+    codes.insert(kavrel::font::CodePointOfByte(static_cast<unsigned char>(b)));
+    codes.insert(static_cast<std::uint32_t>(b));
+  }
+  if (codes.count('\'')) codes.insert({0x2018, 0x2019});
+  if (codes.count('"')) codes.insert({0x201C, 0x201D});
+  return codes;
+}
+
+TEST(FontFile, TablesAndMetrics) {
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    const FreeTypeFace face(BuildFont(f));
+    EXPECT_TRUE(FT_IS_SFNT(face.get()));
+    EXPECT_TRUE(FT_IS_SCALABLE(face.get()));
+    EXPECT_FALSE(FT_HAS_KERNING(face.get()));
+    EXPECT_EQ(face->num_glyphs, static_cast<FT_Long>(kavrel::font::FontGlyphs(f).size()));
+    EXPECT_EQ(face->units_per_EM, 2000);
+    EXPECT_EQ(FT_Get_FSType_Flags(face.get()), 0) << "installable embedding";
+    EXPECT_STREQ(face->family_name, std::string(f.name).c_str());
+    EXPECT_STREQ(face->style_name, "Regular");
+
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
+    const auto* maxp = static_cast<const TT_MaxProfile*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_MAXP));
+    ASSERT_NE(hhea, nullptr);
+    ASSERT_NE(os2, nullptr);
+    ASSERT_NE(maxp, nullptr);
+    // The top of the bars, everywhere GDI, HarfBuzz and PDF writers look.
+    EXPECT_EQ(hhea->Ascender, f.height_units);
+    EXPECT_EQ(hhea->Descender, 0);
+    EXPECT_EQ(hhea->Line_Gap, 0);
+    EXPECT_EQ(os2->version, 4);
+    EXPECT_EQ(os2->sTypoAscender, f.height_units);
+    EXPECT_EQ(os2->sTypoDescender, 0);
+    EXPECT_EQ(os2->sTypoLineGap, 0);
+    EXPECT_EQ(os2->usWinAscent, f.height_units);
+    EXPECT_EQ(os2->usWinDescent, 0);
+    EXPECT_EQ(os2->fsSelection & 0x40, 0x40) << "regular";
+    EXPECT_EQ(os2->ulCodePageRange1 & 1u, 1u) << "Latin 1";
+    EXPECT_EQ(os2->ulUnicodeRange1 & 3u, 3u) << "Basic Latin and Latin-1 (the no-break space)";
+    const bool quotes = FT_Get_Char_Index(face.get(), 0x2019) != 0;
+    EXPECT_EQ((os2->ulUnicodeRange1 >> 31) & 1u, quotes ? 1u : 0u) << "General Punctuation: the curly quotes";
+    EXPECT_EQ(maxp->version, 0x10000);
+    EXPECT_EQ(maxp->maxSizeOfInstructions, 0) << "no hinting";
+    // Every outline inside the line box: GDI clips what is outside.
+    EXPECT_GE(face->bbox.yMin, 0);
+    EXPECT_LE(face->bbox.yMax, f.height_units);
+  }
+}
+
+// The geometry that makes printing exact, worked out from the font units:
+// 2000 units to the em, so at S points a unit is S / 2000 points.
+TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
+  constexpr double kMmPerPoint = 25.4 / 72;
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    if (f.key == "postnet") {
+      // At 12 pt the em is 1/6 inch.
+      const double inch_per_unit = 1.0 / 6 / 2000;
+      EXPECT_NEAR(f.bar_units * inch_per_unit, 0.020, 0.005) << "bar width";
+      EXPECT_NEAR(1 / ((f.bar_units + f.space_units) * inch_per_unit), 22, 2) << "bars to the inch";
+      EXPECT_NEAR(f.height_units * inch_per_unit, 0.125, 0.010) << "full bars";
+      EXPECT_NEAR(f.half_units * inch_per_unit, 0.050, 0.010) << "half bars";
+      EXPECT_GE(f.quiet_units * inch_per_unit, 0.125) << "quiet zone";
+    } else if (f.key == "eanupc") {
+      EXPECT_EQ(f.bar_units, 32);
+      EXPECT_EQ(f.space_units, 32);
+      EXPECT_NEAR(60.0 * 32 / 2000 * kMmPerPoint / 0.33, 1.03, 0.005) << "60 pt is 103 % of 0.33 mm";
+      EXPECT_EQ(f.half_units, 0);
+    } else {
+      EXPECT_EQ(f.bar_units, 40);
+      EXPECT_EQ(f.space_units, 40);
+      EXPECT_EQ(f.height_units, 2000) << "the font size is the bar height";
+      EXPECT_NEAR(36.0 * 40 / 2000 * kMmPerPoint, 0.254, 1e-9) << "36 pt: a module of 0.254 mm";
+      EXPECT_EQ(f.quiet_units, 10 * 40);
+      EXPECT_EQ(f.half_units, 0);
+    }
+  }
+}
+
+TEST(FontFile, NameRecords) {
+  std::set<std::string> unique_ids;
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    const FreeTypeFace face(BuildFont(f));
+    std::map<FT_UShort, std::string> names;
+    for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face.get()); ++i) {
+      FT_SfntName n;
+      ASSERT_EQ(FT_Get_Sfnt_Name(face.get(), i, &n), 0);
+      EXPECT_EQ(n.platform_id, TT_PLATFORM_MICROSOFT);
+      EXPECT_EQ(n.encoding_id, TT_MS_ID_UNICODE_CS);
+      EXPECT_EQ(n.language_id, TT_MS_LANGID_ENGLISH_UNITED_STATES);
+      std::string text;  // UTF-16BE, ASCII here
+      for (FT_UInt k = 0; k + 1 < n.string_len; k += 2) {
+        EXPECT_EQ(n.string[k], 0);
+        text += static_cast<char>(n.string[k + 1]);
+      }
+      names[n.name_id] = text;
+    }
+    EXPECT_EQ(names[TT_NAME_ID_FONT_FAMILY], f.name);
+    EXPECT_EQ(names[TT_NAME_ID_FONT_SUBFAMILY], "Regular");
+    EXPECT_EQ(names[TT_NAME_ID_FULL_NAME], f.name);
+    EXPECT_EQ(names[TT_NAME_ID_VERSION_STRING].rfind("Version ", 0), 0u) << names[TT_NAME_ID_VERSION_STRING];
+    EXPECT_NE(names[TT_NAME_ID_VERSION_STRING].find(KAVREL_PROJECT_VERSION), std::string::npos);
+    const std::string& ps = names[TT_NAME_ID_PS_NAME];
+    EXPECT_EQ(ps.find(' '), std::string::npos) << ps;
+    EXPECT_STREQ(FT_Get_Postscript_Name(face.get()), ps.c_str());
+    EXPECT_FALSE(names[TT_NAME_ID_COPYRIGHT].empty());
+    EXPECT_FALSE(names[TT_NAME_ID_DESCRIPTION].empty());
+    EXPECT_TRUE(unique_ids.insert(names[TT_NAME_ID_UNIQUE_ID]).second) << "unique ID shared by two families";
+  }
+}
+
+// Under both charmaps, exactly the bytes that have a glyph pattern map to a
+// glyph (and the spaces and curly quotes), and each such glyph's outline
+// draws that pattern, the spaces at its ends included.
+TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    const FreeTypeFace face(BuildFont(f));
+    ASSERT_EQ(face->num_charmaps, 2);
+    std::map<FT_ULong, FT_UInt> first;
+    for (int cm = 0; cm < face->num_charmaps; ++cm) {
+      const FT_CharMap map = face->charmaps[cm];
+      EXPECT_TRUE((map->platform_id == 0 && map->encoding_id == 3) || (map->platform_id == 3 && map->encoding_id == 1));
+      ASSERT_EQ(FT_Set_Charmap(face.get(), map), 0);
+      const std::map<FT_ULong, FT_UInt> mapped = MappedCodes(face);
+      if (cm == 0) first = mapped;
+      EXPECT_EQ(mapped, first) << "the two charmaps differ";
+    }
+    const std::set<std::uint32_t> expected = ExpectedCodes(f);
+    std::set<std::uint32_t> mapped;
+    for (const auto& [code, index] : first) mapped.insert(static_cast<std::uint32_t>(code));
+    EXPECT_EQ(mapped, expected);
+
+    for (int b = 0; b < 256; ++b) {
+      const std::optional<kavrel::Pattern> pattern = DrawGlyph(f.draws, static_cast<unsigned char>(b));
+      if (!pattern) continue;
+      SCOPED_TRACE(b);
+      const std::string shape = pattern->ToModuleString();
+      for (std::uint32_t code : {kavrel::font::CodePointOfByte(static_cast<unsigned char>(b)),
+                                 static_cast<std::uint32_t>(b)}) {
+        const FT_GlyphSlot slot = LoadUnscaled(face, FT_Get_Char_Index(face.get(), code));
+        const std::vector<ReadContour> contours = Contours(slot->outline);
+        for (const ReadContour& c : contours) {
+          EXPECT_TRUE(c.rectangle && c.clockwise) << "every bar is a filled rectangle";
+          EXPECT_EQ(c.y0, 0) << "bars stand on the baseline";
+        }
+        EXPECT_EQ(ModulesOfOutline(f, contours, shape, slot->metrics.horiAdvance), shape);
+      }
+    }
+    // Curly quotes draw what the straight ones draw.
+    for (auto [curly, straight] : {std::pair{0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'}}) {
+      if (!expected.count(static_cast<std::uint32_t>(straight))) continue;
+      EXPECT_EQ(FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(curly)),
+                FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(straight)));
+    }
+  }
+}
+
+TEST(FontFile, SpacesAreQuietZonesAndMissingGlyphsAHollowBox) {
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    const FreeTypeFace face(BuildFont(f));
+    for (FT_ULong space : {0x20ul, 0xA0ul}) {
+      const FT_GlyphSlot slot = LoadUnscaled(face, FT_Get_Char_Index(face.get(), space));
+      EXPECT_EQ(slot->outline.n_contours, 0);
+      EXPECT_EQ(slot->metrics.horiAdvance, f.quiet_units);
+    }
+    // A character no font draws falls on the missing glyph: a box with a hole.
+    EXPECT_EQ(FT_Get_Char_Index(face.get(), 0x263A), 0u);
+    const FT_GlyphSlot slot = LoadUnscaled(face, 0);
+    const std::vector<ReadContour> box = Contours(slot->outline);
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_TRUE(box[0].rectangle && box[0].clockwise);
+    EXPECT_TRUE(box[1].rectangle && !box[1].clockwise);
+    EXPECT_TRUE(box[0].x0 < box[1].x0 && box[1].x1 < box[0].x1 && box[0].y0 < box[1].y0 && box[1].y1 < box[0].y1);
+    EXPECT_GT(slot->metrics.horiAdvance, 0);
+  }
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    const std::vector<std::uint8_t> bytes = BuildFont(f);
+    EXPECT_EQ(BuildFont(f), bytes);
+    EXPECT_EQ(ReadFile(std::filesystem::path(KAVREL_FONT_DIR) / f.file), bytes);
+    EXPECT_NE(BuildFont(f, {.reduce_percent = 10}), bytes);
+  }
+}
+
+// Options that printers need: narrower bars for ink spread (the bar keeps its
+// centre, the advance stays a whole number of modules), other heights.
+TEST(FontOptions, ReductionAndHeight) {
+  struct Case {
+    const char* name;
+    const char* family;
+    FontOptions options;
+    int reduce_units;  // taken off each bar
+    int height_units;
+  };
+  const Case cases[] = {
+      {.name = "none", .family = "code128", .options = {}, .reduce_units = 0, .height_units = 2000},
+      {.name = "15 %", .family = "code128", .options = {.reduce_percent = 15}, .reduce_units = 6, .height_units = 2000},
+      {.name = "30 %, odd", .family = "eanupc", .options = {.reduce_percent = 30}, .reduce_units = 10,
+       .height_units = 69 * 32},
+      {.name = "POSTNET 10 %", .family = "postnet", .options = {.reduce_percent = 10}, .reduce_units = 24,
+       .height_units = 1500},
+      {.name = "taller", .family = "code39", .options = {.height_modules = 80}, .reduce_units = 0,
+       .height_units = 3200},
+      {.name = "shorter, reduced", .family = "itf", .options = {.reduce_percent = 5, .height_modules = 15},
+       .reduce_units = 2, .height_units = 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Family& f = *kavrel::font::FindFamily(c.family);
+    const FreeTypeFace plain(BuildFont(f));
+    const FreeTypeFace face(BuildFont(f, c.options));
+    EXPECT_EQ(face->ascender, c.height_units);
+    for (int b = 0; b < 256; ++b) {
+      if (!DrawGlyph(f.draws, static_cast<unsigned char>(b))) continue;
+      const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(b));
+      const std::vector<ReadContour> before = Contours(LoadUnscaled(plain, index)->outline);
+      const FT_Pos plain_advance = plain->glyph->metrics.horiAdvance;
+      const std::vector<ReadContour> after = Contours(LoadUnscaled(face, index)->outline);
+      EXPECT_EQ(face->glyph->metrics.horiAdvance, plain_advance);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].x1 - after[i].x0, before[i].x1 - before[i].x0 - c.reduce_units);
+        EXPECT_LE(std::abs((after[i].x0 + after[i].x1) - (before[i].x0 + before[i].x1)), 1) << "the centre stays";
+        const bool half = before[i].y1 == f.half_units && f.half_units != 0;
+        if (!half) {
+          EXPECT_EQ(after[i].y1, c.height_units);
+        }
+      }
+    }
+  }
+  const Family& postnet = *kavrel::font::FindFamily("postnet");
+  EXPECT_THROW(BuildFont(postnet, {.height_modules = 10}), std::invalid_argument);
+  const Family& code39 = *kavrel::font::FindFamily("code39");
+  for (FontOptions bad : {FontOptions{.reduce_percent = 31}, FontOptions{.reduce_percent = -1},
+                          FontOptions{.height_modules = -1}, FontOptions{.height_modules = 501}})
+    EXPECT_THROW(BuildFont(code39, bad), std::invalid_argument);
+}
+
+TEST(FontFamilies, FoundByEveryName) {
+  struct Case {
+    const char* name;
+    const char* key;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"code128", "code128"}, {"Kavrel Code 128", "code128"}, {"kavrel code 128", "code128"},
+      {"KavrelCode128.ttf", "code128"}, {"KavrelCode128", "code128"}, {"i2of5", "itf"},
+      {"upce", "eanupc"}, {"EAN13", "eanupc"}, {"Kavrel EAN UPC", "eanupc"}, {"POSTNET", "postnet"},
+      {"Kavrel Code128", nullptr}, {"code", nullptr}, {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Family* f = kavrel::font::FindFamily(c.name);
+    if (c.key == nullptr) {
+      EXPECT_EQ(f, nullptr) << c.name;
+    } else {
+      ASSERT_NE(f, nullptr) << c.name;
+      EXPECT_EQ(f->key, c.key) << c.name;
+    }
+  }
+}
+
+// The sizes of the size table: a module a whole number of dots nearest the
+// X-dimension asked.
+TEST(FontSize, WholeDotsNearestTheModuleAsked) {
+  struct Case {
+    const char* family;
+    int dpi;
+    double module_mm;
+    double points;
+    int dots;
+    bool below, above;
+  };
+  const Case cases[] = {
+      {"code128", 300, 0, 36, 3, false, false},        // 0.254 mm
+      {"code128", 600, 0, 36, 6, false, false},
+      {"code128", 203, 0, 2 * 72.0 / 203 * 50, 2, false, false},  // 35.47 pt
+      {"code128", 300, 0.17, 24, 2, true, false},       // below 0.19 mm
+      {"code39", 300, 0.17, 24, 2, false, false},       // no least X-dimension known
+      {"eanupc", 300, 0, 60, 4, false, false},          // 0.33 mm: 3.9 dots
+      {"eanupc", 600, 0, 60, 8, false, false},
+      {"eanupc", 300, 0.2, 30, 2, true, false},         // below 80 % of 0.33 mm
+      {"eanupc", 300, 0.7, 120, 8, false, true},        // above 200 %
+      {"postnet", 300, 0, 12, 6, false, false},         // 0.020 inch bars
+      {"postnet", 600, 0, 12, 12, false, false},
+      {"itf", 1200, 0.01, 3, 1, false, false},          // never below one dot
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.dpi) + " " + std::to_string(c.module_mm));
+    const kavrel::font::FontSize s = kavrel::font::SizeFor(*kavrel::font::FindFamily(c.family), c.dpi, c.module_mm);
+    EXPECT_NEAR(s.points, c.points, 1e-9);
+    EXPECT_EQ(s.dots, c.dots);
+    EXPECT_NEAR(s.module_mm, c.dots * 25.4 / c.dpi, 1e-12);
+    EXPECT_EQ(s.below_limit, c.below);
+    EXPECT_EQ(s.above_limit, c.above);
+  }
+  const Family& f = *kavrel::font::FindFamily("code128");
+  EXPECT_THROW(kavrel::font::SizeFor(f, 49), std::invalid_argument);
+  EXPECT_THROW(kavrel::font::SizeFor(f, 300, -1), std::invalid_argument);
+  EXPECT_THROW(kavrel::font::SizeFor(f, 300, 11), std::invalid_argument);
+}
+
+// The writer refuses what no font file can hold, rather than writing a file
+// that engines read differently.
+TEST(TrueTypeWriter, RefusesWhatNoFontCanHold) {
+  using kavrel::font::Contour;
+  using kavrel::font::TrueTypeFont;
+  using kavrel::font::TrueTypeGlyph;
+  auto font_of = [](std::vector<TrueTypeGlyph> glyphs) {
+    TrueTypeFont f;
+    f.ascender = 1000;
+    f.names.family = "Test";
+    f.glyphs = std::move(glyphs);
+    return f;
+  };
+  const TrueTypeGlyph box{.advance = 100, .contours = {Contour{{10, 0, 90, 1000}}}};
+  auto with = [&](TrueTypeGlyph g) { return font_of({box, std::move(g)}); };
+  struct Case {
+    const char* name;
+    TrueTypeFont font;
+  };
+  const Case cases[] = {
+      {"no glyph", font_of({})},
+      {"a code mapped twice", font_of({box, {.advance = 10, .contours = {}, .codes = {65}}, {.advance = 10, .contours = {}, .codes = {65}}})},
+      {"the missing glyph mapped", font_of({{.advance = 10, .contours = {}, .codes = {65}}})},
+      {"a code beyond the BMP segment", with({.advance = 10, .contours = {}, .codes = {0x1F600}})},
+      {"a code of 0xFFFF", with({.advance = 10, .contours = {}, .codes = {0xFFFF}})},
+      {"above the line box", with({.advance = 100, .contours = {Contour{{0, 0, 100, 1001}}}, .codes = {65}})},
+      {"below the baseline", with({.advance = 100, .contours = {Contour{{0, -1, 100, 10}}}, .codes = {65}})},
+      {"beyond its advance", with({.advance = 100, .contours = {Contour{{0, 0, 101, 10}}}, .codes = {65}})},
+      {"no area", with({.advance = 100, .contours = {Contour{{5, 0, 5, 10}}}, .codes = {65}})},
+  };
+  for (const Case& c : cases) EXPECT_THROW(kavrel::font::WriteTrueType(c.font), std::invalid_argument) << c.name;
+  // And it writes the smallest font that it accepts.
+  EXPECT_NO_THROW(FreeTypeFace(kavrel::font::WriteTrueType(font_of({box}))));
+}
+
+}  // namespace
