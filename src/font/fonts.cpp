@@ -1,4 +1,4 @@
-// The six barcode font families: their geometry, their glyphs drawn from
+// The seven barcode font families: their geometry, their glyphs drawn from
 // DrawGlyph, and their TrueType files.
 #include "kavrel/font.hpp"
 
@@ -24,7 +24,7 @@ namespace {
 constexpr int kPostNetBar = 240;
 constexpr int kPostNetPitch = 545;
 
-constexpr std::array<Family, 6> kFamilies = {{
+constexpr std::array<Family, 7> kFamilies = {{
     {.key = "code39", .name = "Kavrel Code 39", .file = "KavrelCode39.ttf", .symbology = "Code 39",
      .draws = Symbology::kCode39, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
      .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
@@ -36,6 +36,16 @@ constexpr std::array<Family, 6> kFamilies = {{
     {.key = "itf", .name = "Kavrel ITF", .file = "KavrelITF.ttf", .symbology = "Interleaved 2 of 5",
      .draws = Symbology::kInter25, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
      .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+     .max_module_mm = 0},
+    // ITF-14 in the Interleaved 2 of 5 glyphs, every glyph (the spaces of the
+    // quiet zones too) carrying bearer bars of 5 modules above and below the
+    // bars, so that " " & glyphs & " " prints a bearer-barred ITF-14. Bars of
+    // 40 modules and the two bearer bars make 50 modules, the em: the font
+    // size is the height of the whole symbol, and no engine that clips to the
+    // em cuts a bearer bar off.
+    {.key = "itf14", .name = "Kavrel ITF-14", .file = "KavrelITF14.ttf", .symbology = "ITF-14",
+     .draws = Symbology::kItf14, .bar_units = 40, .space_units = 40, .height_units = 40 * 40, .half_units = 0,
+     .quiet_units = 10 * 40, .bearer_modules = 5, .nominal_module_mm = 0.254, .min_module_mm = 0,
      .max_module_mm = 0},
     {.key = "codabar", .name = "Kavrel Codabar", .file = "KavrelCodabar.ttf", .symbology = "Codabar",
      .draws = Symbology::kCodabar, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,

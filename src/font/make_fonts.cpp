@@ -1,4 +1,4 @@
-// Writes the six Kavrel fonts into the folder given: what the build runs.
+// Writes the Kavrel fonts into the folder given: what the build runs.
 #include <cstdio>
 #include <exception>
 #include <filesystem>

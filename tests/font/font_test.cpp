@@ -87,7 +87,8 @@ std::string ModulesOfOutline(const Family& family, const std::vector<ReadContour
     const FT_Pos mid = x + w / 2;
     char seen = '0';
     for (const ReadContour& c : contours) {
-      if (c.x0 <= mid && mid < c.x1) seen = c.y1 == family.height_units ? '1' : c.y1 == family.half_units ? 'h' : '?';
+      if (c.x0 <= mid && mid < c.x1)
+        seen = c.y1 - c.y0 == family.height_units ? '1' : c.y1 - c.y0 == family.half_units ? 'h' : '?';
     }
     if (seen != '0') cells_ink += w;
     out += seen;
@@ -129,15 +130,17 @@ TEST(FontFile, TablesAndMetrics) {
     ASSERT_NE(hhea, nullptr);
     ASSERT_NE(os2, nullptr);
     ASSERT_NE(maxp, nullptr);
-    // The top of the bars, everywhere GDI, HarfBuzz and PDF writers look.
-    EXPECT_EQ(hhea->Ascender, f.height_units);
+    // The top of the bars (of the bearer bars above them), everywhere GDI,
+    // HarfBuzz and PDF writers look.
+    const int top = f.height_units + 2 * f.bearer_modules * f.bar_units;
+    EXPECT_EQ(hhea->Ascender, top);
     EXPECT_EQ(hhea->Descender, 0);
     EXPECT_EQ(hhea->Line_Gap, 0);
     EXPECT_EQ(os2->version, 4);
-    EXPECT_EQ(os2->sTypoAscender, f.height_units);
+    EXPECT_EQ(os2->sTypoAscender, top);
     EXPECT_EQ(os2->sTypoDescender, 0);
     EXPECT_EQ(os2->sTypoLineGap, 0);
-    EXPECT_EQ(os2->usWinAscent, f.height_units);
+    EXPECT_EQ(os2->usWinAscent, top);
     EXPECT_EQ(os2->usWinDescent, 0);
     EXPECT_EQ(os2->fsSelection & 0x40, 0x40) << "regular";
     EXPECT_EQ(os2->ulCodePageRange1 & 1u, 1u) << "Latin 1";
@@ -148,7 +151,7 @@ TEST(FontFile, TablesAndMetrics) {
     EXPECT_EQ(maxp->maxSizeOfInstructions, 0) << "no hinting";
     // Every outline inside the line box: GDI clips what is outside.
     EXPECT_GE(face->bbox.yMin, 0);
-    EXPECT_LE(face->bbox.yMax, f.height_units);
+    EXPECT_LE(face->bbox.yMax, top);
   }
 }
 
@@ -174,7 +177,8 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
     } else {
       EXPECT_EQ(f.bar_units, 40);
       EXPECT_EQ(f.space_units, 40);
-      EXPECT_EQ(f.height_units, 2000) << "the font size is the bar height";
+      EXPECT_EQ(f.height_units + 2 * f.bearer_modules * f.bar_units, 2000)
+          << "the font size is the bar height (with the bearer bars, where the font has them)";
       EXPECT_NEAR(36.0 * 40 / 2000 * kMmPerPoint, 0.254, 1e-9) << "36 pt: a module of 0.254 mm";
       EXPECT_EQ(f.quiet_units, 10 * 40);
       EXPECT_EQ(f.half_units, 0);
@@ -245,10 +249,21 @@ TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
       for (std::uint32_t code : {kavrel::font::CodePointOfByte(static_cast<unsigned char>(b)),
                                  static_cast<std::uint32_t>(b)}) {
         const FT_GlyphSlot slot = LoadUnscaled(face, FT_Get_Char_Index(face.get(), code));
-        const std::vector<ReadContour> contours = Contours(slot->outline);
+        std::vector<ReadContour> contours = Contours(slot->outline);
+        const FT_Pos bearer = f.bearer_modules * f.bar_units;
+        if (bearer > 0) {
+          // The bearer bars, first and last: the glyph's whole advance wide.
+          ASSERT_GE(contours.size(), 2u);
+          const ReadContour below = contours.front(), above = contours.back();
+          EXPECT_TRUE(below.x0 == 0 && below.x1 == slot->metrics.horiAdvance && below.y0 == 0 && below.y1 == bearer);
+          EXPECT_TRUE(above.x0 == 0 && above.x1 == slot->metrics.horiAdvance && above.y1 == 2 * bearer + f.height_units &&
+                      above.y0 == bearer + f.height_units);
+          contours.erase(contours.begin());
+          contours.pop_back();
+        }
         for (const ReadContour& c : contours) {
           EXPECT_TRUE(c.rectangle && c.clockwise) << "every bar is a filled rectangle";
-          EXPECT_EQ(c.y0, 0) << "bars stand on the baseline";
+          EXPECT_EQ(c.y0, bearer) << "bars stand on the baseline (on the bearer bar below them)";
         }
         EXPECT_EQ(ModulesOfOutline(f, contours, shape, slot->metrics.horiAdvance), shape);
       }
@@ -268,7 +283,7 @@ TEST(FontFile, SpacesAreQuietZonesAndMissingGlyphsAHollowBox) {
     const FreeTypeFace face(BuildFont(f));
     for (FT_ULong space : {0x20ul, 0xA0ul}) {
       const FT_GlyphSlot slot = LoadUnscaled(face, FT_Get_Char_Index(face.get(), space));
-      EXPECT_EQ(slot->outline.n_contours, 0);
+      EXPECT_EQ(slot->outline.n_contours, f.bearer_modules > 0 ? 2 : 0) << "blank, but for the bearer bars";
       EXPECT_EQ(slot->metrics.horiAdvance, f.quiet_units);
     }
     // A character no font draws falls on the missing glyph: a box with a hole.

@@ -12,6 +12,7 @@
 #include "kavrel/codabar.hpp"
 #include "kavrel/code128.hpp"
 #include "kavrel/code39.hpp"
+#include "kavrel/ean_family.hpp"
 #include "kavrel/font.hpp"
 #include "kavrel/inter25.hpp"
 #include "kavrel/postnet.hpp"
@@ -45,6 +46,8 @@ inline std::vector<Sample> Samples() {
        .reader = Reader::kCode128, .zxing = "A1234567890", .zbar = "A1234567890"},
       {.name = "Interleaved 2 of 5", .family = "itf", .glyphs = kavrel::Inter25("1234567"), .reader = Reader::kItf,
        .zxing = "12345670", .zbar = "12345670"},
+      {.name = "ITF-14 with bearer bars", .family = "itf14", .glyphs = kavrel::Itf14("1540014128876").glyphs,
+       .reader = Reader::kItf, .zxing = "15400141288763", .zbar = "15400141288763"},
       {.name = "Codabar", .family = "codabar", .glyphs = kavrel::Codabar("40156"), .reader = Reader::kCodabar,
        .zxing = "40156+", .zbar = "A40156+B"},
       {.name = "EAN-13", .family = "eanupc", .glyphs = kavrel::Ean13("400638133393"), .reader = Reader::kEan13,
