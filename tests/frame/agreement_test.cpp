@@ -29,7 +29,8 @@ ExportCall ExportOf(std::string_view name) {
     std::string_view row;
     BSTR (*call)(BSTR);
   } plain[] = {{"code128", KV_Code128}, {"postnet", KV_PostNet}, {"codabar", KV_Codabar}, {"upca", KV_UPCA},
-               {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8}};
+               {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8},       {"itf14", KV_ITF14},
+               {"ean2", KV_EAN2},       {"ean5", KV_EAN5},       {"isbn", KV_ISBN}};
   for (const auto& p : plain)
     if (p.row == name) return [call = p.call](BSTR t, const EncodeOptions&) { return call(t); };
   return nullptr;
