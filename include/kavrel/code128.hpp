@@ -20,8 +20,8 @@ std::optional<std::size_t> Code128MaxGlyphs(std::size_t n) noexcept;
 // refused: nothing is written. In a
 // planned text a "/" draws the character "/", and a byte of 128 to 255 an
 // FNC4 and the byte's character. Impossible items of a plan draw the error
-// triples "?a?", "?b?", "?c?" or "?v?". May throw std::bad_alloc.
-void EncodeCode128(std::string_view text, GlyphSink& out);
+// triples "?a?", "?b?", "?c?" or "?v?". Allocates nothing.
+void EncodeCode128(std::string_view text, GlyphSink& out) noexcept;
 
 std::string Code128(std::string_view text);
 

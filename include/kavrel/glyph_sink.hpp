@@ -3,7 +3,9 @@
 #ifndef KAVREL_GLYPH_SINK_HPP
 #define KAVREL_GLYPH_SINK_HPP
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -26,7 +28,15 @@ class GlyphSink {
       overflowed_ = true;
     }
   }
+  // Several glyphs with one bound check; where they do not all fit, as many as
+  // fit, as single Puts would write them.
   void Put(std::string_view glyphs) noexcept {
+    if (glyphs.empty()) return;
+    if (capacity_ - size_ >= glyphs.size()) {
+      std::memcpy(data_ + size_, glyphs.data(), glyphs.size());
+      size_ += glyphs.size();
+      return;
+    }
     for (char g : glyphs) Put(g);
   }
 
@@ -40,6 +50,85 @@ class GlyphSink {
   char* data_;
   std::size_t capacity_;
   std::size_t size_ = 0;
+  bool overflowed_ = false;
+
+  friend class GlyphCursor;
+};
+
+// Writes into a sink's buffer through a pointer held by the encoder itself,
+// so that the room is checked in registers rather than in the sink's fields
+// (which every glyph written through a char pointer might overwrite, as far
+// as the compiler knows). The glyphs become the sink's when the cursor ends.
+// Same rules as the sink: what does not fit is not written and marks it
+// overflowed.
+class GlyphCursor {
+ public:
+  explicit GlyphCursor(GlyphSink& sink) noexcept
+      : sink_(sink), at_(sink.data_ + sink.size_), end_(sink.data_ + sink.capacity_) {}
+  ~GlyphCursor() {
+    sink_.size_ = static_cast<std::size_t>(at_ - sink_.data_);
+    if (overflowed_) sink_.overflowed_ = true;
+  }
+  GlyphCursor(const GlyphCursor&) = delete;
+  GlyphCursor& operator=(const GlyphCursor&) = delete;
+
+  void Put(char glyph) noexcept {
+    if (at_ != end_) {
+      *at_++ = glyph;
+    } else {
+      overflowed_ = true;
+    }
+  }
+  // A fixed number of glyphs, with one check.
+  template <std::size_t N>
+  void Put(const char (&glyphs)[N]) noexcept {
+    PutN<N - 1>(glyphs);
+  }
+  template <std::size_t N>
+  void PutN(const char* glyphs) noexcept {
+    if (static_cast<std::size_t>(end_ - at_) >= N) {
+      std::memcpy(at_, glyphs, N);
+      at_ += N;
+      return;
+    }
+    for (std::size_t i = 0; i < N; ++i) Put(glyphs[i]);
+  }
+
+  // N glyphs kept in a block of W bytes, the rest padding: where the buffer
+  // has room for the whole block, one copy of W bytes of which N count (the
+  // padding lies beyond the glyphs and is overwritten by the next ones).
+  template <std::size_t N, std::size_t W>
+  void PutPadded(const std::array<char, W>& block) noexcept {
+    static_assert(N <= W);
+    if (static_cast<std::size_t>(end_ - at_) >= W) {
+      std::memcpy(at_, block.data(), W);
+      at_ += N;
+      return;
+    }
+    PutN<N>(block.data());
+  }
+
+  // The room left, in glyphs.
+  std::size_t room() const noexcept { return static_cast<std::size_t>(end_ - at_); }
+
+  // PutPadded and PutN for an encoder that has made sure, once, that the room
+  // holds everything it writes (padding included): nothing checked here.
+  template <std::size_t N, std::size_t W>
+  void PutPaddedInRoom(const std::array<char, W>& block) noexcept {
+    static_assert(N <= W);
+    std::memcpy(at_, block.data(), W);
+    at_ += N;
+  }
+  template <std::size_t N>
+  void PutNInRoom(const char* glyphs) noexcept {
+    std::memcpy(at_, glyphs, N);
+    at_ += N;
+  }
+
+ private:
+  GlyphSink& sink_;
+  char* at_;
+  char* end_;
   bool overflowed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "code128/code128_table.hpp"
 #include "code128/planner.hpp"
@@ -12,9 +13,220 @@ namespace {
 
 using namespace code128;
 
+// The check sum as symbols are drawn: a start (the first symbol) counts its
+// value once, every later symbol its value times its place after the start.
+// The place is kept modulo 103 and the sum in 64 bits, which no text can fill
+// (a symbol adds at most 105 x 102), so the sum is reduced only at the end.
+class CheckSum {
+ public:
+  // A symbol at the next place.
+  void Count(int value) noexcept {
+    total_ += static_cast<std::uint64_t>(value) * weight_;
+    Next();
+  }
+  // A control pair: drawn first, it is the start and counts once.
+  void CountControl(int value) noexcept {
+    total_ += static_cast<std::uint64_t>(value) * (first_ ? 1 : weight_);
+    Next();
+  }
+  int Value() const noexcept { return static_cast<int>(total_ % 103); }
 
-// Where a plan is walked: the current set, the check sum and the FNC4 and
-// Shift states.
+ private:
+  void Next() noexcept {
+    first_ = false;
+    if (++weight_ == 103) weight_ = 0;
+  }
+
+  std::uint64_t total_ = 0;
+  std::uint32_t weight_ = 0;  // the place of the next symbol, modulo 103
+  bool first_ = true;
+};
+
+// The same check sum with two additions a symbol, for a planned text of at
+// most kRunningSumLimit characters: with S the sum of the values after the
+// start and T the sum of S after each of those M symbols, the weighted sum
+// 1 v1 + 2 v2 + ... + M vM is (M + 1) S - T. T grows with the square of the
+// symbol count (at most 3n + 1 symbols of value at most 105): below 2^63 for
+// texts up to 2^26 characters.
+inline constexpr std::size_t kRunningSumLimit = std::size_t{1} << 26;
+
+class RunningSum {
+ public:
+  void CountControl(int value) noexcept { start_ = static_cast<std::uint64_t>(value); }  // always the start here
+  void Count(int value) noexcept {
+    sum_ += static_cast<std::uint64_t>(value);
+    sum_of_sums_ += sum_;
+    ++count_;
+  }
+  int Value() const noexcept {
+    const std::uint64_t weighted = ((count_ + 1) % 103) * (sum_ % 103) + 103 - sum_of_sums_ % 103;
+    return static_cast<int>((start_ + weighted) % 103);
+  }
+
+ private:
+  std::uint64_t start_ = 0;
+  std::uint64_t sum_ = 0;
+  std::uint64_t sum_of_sums_ = 0;
+  std::uint64_t count_ = 0;
+};
+
+// The glyphs of every row in blocks of four, for one 4-byte copy a symbol.
+inline constexpr std::array<std::array<char, 4>, kSymbolCount> kGlyphBlocks = [] {
+  std::array<std::array<char, 4>, kSymbolCount> blocks{};
+  for (std::size_t v = 0; v < kSymbolCount; ++v) {
+    for (std::size_t k = 0; k < 3; ++k) blocks[v][k] = Code128Table[v].glyphs[k];
+  }
+  return blocks;
+}();
+
+// The symbol value of every byte's character in set A and in set B, or -1:
+// for a byte of 128 to 255, the character 128 below it (the one an FNC4 before
+// it makes extended).
+struct SetValues {
+  std::array<std::int8_t, 256> a;
+  std::array<std::int8_t, 256> b;
+};
+inline constexpr SetValues kSetValues = [] {
+  SetValues values{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char base = static_cast<char>(byte & 0x7F);
+    values.a[static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(FindSymbolBySetA(base));
+    values.b[static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(FindSymbolBySetB(base));
+  }
+  return values;
+}();
+
+// The glyphs of a symbol value; kInRoom when the caller has made sure of the
+// room for the whole glyph string.
+template <bool kInRoom = false>
+void PutSymbol(GlyphCursor& out, int row) noexcept {
+  const std::array<char, 4>& block = kGlyphBlocks[static_cast<std::size_t>(row)];
+  if constexpr (kInRoom) {
+    out.PutPaddedInRoom<3>(block);
+  } else {
+    out.PutPadded<3>(block);
+  }
+}
+
+// The check symbol and the stop pattern that end every glyph string.
+template <bool kInRoom = false, class Sum>
+void FinishGlyphs(const Sum& sum, GlyphCursor& out) noexcept {
+  PutSymbol<kInRoom>(out, FindSymbolByValue(sum.Value()));  // 0 to 102: always a row
+  if constexpr (kInRoom) {
+    out.PutNInRoom<4>(kStopPattern.data());
+  } else {
+    out.PutN<4>(kStopPattern.data());
+  }
+}
+
+constexpr std::int32_t StartOf(CodeSet set) noexcept {
+  return set == CodeSet::kA ? kStartA : set == CodeSet::kB ? kStartB : kStartC;
+}
+constexpr std::int32_t SwitchTo(CodeSet set) noexcept {
+  return set == CodeSet::kA ? kCodeA : set == CodeSet::kB ? kCodeB : kCodeC;
+}
+// The FNC4 of a set: the symbol that switches to that set from the other one.
+constexpr std::int32_t Fnc4Of(CodeSet set) noexcept { return set == CodeSet::kA ? kCodeA : kCodeB; }
+constexpr CodeSet OtherOf(CodeSet set) noexcept { return set == CodeSet::kA ? CodeSet::kB : CodeSet::kA; }
+
+// The planner's writer that draws: every decision becomes its symbols at once,
+// looked up by index, and is counted into the check sum on the way. kInRoom
+// when the sink has room for the longest glyph string of the text, so that no
+// write needs a check of its own, and the text is short enough for the
+// running sum.
+template <bool kInRoom>
+class SymbolWriter {
+ public:
+  SymbolWriter(std::string_view text, GlyphSink& out) noexcept : text_(text), out_(out) {}
+
+  void Start(CodeSet set) noexcept {
+    PutSymbol<kInRoom>(out_, StartOf(set));
+    sum_.CountControl(StartOf(set));
+  }
+  void Switch(CodeSet set) noexcept { Symbol(SwitchTo(set)); }
+
+  void Plain(std::size_t pos, CodeSet set) noexcept {
+    const auto byte = static_cast<unsigned char>(text_[pos]);
+    Symbol(set == CodeSet::kA ? kSetValues.a[byte] : kSetValues.b[byte]);
+  }
+
+  void Character(std::size_t pos, CodeSet set) noexcept {
+    const char c = text_[pos];
+    if ((ClassOf(c) & kExtended) != 0) Symbol(Fnc4Of(set));
+    Data(c, set, "?b?");
+  }
+
+  void Shifted(std::size_t pos, CodeSet set) noexcept {
+    const char c = text_[pos];
+    if ((ClassOf(c) & kExtended) != 0) Symbol(Fnc4Of(set));
+    Symbol(kShift);
+    Data(c, OtherOf(set), "?a?");
+  }
+
+  void Pairs(std::size_t pos, std::size_t count) noexcept {
+    for (std::size_t i = pos, end = pos + count; i < end; i += 2)
+      Symbol((text_[i] - '0') * 10 + (text_[i + 1] - '0'));
+  }
+
+  void Finish() noexcept { FinishGlyphs<kInRoom>(sum_, out_); }
+
+ private:
+  void Symbol(int value) noexcept {
+    PutSymbol<kInRoom>(out_, value);
+    sum_.Count(value);
+  }
+
+  // The character, or for a byte of 128 to 255 the one 128 below it, in the
+  // set. The planner gives every character a set that holds it; the error
+  // triple would mark one that did not.
+  void Data(char c, CodeSet set, const char (&error)[4]) noexcept {
+    const auto byte = static_cast<unsigned char>(c);
+    const int row = set == CodeSet::kA ? kSetValues.a[byte] : kSetValues.b[byte];
+    if (row < 0) {
+      out_.Put(error);  // never in room only: an error triple is no longer than a symbol
+      return;
+    }
+    Symbol(row);
+  }
+
+  std::string_view text_;
+  GlyphCursor out_;
+  std::conditional_t<kInRoom, RunningSum, CheckSum> sum_;
+};
+
+// FNC4 states of a ready-made plan: a single FNC4 makes the next data
+// character an extended one (128 above the character its symbol stands for),
+// two in a row latch extended characters until two more, and a single one in
+// the latch makes the next character a standard one.
+enum class Fnc4State : std::uint8_t {
+  kStandard,
+  kOneExtended,         // the next data character is extended
+  kLatched,             // data characters are extended
+  kLatchedOneStandard,  // latched, but the next data character is standard
+};
+
+constexpr Fnc4State AfterFnc4(Fnc4State s) noexcept {
+  switch (s) {
+    case Fnc4State::kStandard: return Fnc4State::kOneExtended;
+    case Fnc4State::kOneExtended: return Fnc4State::kLatched;
+    case Fnc4State::kLatched: return Fnc4State::kLatchedOneStandard;
+    case Fnc4State::kLatchedOneStandard: return Fnc4State::kStandard;
+  }
+  return Fnc4State::kStandard;
+}
+
+constexpr Fnc4State AfterData(Fnc4State s) noexcept {
+  switch (s) {
+    case Fnc4State::kStandard:
+    case Fnc4State::kOneExtended: return Fnc4State::kStandard;
+    case Fnc4State::kLatched:
+    case Fnc4State::kLatchedOneStandard: return Fnc4State::kLatched;
+  }
+  return Fnc4State::kStandard;
+}
+
+// Where a ready-made plan is walked: the current set, the check sum and the
+// FNC4 and Shift states.
 class Walk {
  public:
   explicit Walk(GlyphSink& out) noexcept : out_(out) {}
@@ -26,7 +238,7 @@ class Walk {
       if (c == '/' && At(plan, p + 1) != '\0') {
         ControlPair(static_cast<signed char>(At(plan, p + 1)));
         p += 2;
-      } else if (set_ == kSetC && InCharRange(c, '0', '9')) {
+      } else if (set_ == CodeSet::kC && (ClassOf(c) & kDigit) != 0) {
         const int row = FindSymbolByPair(c, At(plan, p + 1));
         p += 2;
         if (row >= 0) {
@@ -40,31 +252,16 @@ class Walk {
         DataCharacter(c);
       }
     } while (At(plan, p) != '\0');
-
-    // The check symbol and the stop pattern. total_ is kept modulo 103.
-    const int check = FindSymbolByValue(total_);
-    if (check >= 0) {
-      PutGlyphs(check);
-    } else {
-      out_.Put("?v?");
-    }
-    out_.Put(kStopPattern);
+    FinishGlyphs(sum_, out_);
   }
 
  private:
-  void PutGlyphs(int row) noexcept {
-    for (char g : Code128Table[static_cast<std::size_t>(row)].glyphs) out_.Put(g);
-  }
+  // The byte at pos, or NUL at and past the end of the plan.
+  static char At(std::string_view plan, std::size_t pos) noexcept { return pos < plan.size() ? plan[pos] : '\0'; }
 
-  // Draws a data or pair symbol and counts it with the next weight.
   void Draw(int row) noexcept {
-    PutGlyphs(row);
-    Count(Code128Table[static_cast<std::size_t>(row)].value);
-  }
-
-  void Count(std::int32_t value) noexcept {
-    total_ = static_cast<std::int32_t>((total_ + value * static_cast<std::int64_t>(weight_ % 103)) % 103);
-    ++weight_;
+    PutSymbol(out_, row);
+    sum_.Count(row);
   }
 
   void ControlPair(std::int32_t v) noexcept {
@@ -74,30 +271,24 @@ class Walk {
       out_.Put("?v?");
       return;
     }
-    PutGlyphs(row);
-    if (weight_ == 0) {
-      // The first symbol (the start) counts with weight 1.
-      total_ = static_cast<std::int32_t>((total_ + v) % 103);
-      ++weight_;
-    } else {
-      Count(v);
-    }
-    if ((v == kCodeB && set_ == kSetB) || (v == kCodeA && set_ == kSetA)) {
-      fnc4_ = fnc4_ == 4 ? 1 : fnc4_ + 1;
+    PutSymbol(out_, row);
+    sum_.CountControl(v);
+    if (v == Fnc4Of(set_) && set_ != CodeSet::kC) {
+      fnc4_ = AfterFnc4(fnc4_);
       return;
     }
     switch (v) {
       case kCodeC:
       case kStartC:
-        set_ = kSetC;
+        set_ = CodeSet::kC;
         break;
       case kCodeB:
       case kStartB:
-        set_ = kSetB;
+        set_ = CodeSet::kB;
         break;
       case kCodeA:
       case kStartA:
-        set_ = kSetA;
+        set_ = CodeSet::kA;
         break;
       case kShift:
         shift_ = true;
@@ -108,16 +299,10 @@ class Walk {
   }
 
   void DataCharacter(char c) noexcept {
-    // FNC4 states: 1 standard, 2 one extended character pending, 3 latched
-    // extended, 4 latched with one standard character pending.
-    char key = c;
-    if (fnc4_ == 2 || fnc4_ == 3) key = static_cast<char>(static_cast<unsigned char>(c) - 128);
-    if (fnc4_ == 2) {
-      fnc4_ = 1;
-    } else if (fnc4_ == 4) {
-      fnc4_ = 3;
-    }
-    const bool from_a = shift_ ? set_ != kSetA : set_ == kSetA;
+    const bool extended = fnc4_ == Fnc4State::kOneExtended || fnc4_ == Fnc4State::kLatched;
+    const char key = extended ? static_cast<char>(static_cast<unsigned char>(c) - 128) : c;
+    fnc4_ = AfterData(fnc4_);
+    const bool from_a = shift_ ? set_ != CodeSet::kA : set_ == CodeSet::kA;
     const int row = from_a ? FindSymbolBySetA(key) : FindSymbolBySetB(key);
     if (row >= 0) {
       Draw(row);
@@ -127,11 +312,10 @@ class Walk {
     shift_ = false;
   }
 
-  GlyphSink& out_;
-  int set_ = kSetB;
-  std::size_t weight_ = 0;
-  std::int32_t total_ = 0;  // modulo 103
-  int fnc4_ = 1;
+  GlyphCursor out_;
+  CodeSet set_ = CodeSet::kB;
+  CheckSum sum_;
+  Fnc4State fnc4_ = Fnc4State::kStandard;
   bool shift_ = false;
 };
 
@@ -146,13 +330,26 @@ std::optional<std::size_t> Code128MaxGlyphs(std::size_t n) noexcept {
   return CheckedLinear(9, n, 10);
 }
 
-void EncodeCode128(std::string_view text, GlyphSink& out) {
+void EncodeCode128(std::string_view text, GlyphSink& out) noexcept {
   // The planner reads a zero byte as the end of its text: a text that holds
   // one is refused, and writes nothing.
   if (text.find('\0') != std::string_view::npos) return;
-  std::string storage;
-  const std::string_view plan = PlanCodeSets(text, storage);
-  Walk(out).Run(plan);
+  if (!text.empty() && text[0] == '/') {
+    Walk(out).Run(text);  // a ready-made plan
+    return;
+  }
+  // Room for the longest glyph string of the text lets the writer go without
+  // a check per symbol (the frame's scratch buffer is sized so).
+  const std::optional<std::size_t> bound = Code128MaxGlyphs(text.size());
+  if (bound && out.capacity() - out.size() >= *bound && text.size() <= kRunningSumLimit) {
+    SymbolWriter<true> writer(text, out);
+    PlanCodeSets(text, writer);
+    writer.Finish();
+  } else {
+    SymbolWriter<false> writer(text, out);
+    PlanCodeSets(text, writer);
+    writer.Finish();
+  }
 }
 
 std::string Code128(std::string_view text) {
@@ -166,8 +363,8 @@ std::array<char, 5> ProbeStartSet(std::string_view text) noexcept {
   std::size_t k = 0;
   probe[k++] = static_cast<char>(static_cast<unsigned char>((text.size() + 33) % 256));
   if (text.size() == 2) probe[k++] = 'A';
-  if (InCharRange(At(text, 0), '0', '9')) probe[k++] = 'B';
-  if (InCharRange(At(text, 1), '0', '9')) probe[k++] = 'C';
+  if (text.size() >= 1 && (ClassOf(text[0]) & kDigit) != 0) probe[k++] = 'B';
+  if (text.size() >= 2 && (ClassOf(text[1]) & kDigit) != 0) probe[k++] = 'C';
   probe[k] = '\0';
   return probe;
 }

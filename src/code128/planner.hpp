@@ -1,65 +1,233 @@
-// The code-set planner: turns a text into a code-set plan, a copy of the text
-// with control pairs ("/" and a byte) inserted where a start, switch, shift
-// or FNC4 symbol is to be drawn. A text that begins with "/" is a plan
-// written by the caller and passes through as it stands.
+// The code-set planner: chooses the start symbol, the switches, the shifts
+// and the FNC4 of every extended character, in one pass over the text, and
+// hands each decision to a writer as it is made. The encoder's writer draws
+// the symbols at once, so no plan is ever stored; a test's writer spells the
+// decisions out as a ready-made plan, the control pairs and data characters
+// a caller would write.
 //
-// Every helper reads the text as a view of n bytes and takes position n as
-// the terminating NUL. Bytes are compared as signed 8-bit values.
+// The rules: a run of four or more digits goes into code set C, an odd one
+// giving its first digit to the set before it; a run of fewer stays in A or
+// B. A character that only the other of sets A and B holds (a control
+// character, 1 to 31, only A; the lower group, 96 to 127, only B) is shifted
+// in when the rest of the text goes on in the current set, and switches the
+// set otherwise. "The rest goes on" is decided by the next character that
+// only one set holds; where none follows, by whether any character follows
+// (which B holds, so B goes on and A does not). A byte of 128 to 255 is an
+// FNC4 and the character 128 below it, classed as that character.
 #ifndef KAVREL_CODE128_PLANNER_HPP
 #define KAVREL_CODE128_PLANNER_HPP
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace kavrel::code128 {
 
-// Code sets as the planner and the encoder number them.
-inline constexpr int kSetA = 1;
-inline constexpr int kSetB = 2;
-inline constexpr int kSetC = 3;
+enum class CodeSet : std::uint8_t { kA, kB, kC };
 
-// The byte of the control pair that stands for the symbol of value 15, the
-// data character "/" in sets A and B: how a "/" of an automatically planned
-// text is written, so that it is not read as the start of a control pair.
-inline constexpr char kSlashPairByte = '\x0F';
+// What the planner needs to know of a byte, one table lookup per character.
+enum CharClass : std::uint8_t {
+  kDigit = 1,    // "0" to "9" (and not a byte of 128 to 255)
+  kOnlyA = 2,    // set B lacks it: 1 to 31, and 128 to 159 (an FNC4 and 0 to 31)
+  kOnlyB = 4,    // set A lacks it: 96 to 127, and 224 to 255
+  kExtended = 8  // 128 to 255: drawn as an FNC4 and the character 128 below
+};
 
-// The byte at pos, or NUL at and past the end of the text.
-constexpr char At(std::string_view text, std::size_t pos) noexcept { return pos < text.size() ? text[pos] : '\0'; }
+inline constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (int b = 0; b < 256; ++b) {
+    const int base = b & 0x7F;
+    std::uint8_t k = 0;
+    if (b >= '0' && b <= '9') k |= kDigit;
+    if (base < 32 && b != 0) k |= kOnlyA;  // the zero byte ends the text and is never planned
+    if (base >= 96) k |= kOnlyB;
+    if (b >= 128) k |= kExtended;
+    classes[static_cast<std::size_t>(b)] = k;
+  }
+  return classes;
+}();
 
-// low <= c <= high, all three taken as signed 8-bit values.
-constexpr bool InCharRange(char c, char low, char high) noexcept {
-  const auto v = static_cast<signed char>(c);
-  return static_cast<signed char>(low) <= v && v <= static_cast<signed char>(high);
+constexpr std::uint8_t ClassOf(char c) noexcept { return kCharClasses[static_cast<unsigned char>(c)]; }
+
+namespace detail {
+
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Eight bytes of the text from pos, the first in the lowest byte.
+inline std::uint64_t Load8(std::string_view text, std::size_t pos) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + pos, sizeof word);
+  return word;
 }
 
-constexpr bool IsOddCount(std::size_t k) noexcept { return k % 2 == 1; }
+// The index of the first byte of a word whose flag (a bit within each byte)
+// is set; the word is not zero.
+inline std::size_t FirstFlagged(std::uint64_t flags) noexcept {
+  return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+}
 
-// The number of consecutive characters from pos that lie in [low, high].
-std::size_t CountCharsInRange(std::string_view text, std::size_t pos, char low, char high) noexcept;
+// The flags of the bytes that are not "0" to "9": xor with "0" leaves a
+// digit's value, and a value is a digit's when its high nibble is 0 and its
+// low nibble plus 6 does not reach 16.
+inline std::uint64_t NotDigitFlags(std::uint64_t word) noexcept {
+  const std::uint64_t v = word ^ (0x30 * kEveryByte);
+  return (v & (0xF0 * kEveryByte)) | (((v & (0x0F * kEveryByte)) + 0x06 * kEveryByte) & (0x10 * kEveryByte));
+}
 
-// How many characters from pos the given set takes before the planner has to
-// act: in A and B the characters the set holds, digit runs of fewer than four
-// included, up to a run of four or more digits or a character of the other
-// set; in C the digits from pos. An extended character (a byte of 128 to 255)
-// counts in A when the set holds its code minus 128, and likewise in B.
-std::size_t CountSetRun(std::string_view text, std::size_t pos, int set) noexcept;
+// The flags of the bytes that only one of sets A and B holds: their bits 5
+// and 6 are equal (0 to 31 and 96 to 127, and the same 128 higher), where
+// those of 32 to 95 differ. The text holds no zero byte.
+inline std::uint64_t DeciderFlags(std::uint64_t word) noexcept {
+  return ~(word ^ (word << 1)) & (0x40 * kEveryByte);
+}
 
-// The set the rest of the text from pos calls for: 2 at the first character
-// of the lower group (96 to 127), 1 at the first control character (1 to 31),
-// whichever comes first; otherwise 2 if a character of 32 to 95 follows and 0
-// if none does. An extended character calls as its code minus 128 does.
-int NeededSet(std::string_view text, std::size_t pos) noexcept;
+// Eight bytes at a time where the machine stores the first byte lowest.
+inline constexpr bool kWordScan = std::endian::native == std::endian::little;
 
-// NeededSet at every position 0 to n, in one backward pass.
-std::vector<std::int8_t> NeededSets(std::string_view text);
+}  // namespace detail
 
-// The plan of the text, up to its first NUL. A ready-made plan (first byte
-// "/") is returned as the very view it came in; any other text is planned
-// into storage and a view of it returned. May throw std::bad_alloc.
-std::string_view PlanCodeSets(std::string_view text, std::string& storage);
+// The number of digits from pos on.
+inline std::size_t DigitRun(std::string_view text, std::size_t pos) noexcept {
+  std::size_t i = pos;
+  if constexpr (detail::kWordScan) {
+    for (; i + 8 <= text.size(); i += 8) {
+      const std::uint64_t flags = detail::NotDigitFlags(detail::Load8(text, i));
+      if (flags != 0) return i + detail::FirstFlagged(flags) - pos;
+    }
+  }
+  while (i < text.size() && (ClassOf(text[i]) & kDigit) != 0) ++i;
+  return i - pos;
+}
+
+// The first position at or after a given one that holds a character only one
+// of sets A and B holds, or n. Asked for positions that never go back, as the
+// planner asks, it scans every character at most once.
+class NextDecider {
+ public:
+  explicit NextDecider(std::string_view text) noexcept : text_(text) {}
+
+  std::size_t From(std::size_t pos) noexcept {
+    if (!found_ || pos > at_ || pos < from_) {
+      from_ = pos;
+      at_ = Scan(pos);
+      found_ = true;
+    }
+    return at_;
+  }
+
+  // Whether the rest from pos calls for set A: its first deciding character is
+  // a set A one.
+  bool CallsForA(std::size_t pos) noexcept {
+    const std::size_t d = From(pos);
+    return d < text_.size() && (ClassOf(text_[d]) & kOnlyA) != 0;
+  }
+
+ private:
+  std::size_t Scan(std::size_t i) const noexcept {
+    if constexpr (detail::kWordScan) {
+      for (; i + 8 <= text_.size(); i += 8) {
+        const std::uint64_t flags = detail::DeciderFlags(detail::Load8(text_, i));
+        if (flags != 0) return i + detail::FirstFlagged(flags);
+      }
+    }
+    while (i < text_.size() && (ClassOf(text_[i]) & (kOnlyA | kOnlyB)) == 0) ++i;
+    return i;
+  }
+
+  std::string_view text_;
+  std::size_t from_ = 0;  // no deciding character in [from_, at_)
+  std::size_t at_ = 0;
+  bool found_ = false;
+};
+
+// Plans the text (no zero byte in it, and not a ready-made plan) into the
+// writer `out`, which is called, in the order of the symbols, with:
+//   Start(set)           the start symbol of the set
+//   Plain(pos, set)      the character at pos, of 0 to 127, which the set
+//                        (A or B) holds
+//   Switch(set)          Code A, Code B or Code C
+//   Character(pos, set)  the character at pos in set A or B: a byte of 128 to
+//                        255 is the set's FNC4 and the character 128 below
+//   Shifted(pos, set)    the character at pos taken from the other of sets A
+//                        and B: its FNC4 in the current set where it has one,
+//                        Shift, the character
+//   Pairs(pos, count)    count digits from pos (an even number) as set C pairs
+template <class Writer>
+void PlanCodeSets(std::string_view text, Writer& out) {
+  const std::size_t n = text.size();
+  NextDecider ahead(text);
+
+  // The start: a text of two digits or one beginning with an even run of four
+  // or more starts in C, an odd such run in B; otherwise the first character
+  // that only one of sets A and B holds decides, B where there is none, A for
+  // the empty text.
+  const std::size_t lead = DigitRun(text, 0);
+  CodeSet set;
+  if ((n == 2 && lead == 2) || (lead >= 4 && lead % 2 == 0)) {
+    set = CodeSet::kC;
+  } else if (lead >= 4 || (n != 0 && !ahead.CallsForA(0))) {
+    set = CodeSet::kB;
+  } else {
+    set = CodeSet::kA;
+  }
+  out.Start(set);
+
+  std::size_t pos = 0;
+  if (set == CodeSet::kC) {
+    out.Pairs(0, lead);
+    pos = lead;
+  }
+  while (pos < n) {
+    if (set == CodeSet::kC) {
+      // After a run in C: the set the rest calls for, B where nothing decides.
+      set = ahead.CallsForA(pos) ? CodeSet::kA : CodeSet::kB;
+      out.Switch(set);
+      continue;
+    }
+    // The run of characters of 0 to 127 that the set takes as they come: the
+    // common case.
+    const std::uint8_t stop = kDigit | kExtended | (set == CodeSet::kA ? kOnlyB : kOnlyA);
+    while ((ClassOf(text[pos]) & stop) == 0) {
+      out.Plain(pos, set);
+      if (++pos == n) return;
+    }
+    const std::uint8_t k = ClassOf(text[pos]);
+    if ((k & kExtended) != 0 && (k & (set == CodeSet::kA ? kOnlyB : kOnlyA)) == 0) {
+      out.Character(pos++, set);
+      continue;
+    }
+    if ((k & kDigit) != 0) {
+      std::size_t run = DigitRun(text, pos);
+      if (run < 4) {
+        for (const std::size_t end = pos + run; pos < end; ++pos) out.Character(pos, set);
+        continue;
+      }
+      // Set C takes an even number of the digits.
+      if (run % 2 == 1) {
+        out.Character(pos++, set);
+        --run;
+      }
+      set = CodeSet::kC;
+      out.Switch(set);
+      out.Pairs(pos, run);
+      pos += run;
+      continue;
+    }
+    // A character that only the other set holds. Shift when the rest goes on
+    // in the current set: in A when its next deciding character is a set A
+    // one; in B unless that is a set A one or nothing follows.
+    const bool shift = set == CodeSet::kA ? ahead.CallsForA(pos + 1) : !ahead.CallsForA(pos + 1) && pos + 1 < n;
+    if (shift) {
+      out.Shifted(pos++, set);
+    } else {
+      set = set == CodeSet::kA ? CodeSet::kB : CodeSet::kA;
+      out.Switch(set);
+    }
+  }
+}
 
 }  // namespace kavrel::code128
 

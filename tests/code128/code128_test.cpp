@@ -201,6 +201,25 @@ TEST(Code128, ZeroByteIsRefused) {
   EXPECT_NE(r.refusal.find("zero byte (at 2)"), std::string::npos) << r.refusal;
 }
 
+// A sink smaller than the longest glyph string of its text makes the encoder
+// check every write: the same glyphs when they fit exactly, and the ones that
+// fit, with the overflow marked, when they do not.
+TEST(Code128, SinksOfEveryRoomGetTheSameGlyphs) {
+  std::mt19937 rng(1517);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomText(rng, 60, round % 2 == 1);
+    const std::string glyphs = kavrel::Code128(text);
+    SCOPED_TRACE(::testing::PrintToString(text));
+    for (std::size_t room : {glyphs.size(), glyphs.size() - 1, glyphs.size() / 2}) {
+      std::string buffer(room, '\0');
+      kavrel::GlyphSink sink(buffer.data(), buffer.size());
+      kavrel::EncodeCode128(text, sink);
+      ASSERT_EQ(sink.overflowed(), room < glyphs.size());
+      ASSERT_EQ(sink.view(), std::string_view(glyphs).substr(0, room));
+    }
+  }
+}
+
 struct ProbeCase {
   const char* name;
   std::string text;

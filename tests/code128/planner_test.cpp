@@ -5,14 +5,58 @@
 #include <random>
 #include <string>
 
+#include "code128/code128_table.hpp"
+#include "kavrel/code128.hpp"
+
 namespace {
 
 using namespace std::string_literals;
 using namespace kavrel::code128;
 
+// The planner's decisions spelled out as the ready-made plan a caller would
+// write for them: control pairs ("/" and the byte whose code is the symbol's
+// value) and data characters; a "/" before the last character is written as
+// the control pair of the symbol "/" (value 15), so that the byte after it
+// keeps its own meaning.
+class PlanText {
+ public:
+  explicit PlanText(std::string_view text) : text_(text) {}
+
+  void Start(CodeSet set) { Pair(set == CodeSet::kA ? kStartA : set == CodeSet::kB ? kStartB : kStartC); }
+  void Switch(CodeSet set) { Pair(set == CodeSet::kA ? kCodeA : set == CodeSet::kB ? kCodeB : kCodeC); }
+  void Plain(std::size_t pos, CodeSet set) { Character(pos, set); }
+  void Character(std::size_t pos, CodeSet set) {
+    const char c = text_[pos];
+    if (static_cast<unsigned char>(c) >= 128) Pair(set == CodeSet::kA ? kCodeA : kCodeB);  // FNC4
+    if (c == '/' && pos + 1 < text_.size()) {
+      Pair(15);
+    } else {
+      plan += c;
+    }
+  }
+  void Shifted(std::size_t pos, CodeSet set) {
+    const char c = text_[pos];
+    if (static_cast<unsigned char>(c) >= 128) Pair(set == CodeSet::kA ? kCodeA : kCodeB);  // FNC4
+    Pair(kShift);
+    plan += c;
+  }
+  void Pairs(std::size_t pos, std::size_t count) { plan += text_.substr(pos, count); }
+
+  std::string plan;
+
+ private:
+  void Pair(std::int32_t value) {
+    plan += '/';
+    plan += static_cast<char>(value);
+  }
+  std::string_view text_;
+};
+
+// The plan of a text without a zero byte that is not a ready-made plan.
 std::string Plan(std::string_view text) {
-  std::string storage;
-  return std::string(PlanCodeSets(text, storage));
+  PlanText out(text);
+  PlanCodeSets(text, out);
+  return out.plan;
 }
 
 struct PlanCase {
@@ -44,7 +88,6 @@ TEST(PlanCodeSets, WorkedExamplesAndEdges) {
       {.name = "control far into the text", .text = std::string(200, 'A') + "\x01", .plan = "/g" + std::string(200, 'A') + "\x01"},
       {.name = "B rest of 32 to 95 goes on in B", .text = "a\x01" "B", .plan = "/ha/b\x01" "B"},
       {.name = "A rest of 32 to 95 calls for B", .text = "\x01" "aB", .plan = "/g\x01/daB"},
-      {.name = "text ends at its first NUL", .text = "AB\0cd"s, .plan = "/hAB"},
   };
   for (const auto& c : cases) EXPECT_EQ(Plan(c.text), c.plan) << c.name;
 }
@@ -84,16 +127,6 @@ TEST(PlanCodeSets, ExtendedCharactersTakeAnFnc4) {
       {.name = "start decided past extended bytes", .text = "\xC0\xC1\x01", .plan = "/g/e\xC0/e\xC1\x01"},
   };
   for (const auto& c : cases) EXPECT_EQ(Plan(c.text), c.plan) << c.name;
-}
-
-TEST(PlanCodeSets, ReadyMadePlanIsTheCallersOwnText) {
-  for (std::string_view text : {"/hABC", "/", "/i123", "/h/d\xE9"}) {
-    std::string storage = "untouched";
-    const std::string_view plan = PlanCodeSets(text, storage);
-    EXPECT_EQ(plan.data(), text.data()) << text;
-    EXPECT_EQ(plan.size(), text.size()) << text;
-    EXPECT_EQ(storage, "untouched");
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -219,21 +252,21 @@ std::string RandomText(std::mt19937& rng, bool extended) {
 TEST(PlanCodeSets, LinearPlannerEqualsTheStepByStepOne) {
   std::mt19937 rng(128);
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = RandomText(rng, round % 2 == 1);
+    std::string text = RandomText(rng, round % 2 == 1);
+    if (!text.empty() && text[0] == '/') text[0] = 'S';  // a ready-made plan is not planned
     ASSERT_EQ(Plan(text), RefPlan(text)) << ::testing::PrintToString(text);
   }
 }
 
-TEST(PlanCodeSets, NeededSetsIsNeededSetAtEveryPosition) {
-  std::mt19937 rng(15417);
-  for (int round = 0; round < 2000; ++round) {
-    const std::string text = RandomText(rng, round % 2 == 1);
-    const auto need = NeededSets(text);
-    ASSERT_EQ(need.size(), text.size() + 1);
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-      ASSERT_EQ(need[i], NeededSet(text, i)) << ::testing::PrintToString(text) << " at " << i;
-      ASSERT_EQ(need[i], RefNeeded(text, i)) << ::testing::PrintToString(text) << " at " << i;
-    }
+// Drawing the planner's decisions at once gives the glyphs that walking the
+// reference's plan as a ready-made plan gives: the same symbols, check and stop.
+TEST(PlanCodeSets, DrawingEqualsWalkingTheStepByStepPlan) {
+  std::mt19937 rng(1030);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = RandomText(rng, round % 2 == 1);
+    if (!text.empty() && text[0] == '/') text[0] = 'S';
+    if (round % 500 == 0) text += std::string(300, static_cast<char>(round % 2 == 0 ? 'a' : '\x01')) + text;
+    ASSERT_EQ(kavrel::Code128(text), kavrel::Code128(RefPlan(text))) << ::testing::PrintToString(text);
   }
 }
 
@@ -246,7 +279,7 @@ TEST(PlanCodeSets, PlansHoldTheTextInOrder) {
   const std::string pairs = "ghiedcb\x0F";
   for (int round = 0; round < 5000; ++round) {
     const std::string text = RandomText(rng, round % 2 == 1);
-    if (!text.empty() && text[0] == '/') continue;
+    if (!text.empty() && text[0] == '/') continue;  // a ready-made plan is not planned
     const std::string plan = Plan(text);
     SCOPED_TRACE(::testing::PrintToString(text));
     ASSERT_GE(plan.size(), 2u);
@@ -264,34 +297,6 @@ TEST(PlanCodeSets, PlansHoldTheTextInOrder) {
     }
     ASSERT_EQ(data, text);
   }
-}
-
-struct HelperCase {
-  const char* name;
-  std::size_t found;
-  std::size_t expect;
-};
-
-TEST(PlannerHelpers, Counts) {
-  const HelperCase cases[] = {
-      {.name = "digit run", .found = CountCharsInRange("12a", 0, '0', '9'), .expect = 2},
-      {.name = "run at the end", .found = CountCharsInRange("12", 2, '0', '9'), .expect = 0},
-      {.name = "bytes above 127 are below every range", .found = CountCharsInRange("\xB0", 0, '0', '9'), .expect = 0},
-      {.name = "A: short digit run counts", .found = CountSetRun("AB12CD", 0, kSetA), .expect = 6},
-      {.name = "A: run of four ends it", .found = CountSetRun("AB1234", 0, kSetA), .expect = 2},
-      {.name = "A: lower group ends it", .found = CountSetRun("\x01" "Ab", 0, kSetA), .expect = 2},
-      {.name = "B: control ends it", .found = CountSetRun("ab\x01", 0, kSetB), .expect = 2},
-      {.name = "B: code 127 counts", .found = CountSetRun("a\x7F", 0, kSetB), .expect = 2},
-      {.name = "C: digits only", .found = CountSetRun("123456A", 0, kSetC), .expect = 6},
-      {.name = "NeededSet at the end", .found = static_cast<std::size_t>(NeededSet("AB", 2)), .expect = 0},
-      {.name = "NeededSet of 32 to 95 only", .found = static_cast<std::size_t>(NeededSet("A1", 0)), .expect = 2},
-      {.name = "NeededSet: control first", .found = static_cast<std::size_t>(NeededSet("A\x01" "a", 0)), .expect = 1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.found, c.expect) << c.name;
-  EXPECT_TRUE(InCharRange('5', '0', '9'));
-  EXPECT_FALSE(InCharRange('\xB5', '0', '9'));
-  EXPECT_TRUE(IsOddCount(5));
-  EXPECT_FALSE(IsOddCount(4));
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The texts the benchmarks encode, made from a fixed seed so that every run
+// and every machine sees the same ones: what hosts typically send each export.
+#ifndef KAVREL_BENCH_CORPUS_HPP
+#define KAVREL_BENCH_CORPUS_HPP
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavrel::bench {
+
+// splitmix64, so that the texts do not depend on the standard library.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::size_t Below(std::size_t k) { return static_cast<std::size_t>(Next() % k); }
+  char Digit() { return static_cast<char>('0' + Below(10)); }
+  char Upper() { return static_cast<char>('A' + Below(26)); }
+  char Lower() { return static_cast<char>('a' + Below(26)); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// How many texts each corpus holds; the benchmarks cycle through them.
+inline constexpr std::size_t kCorpusSize = 256;
+
+enum class Corpus {
+  kPartNumbers,  // Code 128: 20 characters, upper case, digits and dashes ("QX-40417-TB-5530-ZK1")
+  kGs1Digits,    // Code 128: GS1-like element strings of digits only, 16 to 34 long
+  kMixedWords,   // Code 128: mixed-case words and spaces, about 20 characters
+  kCode39,       // Code 39: 10 characters of upper case and digits
+  kInter25,      // Interleaved 2 of 5: 14 digits
+  kEan13,        // EAN-13: 12 digits
+  kUpcA,         // UPC-A: 11 digits
+  kUpcE,         // UPC-E: 6 digits
+  kEan8,         // EAN-8: 7 digits
+  kPostNet,      // POSTNET: a ZIP+4 code, 9 digits
+  kCodabar,      // Codabar: 12 digits with a "-" or "$" now and then
+};
+
+inline std::string MakeText(Corpus corpus, Random& rng) {
+  std::string t;
+  auto digits = [&](std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) t += rng.Digit();
+  };
+  switch (corpus) {
+    case Corpus::kPartNumbers:
+      // Two letters, digits and letters in dash-separated groups.
+      t += rng.Upper();
+      t += rng.Upper();
+      t += '-';
+      digits(5);
+      t += '-';
+      t += rng.Upper();
+      t += rng.Upper();
+      t += '-';
+      digits(4);
+      t += '-';
+      t += rng.Upper();
+      t += rng.Upper();
+      t += rng.Digit();
+      break;
+    case Corpus::kGs1Digits: {
+      // (01) GTIN-14, then a date (17) or (11), then a batch or serial of digits.
+      t += "01";
+      digits(14);
+      t += rng.Below(2) == 0 ? "17" : "11";
+      digits(6);
+      if (rng.Below(2) == 0) {
+        t += rng.Below(2) == 0 ? "10" : "21";
+        digits(2 + rng.Below(9));
+      }
+      break;
+    }
+    case Corpus::kMixedWords: {
+      static constexpr std::string_view kWords[] = {"Order", "Box",   "pallet", "Lot",  "Item", "bin",
+                                                    "Shelf", "north", "Dock",   "Rack", "unit", "Zone"};
+      while (t.size() < 17) {
+        if (!t.empty()) t += ' ';
+        t += kWords[rng.Below(std::size(kWords))];
+      }
+      break;
+    }
+    case Corpus::kCode39:
+      for (int i = 0; i < 10; ++i) t += rng.Below(3) == 0 ? rng.Upper() : rng.Digit();
+      break;
+    case Corpus::kInter25:
+      digits(14);
+      break;
+    case Corpus::kEan13:
+      digits(12);
+      break;
+    case Corpus::kUpcA:
+      digits(11);
+      break;
+    case Corpus::kUpcE:
+      t += '0';
+      digits(5);
+      break;
+    case Corpus::kEan8:
+      digits(7);
+      break;
+    case Corpus::kPostNet:
+      digits(9);
+      break;
+    case Corpus::kCodabar:
+      for (int i = 0; i < 12; ++i) t += rng.Below(6) == 0 ? "-$"[rng.Below(2)] : rng.Digit();
+      break;
+  }
+  return t;
+}
+
+inline std::vector<std::string> MakeCorpus(Corpus corpus) {
+  Random rng(0x4B4156 + static_cast<std::uint64_t>(corpus));
+  std::vector<std::string> texts;
+  texts.reserve(kCorpusSize);
+  for (std::size_t i = 0; i < kCorpusSize; ++i) texts.push_back(MakeText(corpus, rng));
+  return texts;
+}
+
+}  // namespace kavrel::bench
+
+#endif  // KAVREL_BENCH_CORPUS_HPP

@@ -1,0 +1,128 @@
+// Every encoder export on a large seeded corpus, compared with the outputs of
+// an earlier implementation kept as one hash per export: a change anywhere in
+// an encoder that alters a single byte for a single text shows up here, while
+// the tables of cases keep saying which bytes each text must give.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kavrel/kavrel.h"
+
+namespace {
+
+// splitmix64: the same numbers on every platform and compiler.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Below(int k) { return static_cast<int>(Next() % static_cast<std::uint64_t>(k)); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Texts for every encoder: mostly digits (so that the fixed-length encoders
+// see texts they accept, with a stray character now and then), upper and
+// lower case, controls, "/", bytes of 128 to 255 and now and then a zero byte;
+// lengths that each encoder takes and long ones.
+std::string RandomText(Random& rng) {
+  static constexpr int kLengths[] = {0, 1, 2, 3, 4, 5, 6, 6, 7, 7, 8, 11, 11, 12, 12, 13, 14, 20, 33, 64, 130};
+  const int length = kLengths[rng.Below(static_cast<int>(std::size(kLengths)))];
+  const int digit_share = rng.Below(11);  // out of 10: the share of digits, all digits at 10
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    if (rng.Below(10) < digit_share) {
+      text += static_cast<char>('0' + rng.Below(10));
+      continue;
+    }
+    switch (rng.Below(8)) {
+      case 0: text += static_cast<char>('A' + rng.Below(26)); break;
+      case 1: text += static_cast<char>('a' + rng.Below(26)); break;
+      case 2: text += static_cast<char>(1 + rng.Below(31)); break;
+      case 3: text += static_cast<char>(32 + rng.Below(96)); break;
+      case 4: text += "/-.$+%*"[rng.Below(7)]; break;
+      case 5: text += static_cast<char>(128 + rng.Below(128)); break;
+      case 6: text += "ABCDabcdTN*E"[rng.Below(12)]; break;
+      default: text += rng.Below(20) == 0 ? '\0' : static_cast<char>(rng.Below(128)); break;
+    }
+  }
+  return text;
+}
+
+// FNV-1a over the length and the bytes of every result, a null one included.
+class Hash {
+ public:
+  void Add(BSTR result) {
+    if (result == nullptr) {
+      Byte(0xFF);
+      return;
+    }
+    const UINT n = SysStringByteLen(result);
+    for (int k = 0; k < 4; ++k) Byte(static_cast<unsigned char>(n >> (8 * k)));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(result);
+    for (UINT i = 0; i < n; ++i) Byte(bytes[i]);
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  void Byte(unsigned char b) { h_ = (h_ ^ b) * 0x100000001B3ull; }
+  std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+struct GoldenCase {
+  const char* name;
+  BSTR (*encode)(BSTR);
+  std::uint64_t hash;
+};
+
+BSTR OCode39Native(BSTR t) { return KV_OCode39(t, 1, 0); }
+BSTR OCode39FullAscii(BSTR t) { return KV_OCode39(t, 0, 0); }
+BSTR OCode39FullAsciiCheck(BSTR t) { return KV_OCode39(t, 0, 1); }
+BSTR OCode39OtherMode(BSTR t) { return KV_OCode39(t, 2, 1); }
+BSTR OInter25NoCheck(BSTR t) { return KV_OInter25(t, 0); }
+BSTR OInter25OtherCheck(BSTR t) { return KV_OInter25(t, -3); }
+
+TEST(GoldenCorpus, EveryExportGivesTheBytesItAlwaysGave) {
+  constexpr int kTexts = 20000;
+  const GoldenCase cases[] = {
+      {"KV_Code39", KV_Code39, 0x68ff54c211df1b48ull},
+      {"KV_SCode39", KV_SCode39, 0xc9cf475bb07a182aull},
+      {"KV_OCode39 native", OCode39Native, 0x68ff54c211df1b48ull},
+      {"KV_OCode39 full ASCII", OCode39FullAscii, 0xe8d9247b1677a77full},
+      {"KV_OCode39 full ASCII with check", OCode39FullAsciiCheck, 0x204fb8e261592629ull},
+      {"KV_OCode39 mode 2 check 1", OCode39OtherMode, 0xe8d9247b1677a77full},
+      {"KV_Code128", KV_Code128, 0x31883127863ded92ull},
+      {"KV_C128test", KV_C128test, 0x8b491d243ca51ed3ull},
+      {"KV_Inter25", KV_Inter25, 0xe844537faa5300ddull},
+      {"KV_OInter25 no check", OInter25NoCheck, 0xc687825c5bf2e03dull},
+      {"KV_OInter25 check -3", OInter25OtherCheck, 0xe844537faa5300ddull},
+      {"KV_PostNet", KV_PostNet, 0x915d0d45609bd8aull},
+      {"KV_Codabar", KV_Codabar, 0x8cd71895658bd1efull},
+      {"KV_UPCA", KV_UPCA, 0xca3f992d0db7161bull},
+      {"KV_UPCE", KV_UPCE, 0x727cb053d9fc5231ull},
+      {"KV_EAN13", KV_EAN13, 0xf0e1558c2ad83c73ull},
+      {"KV_EAN8", KV_EAN8, 0x5ef547a967fb55bfull},
+  };
+  for (const GoldenCase& c : cases) {
+    Random rng(15417);
+    Hash hash;
+    for (int i = 0; i < kTexts; ++i) {
+      const std::string text = RandomText(rng);
+      BSTR arg = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
+      BSTR result = c.encode(arg);
+      hash.Add(result);
+      SysFreeString(result);
+      SysFreeString(arg);
+    }
+    EXPECT_EQ(hash.value(), c.hash) << c.name << ": 0x" << std::hex << hash.value();
+  }
+}
+
+}  // namespace
