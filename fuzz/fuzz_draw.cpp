@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 
 #include "kavrel/pattern.hpp"
 #include "kavrel/render.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace {
 
@@ -33,10 +35,6 @@ using kavrel::Symbology;
 void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
-
-constexpr Symbology kSymbologies[] = {Symbology::kCode39, Symbology::kCode128, Symbology::kInter25,
-                                      Symbology::kPostNet, Symbology::kCodabar, Symbology::kUpcA,
-                                      Symbology::kUpcE,    Symbology::kEan13,   Symbology::kEan8};
 
 // Keeps the work of one input small: a bitmap of at most this many pixels.
 constexpr std::size_t kPixelBudget = std::size_t{1} << 20;
@@ -138,7 +136,8 @@ void CheckSvg(const std::string& svg, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 7) return 0;
-  const Symbology s = kSymbologies[data[0] % std::size(kSymbologies)];
+  const std::span<const kavrel::SymbologyRow> rows = kavrel::Symbologies();
+  const Symbology s = rows[data[0] % rows.size()].symbology;
   const int wide = static_cast<int>(data[1] % 5);  // 0 to 4: 2 and 3 are in range
   kavrel::render::RenderOptions o;
   o.module_px = static_cast<int>(data[2] % 8);     // 0 is out of range

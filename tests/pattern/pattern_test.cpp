@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kavrel/pattern.hpp"
+#include "kavrel/symbology.hpp"
 #include "peers/zint.hpp"
 
 namespace {
@@ -181,33 +182,32 @@ TEST(Pattern, OneGlyphKeepsItsEndSpaces) {
 // joined without the end spaces: the string of all drawable glyphs of each
 // font draws what its glyphs draw one by one.
 TEST(Pattern, GlyphStringIsItsGlyphsJoined) {
-  struct Case {
-    Symbology symbology;
-    std::size_t glyphs;  // how many of the 256 codes the font draws
-  };
-  // UPC/EAN: three guards, thirty digits and the add-on's gap, guard and delineator.
-  const Case cases[] = {
-      {Symbology::kCode39, 44}, {Symbology::kCode128, 15}, {Symbology::kInter25, 58}, {Symbology::kPostNet, 11},
-      {Symbology::kCodabar, 20}, {Symbology::kUpcA, 36},   {Symbology::kUpcE, 36},    {Symbology::kEan13, 36},
-      {Symbology::kEan8, 36},
-  };
-  for (const Case& c : cases) {
+  // How many of the 256 codes each font draws. UPC/EAN: three guards, thirty
+  // digits and the add-on's gap, guard and delineator.
+  const struct {
+    std::string_view row;
+    std::size_t glyphs;
+  } counts[] = {{"code39", 44}, {"code128", 15}, {"i2of5", 58}, {"postnet", 11}, {"codabar", 20},
+                {"upca", 36},   {"upce", 36},    {"ean13", 36}, {"ean8", 36}};
+  for (const kavrel::SymbologyRow& row : kavrel::Symbologies()) {
     for (int wide = 2; wide <= 3; ++wide) {
-      SCOPED_TRACE(static_cast<int>(c.symbology) * 10 + wide);
+      SCOPED_TRACE(::testing::Message() << row.name << " wide " << wide);
       std::string all;
       std::string joined;
       for (int g = 0; g < 256; ++g) {
-        const std::optional<Pattern> p = DrawGlyph(c.symbology, static_cast<unsigned char>(g), wide);
-        EXPECT_EQ(p.has_value(), DrawPattern(c.symbology, std::string(1, static_cast<char>(g)), {wide}).ok()) << g;
+        const std::optional<Pattern> p = DrawGlyph(row.symbology, static_cast<unsigned char>(g), wide);
+        EXPECT_EQ(p.has_value(), DrawPattern(row.symbology, std::string(1, static_cast<char>(g)), {wide}).ok()) << g;
         if (!p) continue;
         EXPECT_FALSE(p->elements.empty()) << g;
         all.push_back(static_cast<char>(g));
         joined += p->ToModuleString();
       }
-      EXPECT_EQ(all.size(), c.glyphs);
+      for (const auto& c : counts)
+        if (c.row == row.name) EXPECT_EQ(all.size(), c.glyphs);
+      ASSERT_FALSE(all.empty());
       const std::size_t first = joined.find_first_not_of('0');
       const std::size_t last = joined.find_last_not_of('0');
-      EXPECT_EQ(Draw(c.symbology, all, wide).ToModuleString(), joined.substr(first, last - first + 1));
+      EXPECT_EQ(Draw(row.symbology, all, wide).ToModuleString(), joined.substr(first, last - first + 1));
     }
   }
 }

@@ -1,0 +1,96 @@
+// The C++ interface and the exports give the same bytes for every text
+// without a zero byte: each row of the table of symbologies against the
+// export that draws it, for every option the row reads.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "kavrel/kavrel.h"
+#include "kavrel/symbology.hpp"
+
+namespace {
+
+using kavrel::EncodeOptions;
+using kavrel::SymbologyRow;
+
+// The export of a row, called with the options turned into its 16-bit values.
+using ExportCall = std::function<BSTR(BSTR, const EncodeOptions&)>;
+
+ExportCall ExportOf(std::string_view name) {
+  if (name == "code39")
+    return [](BSTR t, const EncodeOptions& o) {
+      return KV_OCode39(t, o.full_ascii ? 0 : 1, o.check.value_or(false) ? 1 : 0);
+    };
+  if (name == "i2of5") return [](BSTR t, const EncodeOptions& o) { return KV_OInter25(t, o.check.value_or(true)); };
+  const struct {
+    std::string_view row;
+    BSTR (*call)(BSTR);
+  } plain[] = {{"code128", KV_Code128}, {"postnet", KV_PostNet}, {"codabar", KV_Codabar}, {"upca", KV_UPCA},
+               {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8}};
+  for (const auto& p : plain)
+    if (p.row == name) return [call = p.call](BSTR t, const EncodeOptions&) { return call(t); };
+  return nullptr;
+}
+
+std::string CallExport(const ExportCall& call, std::string_view text, const EncodeOptions& options) {
+  BSTR arg = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
+  BSTR result = call(arg, options);
+  std::string bytes = result ? std::string(reinterpret_cast<const char*>(result), SysStringByteLen(result)) : "null";
+  SysFreeString(result);
+  SysFreeString(arg);
+  return bytes;
+}
+
+// Texts of bytes 1 to 255, of digits, and of digits of the UPC/EAN lengths
+// with a letter among them.
+std::vector<std::string> Texts() {
+  std::mt19937 rng(1719);
+  std::uniform_int_distribution<int> byte(1, 255);
+  std::uniform_int_distribution<int> digit('0', '9');
+  std::vector<std::string> texts;
+  for (std::size_t n = 1; n <= 40; ++n) {
+    std::string any(n, 'x'), digits(n, '0');
+    for (char& c : any) c = static_cast<char>(byte(rng));
+    for (char& c : digits) c = static_cast<char>(digit(rng));
+    texts.push_back(any);
+    texts.push_back(digits);
+    if (n == 6 || n == 7 || n == 11 || n == 12) {
+      digits[n / 2] = 'K';
+      texts.push_back(digits);
+    }
+  }
+  texts.push_back("/h/d\xE9");  // a ready-made Code 128 plan
+  return texts;
+}
+
+TEST(Agreement, CppInterfaceAndExportsGiveTheSameBytes) {
+  const std::vector<std::string> texts = Texts();
+  for (const SymbologyRow& row : kavrel::Symbologies()) {
+    SCOPED_TRACE(row.name);
+    const ExportCall call = ExportOf(row.name);
+    ASSERT_TRUE(call) << "no export is known for the row " << row.name;
+    std::vector<EncodeOptions> options = {{}};
+    if (row.options & kavrel::kCheckOption) options = {{.check = false}, {.check = true}};
+    if (row.options & kavrel::kFullAsciiOption) {
+      for (std::size_t i = 0, n = options.size(); i < n; ++i) {
+        options[i].full_ascii = true;
+        options.push_back({.full_ascii = false, .check = options[i].check});
+      }
+    }
+    for (const EncodeOptions& o : options) {
+      // A native Code 39 symbol has no check character: the row refuses what
+      // the export quietly draws without one.
+      if (!o.full_ascii && (row.options & kavrel::kFullAsciiOption) && o.check.value_or(false)) continue;
+      for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(kavrel::Encode(row, text, o).glyphs, CallExport(call, text, o))
+            << "full ASCII " << o.full_ascii << " check " << o.check.value_or(row.check_by_default);
+      }
+    }
+  }
+}
+
+}  // namespace
