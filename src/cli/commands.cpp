@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cli/font_commands.hpp"
 #include "kavrel/kavrel.hpp"
 
 namespace kavrel::cli {
@@ -118,6 +119,14 @@ constexpr Command kCommandRows[] = {
            IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeEan8(t, s); });
            RefusedUnless(e, t, "7 characters");
          }},
+    {.name = "font",
+     .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all six",
+     .options = kFontOptions,
+     .run = RunFont},
+    {.name = "font-size",
+     .summary = "the font size for whole printer dots a module: 'font-size SYMBOLOGY --dpi N [--module MM]'",
+     .options = kFontSizeOptions,
+     .run = RunFontSize},
 };
 
 }  // namespace

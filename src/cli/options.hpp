@@ -30,6 +30,11 @@ struct Options {
   int height = 0;  // bar height in modules; 0: the symbology's own
   int quiet = -1;  // quiet zone in modules on each side; -1: the symbology's own
   int wide = 3;    // modules of a wide element
+  // The font commands.
+  std::optional<std::string> output;     // font: the file of the one font
+  std::optional<std::string> all_fonts;  // font --all: the folder of all six
+  int reduce = 0;                        // font: bar-width reduction, percent of a module
+  std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -39,6 +44,8 @@ enum OptionGroup : unsigned {
   kDrawOptions = 1u << 2,     // commands that draw a symbol: --svg, --png, --module, ...
   kCode39Options = 1u << 3,   // --full-ascii, --check
   kInter25Options = 1u << 4,  // --no-check
+  kFontOptions = 1u << 5,     // font: -o, --all, --reduce, --height
+  kFontSizeOptions = 1u << 6, // font-size: --dpi, --module (in millimetres)
 };
 
 // What an option does with its value.
