@@ -56,8 +56,8 @@ struct Family {
 std::span<const Family> Families() noexcept;
 
 // The family of a tool name ("code128"), a family name ("Kavrel Code 128"),
-// a file name ("KavrelCode128.ttf") or an encoder's command name ("upca",
-// "i2of5"), ignoring case; nullptr when there is none.
+// a file name ("KavrelCode128.ttf") or the command name of an encoder whose
+// glyphs it draws ("upca", "i2of5"), ignoring case; nullptr when there is none.
 const Family* FindFamily(std::string_view name) noexcept;
 
 struct FontOptions {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "cli/font_commands.hpp"
 #include "kavrel/kavrel.hpp"
 
 namespace kavrel::cli {
@@ -139,6 +140,14 @@ constexpr Command kCommandRows[] = {
      .options = kEncoder | kItf14Options,
      .symbology = Symbology::kItf14,
      .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Itf14(t), o, e); }},
+    {.name = "font",
+     .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all of them",
+     .options = kFontOptions,
+     .run = RunFont},
+    {.name = "font-size",
+     .summary = "the font size for whole printer dots a module: 'font-size SYMBOLOGY --dpi N [--module MM]'",
+     .options = kFontSizeOptions,
+     .run = RunFontSize},
 };
 
 }  // namespace

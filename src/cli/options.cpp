@@ -105,6 +105,39 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "SVG: write the text under the bars",
      .group = kDrawOptions,
      .effect = Flag{&Options::human_readable}},
+    {.name = "--output",
+     .value = "FILE",
+     .help = "font: write the font into FILE (also -o FILE)",
+     .group = kFontOptions,
+     .effect = File{&Options::output}},
+    {.name = "--all",
+     .value = "DIR",
+     .help = "font: write all the fonts into DIR",
+     .group = kFontOptions,
+     .effect = File{&Options::all_fonts}},
+    {.name = "--reduce",
+     .value = "PERCENT",
+     .help = "font: bars narrower by PERCENT of a module (for ink\n"
+             "spread), the spaces wider by as much",
+     .group = kFontOptions,
+     .effect = Number{&Options::reduce, 0, 30}},
+    {.name = "--height",
+     .value = "MODULES",
+     .help = "font: bar height in modules (default: 50; EAN/UPC 69)",
+     .group = kFontOptions,
+     .effect = Number{&Options::height, 1, 500}},
+    {.name = "--dpi",
+     .value = "N",
+     .help = "font-size: the printer's resolution (default 300)",
+     .group = kFontSizeOptions,
+     .effect = Number{&Options::dpi, 50, 10000}},
+    {.name = "--module",
+     .value = "MM",
+     .help = "font-size: the X-dimension asked, in millimetres\n"
+             "(default the symbology's nominal: 0.254; EAN/UPC 0.33;\n"
+             "POSTNET bars 0.508)",
+     .group = kFontSizeOptions,
+     .effect = File{&Options::module_mm}},
     {.name = "--",
      .help = "the next argument is the TEXT, even if it begins with -",
      .group = kGlobalOptions,
@@ -194,6 +227,7 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
       continue;
     }
     if (a == "-h") a = "--help";
+    if (a == "-o") a = "--output";
     // An option, with its value after "=" or as the next argument.
     std::optional<std::string_view> inline_value;
     if (const std::size_t eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos) {

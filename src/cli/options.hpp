@@ -35,6 +35,11 @@ struct Options {
   int wide_quarters = 10;  // itf14: a wide element in quarter modules, 9 to 12 (2.25 to 3 modules)
   int bearer = 5;          // itf14: bearer bars, modules thick
   bool frame = false;      // itf14: the bearer bars as a frame round the quiet zones
+  // The font commands.
+  std::optional<std::string> output;     // font: the file of the one font
+  std::optional<std::string> all_fonts;  // font --all: the folder of all of them
+  int reduce = 0;                        // font: bar-width reduction, percent of a module
+  std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -44,9 +49,11 @@ enum OptionGroup : unsigned {
   kDrawOptions = 1u << 2,     // commands that draw a symbol: --svg, --png, --module, ...
   kCode39Options = 1u << 3,   // --full-ascii, --check
   kInter25Options = 1u << 4,  // --no-check
-  kAddOnOptions = 1u << 5,    // --addon
-  kIssnOptions = 1u << 6,     // --variant
-  kItf14Options = 1u << 7,    // --wide in quarter modules, --bearer, --frame
+  kFontOptions = 1u << 5,     // font: -o, --all, --reduce, --height
+  kFontSizeOptions = 1u << 6, // font-size: --dpi, --module (in millimetres)
+  kAddOnOptions = 1u << 7,    // --addon
+  kIssnOptions = 1u << 8,     // --variant
+  kItf14Options = 1u << 9,    // --wide in quarter modules, --bearer, --frame
 };
 
 // What an option does with its value.

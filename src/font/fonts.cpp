@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "font/truetype.hpp"
+#include "kavrel/symbology.hpp"
 
 #ifndef KAVREL_FONT_VERSION
 #error "the build defines KAVREL_FONT_VERSION (the project version) and its parts"
@@ -112,26 +113,17 @@ void AddBars(const Family& family, const Pattern& pattern, const Geometry& g, Fo
 std::span<const Family> Families() noexcept { return kFamilies; }
 
 const Family* FindFamily(std::string_view name) noexcept {
-  struct Alias {
-    std::string_view alias, key;
-  };
-  // The encoders' command names for the fonts they are set in.
-  constexpr std::array<Alias, 7> kAliases = {{
-      {"i2of5", "itf"},
-      {"inter25", "itf"},
-      {"upca", "eanupc"},
-      {"upce", "eanupc"},
-      {"ean13", "eanupc"},
-      {"ean8", "eanupc"},
-      {"ean", "eanupc"},
-  }};
-  for (const Alias& a : kAliases)
-    if (EqualIgnoringCase(name, a.alias)) name = a.key;
   for (const Family& f : kFamilies) {
     const std::string_view stem = f.file.substr(0, f.file.size() - 4);
     if (EqualIgnoringCase(name, f.key) || EqualIgnoringCase(name, f.name) || EqualIgnoringCase(name, f.file) ||
         EqualIgnoringCase(name, stem))
       return &f;
+  }
+  // An encoder's command name: the font whose glyphs its row draws with.
+  for (const SymbologyRow& row : Symbologies()) {
+    if (!EqualIgnoringCase(name, row.name)) continue;
+    for (const Family& f : kFamilies)
+      if (RowOf(f.draws).draw == row.draw) return &f;
   }
   return nullptr;
 }

@@ -25,7 +25,9 @@ TEST(FontRead, FreeTypeSetsEverySampleReadably) {
         // zxing-cpp's Codabar reader fails at fractional module widths even
         // on clean pictures: Codabar is judged by zbar there.
         const bool whole = module_px == static_cast<int>(module_px);
-        if (!s.zxing.empty() && (s.reader != Reader::kCodabar || whole)) EXPECT_EQ(r.zxing, s.zxing);
+        if (!s.zxing.empty() && (s.reader != Reader::kCodabar || whole)) {
+          EXPECT_EQ(r.zxing, s.zxing);
+        }
       }
     }
   }
@@ -43,7 +45,9 @@ TEST(FontRead, ReducedAndShortenedFontsRead) {
       const FreeTypeFace face(kavrel::font::BuildFont(f, o));
       const Reading r = Read(s, SetText(face, Typed(s), 3.0 * kavrel::font::kUnitsPerEm / f.bar_units, 0.5));
       EXPECT_EQ(r.zbar, s.zbar);
-      if (!s.zxing.empty() && s.reader != Reader::kCodabar) EXPECT_EQ(r.zxing, s.zxing);
+      if (!s.zxing.empty() && s.reader != Reader::kCodabar) {
+        EXPECT_EQ(r.zxing, s.zxing);
+      }
     }
   }
 }

@@ -15,6 +15,7 @@
 
 #include "font/truetype.hpp"
 #include "kavrel/font.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace {
 
@@ -183,6 +184,20 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
       EXPECT_EQ(f.quiet_units, 10 * 40);
       EXPECT_EQ(f.half_units, 0);
     }
+  }
+}
+
+// The space glyph is the widest quiet zone of the symbologies set in the
+// font (POSTNET's is the USPS 1/8 inch, checked above).
+TEST(FontGeometry, SpaceIsTheWidestQuietZoneOfItsSymbologies) {
+  for (const Family& f : Families()) {
+    if (f.half_units != 0) continue;
+    SCOPED_TRACE(f.name);
+    int widest = 0;
+    for (const kavrel::SymbologyRow& row : kavrel::Symbologies())
+      if (row.draw == kavrel::RowOf(f.draws).draw) widest = std::max({widest, row.quiet.left, row.quiet.right});
+    EXPECT_EQ(f.quiet_units, widest * f.bar_units);
+    EXPECT_EQ(kavrel::font::FindFamily(kavrel::RowOf(f.draws).name), &f);
   }
 }
 
@@ -375,7 +390,8 @@ TEST(FontFamilies, FoundByEveryName) {
   const Case cases[] = {
       {"code128", "code128"}, {"Kavrel Code 128", "code128"}, {"kavrel code 128", "code128"},
       {"KavrelCode128.ttf", "code128"}, {"KavrelCode128", "code128"}, {"i2of5", "itf"},
-      {"upce", "eanupc"}, {"EAN13", "eanupc"}, {"Kavrel EAN UPC", "eanupc"}, {"POSTNET", "postnet"},
+      {"upce", "eanupc"}, {"EAN13", "eanupc"}, {"ean8", "eanupc"}, {"upca", "eanupc"}, {"Kavrel EAN UPC", "eanupc"},
+      {"POSTNET", "postnet"}, {"codabar", "codabar"},
       {"Kavrel Code128", nullptr}, {"code", nullptr}, {"", nullptr},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,127 @@
+#include "cli/font_commands.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "cli/io.hpp"
+#include "cli/run.hpp"
+#include "kavrel/font.hpp"
+
+namespace kavrel::cli {
+
+namespace {
+
+[[gnu::format(printf, 2, 3)]] int Fail(int status, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  return status;
+}
+
+// A number with at most two decimals, its trailing zeros dropped: 36, 35.47.
+std::string Decimal(double v, int decimals = 2) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+std::string FamilyList() {
+  std::string names;
+  for (const font::Family& f : font::Families()) names += (names.empty() ? "" : ", ") + std::string(f.key);
+  return names;
+}
+
+}  // namespace
+
+int RunFont(const Invocation& inv, Output&) {
+  const Options& o = inv.options;
+  const font::FontOptions options{.reduce_percent = o.reduce, .height_modules = o.height};
+  std::vector<const font::Family*> families;
+  std::string dir;
+  if (o.all_fonts) {
+    if (inv.text) return Fail(kUsageError, "kavrel font: give a NAME or --all DIR, not both");
+    if (o.output) return Fail(kUsageError, "kavrel font: --all writes into DIR; -o names one font's file");
+    dir = *o.all_fonts;
+    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+      return Fail(kIoError, "kavrel font: cannot make %s: %s", dir.c_str(), std::strerror(errno));
+    for (const font::Family& f : font::Families()) families.push_back(&f);
+  } else {
+    if (!inv.text) return Fail(kUsageError, "kavrel font: a NAME is needed (%s), or --all DIR", FamilyList().c_str());
+    const font::Family* f = font::FindFamily(*inv.text);
+    if (f == nullptr)
+      return Fail(kUsageError, "kavrel font: no font is called '%s'; the fonts: %s", inv.text->c_str(),
+                  FamilyList().c_str());
+    if (!o.output) return Fail(kUsageError, "kavrel font: -o FILE names the font's file");
+    families.push_back(f);
+  }
+  for (const font::Family* f : families) {
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = font::BuildFont(*f, options);
+    } catch (const std::invalid_argument& e) {
+      std::string_view why = e.what();
+      if (why.starts_with("kavrel: ")) why.remove_prefix(8);
+      return Fail(kUsageError, "kavrel font: %.*s", static_cast<int>(why.size()), why.data());
+    }
+    const std::string path = o.all_fonts ? dir + "/" + std::string(f->file) : *o.output;
+    const std::optional<std::string> failed = WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (failed) return Fail(kIoError, "kavrel font: %s", failed->c_str());
+  }
+  return kOk;
+}
+
+int RunFontSize(const Invocation& inv, Output& out) {
+  const Options& o = inv.options;
+  if (!inv.text) return Fail(kUsageError, "kavrel font-size: a SYMBOLOGY is needed (%s)", FamilyList().c_str());
+  const font::Family* f = font::FindFamily(*inv.text);
+  if (f == nullptr)
+    return Fail(kUsageError, "kavrel font-size: no font draws '%s'; the fonts: %s", inv.text->c_str(),
+                FamilyList().c_str());
+  double module_mm = 0;
+  if (o.module_mm) {
+    const std::string& text = *o.module_mm;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), module_mm);
+    if (ec != std::errc() || end != text.data() + text.size() || !(module_mm >= 0.01 && module_mm <= 10))
+      return Fail(kUsageError, "kavrel font-size: --module takes millimetres from 0.01 to 10 (got '%s')",
+                  text.c_str());
+  }
+  const font::FontSize s = font::SizeFor(*f, o.dpi, module_mm);
+  const bool postnet = f->half_units != 0;
+  const double asked = module_mm > 0 ? module_mm : f->nominal_module_mm;
+  std::string line = Decimal(s.points) + " pt: " + std::string(postnet ? "bars" : "a module") + " of " +
+                     Decimal(s.module_mm, 4) + " mm, " + std::to_string(s.dots) + " dot" + (s.dots == 1 ? "" : "s") +
+                     " at " + std::to_string(o.dpi) + " dpi, in " + std::string(f->name) + " (asked " +
+                     Decimal(asked, 4) + " mm)\n";
+  out.Write(line);
+  int status = kOk;
+  if (s.dots < 2) {
+    std::fprintf(stderr, "kavrel font-size: %d dot a module is too few to read; 2 at least\n", s.dots);
+    status = kRefused;
+  }
+  if (s.below_limit || s.above_limit) {
+    std::fprintf(stderr, "kavrel font-size: %s mm is outside what %.*s allows (%s%s mm)\n", Decimal(asked, 4).c_str(),
+                 static_cast<int>(f->symbology.size()), f->symbology.data(),
+                 f->max_module_mm > 0 ? (Decimal(f->min_module_mm, 4) + " to ").c_str() : "at least ",
+                 Decimal(f->max_module_mm > 0 ? f->max_module_mm : f->min_module_mm, 4).c_str());
+    status = kRefused;
+  }
+  return status;
+}
+
+}  // namespace kavrel::cli

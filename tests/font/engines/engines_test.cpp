@@ -1,0 +1,428 @@
+// The glyph strings set in the fonts by real text engines, each picture read
+// by zxing-cpp and zbar (POSTNET by the test's own reader) wherever a module
+// is at least 2 pixels: HarfBuzz (hb-view), LibreOffice Calc (a flat
+// spreadsheet converted to PDF), Chromium (an HTML page with @font-face
+// printed to PDF) and Windows GDI under wine. The PDFs must embed the
+// project's fonts and no other: LibreOffice silently takes a near name.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "font/read.hpp"
+#include "font/samples.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kavrel::font_test;
+using kavrel::font::Family;
+
+// A folder of the build tree for one engine's files, emptied first.
+fs::path WorkDir(const std::string& engine) {
+  const fs::path dir = fs::path(KAVREL_ENGINES_DIR) / engine;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path FontPath(const Family& f) { return fs::path(KAVREL_FONT_DIR) / f.file; }
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.flush()) << path;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a program with its output in `log` (never a pipe: wine's service
+// processes hold on to inherited pipes), with the environment given added,
+// killed with its process group after `timeout_s`. The exit status, or -1.
+int RunProgram(const std::vector<std::string>& argv, const fs::path& log,
+        const std::map<std::string, std::string>& env = {}, int timeout_s = 120) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    setpgid(0, 0);
+    for (const auto& [k, v] : env) {
+      if (v.empty()) {
+        unsetenv(k.c_str());
+      } else {
+        setenv(k.c_str(), v.c_str(), 1);
+      }
+    }
+    std::FILE* out = std::fopen(log.c_str(), "ab");
+    if (out != nullptr) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+    }
+    std::FILE* null = std::fopen("/dev/null", "rb");
+    if (null != nullptr) dup2(fileno(null), 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A binary grey PGM (P5), as pdftoppm -gray and the GDI program write it.
+Picture ReadPgm(const fs::path& path) {
+  const std::string data = ReadText(path);
+  std::istringstream in(data);
+  std::string magic;
+  std::size_t w = 0, h = 0;
+  int max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  Picture p;
+  if (magic != "P5" || max != 255 || w == 0 || h == 0 || w * h > (std::size_t{1} << 28)) return p;
+  const auto at = static_cast<std::size_t>(in.tellg());
+  if (data.size() < at + w * h) return p;
+  p.width = w, p.height = h;
+  p.pixels.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                  data.begin() + static_cast<std::ptrdiff_t>(at + w * h));
+  return p;
+}
+
+Picture ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture p;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  png_color white{255, 255, 255};
+  if (!png_image_finish_read(&image, &white, pixels.data(), 0, nullptr)) return p;
+  p.width = image.width, p.height = image.height, p.pixels = std::move(pixels);
+  return p;
+}
+
+// How wide the glyph string is in font units, from the font's own glyphs.
+int TextUnits(const Family& f, std::string_view text) {
+  std::map<std::uint32_t, int> advance;
+  for (const kavrel::font::FontGlyph& g : kavrel::font::FontGlyphs(f))
+    for (std::uint32_t c : g.codes) advance[c] = g.advance;
+  int units = 0;
+  for (char c : text) units += advance[static_cast<unsigned char>(c)];
+  return units;
+}
+
+double Millimetres(int units, double points) { return units / 2000.0 * points * 25.4 / 72; }
+
+// Checks one picture: both readers where a module is at least 2 pixels (in
+// the Codabar reader of zxing-cpp only at whole pixels), logged below that.
+void ExpectReads(const Sample& s, const Picture& p, double module_px, const std::string& where) {
+  SCOPED_TRACE(where);
+  ASSERT_FALSE(p.pixels.empty()) << "no picture";
+  const Reading r = Read(s, p);
+  if (module_px < 2) {
+    std::printf("%s: %.2f px a module: zxing %s, zbar %s (not judged)\n", where.c_str(), module_px,
+                r.zxing.value_or("-").c_str(), r.zbar.value_or("-").c_str());
+    return;
+  }
+  EXPECT_EQ(r.zbar, s.zbar);
+  const bool whole = std::abs(module_px - std::round(module_px)) < 1e-6;
+  if (!s.zxing.empty() && (s.reader != Reader::kCodabar || whole)) {
+    EXPECT_EQ(r.zxing, s.zxing);
+  }
+}
+
+// The fonts a PDF holds, as pdffonts lists them: every one must be the
+// family's own, embedded.
+void ExpectOnlyTheFontEmbedded(const fs::path& pdf, const Family& f, const fs::path& dir) {
+  const fs::path log = dir / (pdf.stem().string() + ".fonts.txt");
+  ASSERT_EQ(RunProgram({"pdffonts", pdf.string()}, log), 0) << ReadText(log);
+  std::istringstream lines(ReadText(log));
+  std::string line;
+  std::getline(lines, line);  // the column names
+  std::getline(lines, line);  // the rule below them
+  std::string postscript;
+  for (char c : f.name)
+    if (c != ' ') postscript += c;
+  postscript += "-Regular";
+  int fonts = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w.size() < 6) continue;
+    ++fonts;
+    const std::string name = w[0].substr(w[0].find('+') == std::string::npos ? 0 : w[0].find('+') + 1);
+    EXPECT_EQ(name, postscript) << line;
+    EXPECT_EQ(w[w.size() - 5], "yes") << "not embedded: " << line;
+  }
+  EXPECT_GE(fonts, 1) << ReadText(log);
+}
+
+// A fontconfig setup that adds the build's fonts to the system's.
+std::map<std::string, std::string> FontconfigEnv(const fs::path& dir) {
+  const fs::path conf = dir / "fonts.conf";
+  WriteFile(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                  "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                  "  <dir>" + std::string(KAVREL_FONT_DIR) + "</dir>\n"
+                  "  <cachedir>" + (dir / "fontconfig-cache").string() + "</cachedir>\n</fontconfig>\n");
+  return {{"FONTCONFIG_FILE", conf.string()}, {"HOME", dir.string()}};
+}
+
+std::string XmlEscape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The size each sample is set at in documents: the family's nominal
+// X-dimension in whole dots at 300 dpi (36 pt, 60 pt for EAN/UPC, 12 pt for
+// POSTNET).
+double DocumentPoints(const Family& f) { return kavrel::font::SizeFor(f, 300).points; }
+
+TEST(Engines, HarfBuzzView) {
+  const fs::path dir = WorkDir("harfbuzz");
+  int n = 0;
+  for (const Sample& s : Samples()) {
+    const Family& f = FamilyOf(s);
+    const fs::path text = dir / ("sample" + std::to_string(n) + ".txt");
+    WriteFile(text, Typed(s));
+    for (double module_px : {1.5, 2.0, 2.5, 3.0, 4.0}) {
+      const double size = module_px * 2000 / f.bar_units;
+      const fs::path png = dir / ("sample" + std::to_string(n++) + ".png");
+      const fs::path log = dir / "hb-view.log";
+      char font_size[32];
+      std::snprintf(font_size, sizeof font_size, "--font-size=%.4f", size);
+      ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), font_size, "--margin=16",
+                     "--background=#FFFFFF", "--foreground=#000000", "--text-file=" + text.string(),
+                     "--output-format=png", "--output-file=" + png.string()},
+                    log),
+                0)
+          << ReadText(log);
+      ExpectReads(s, ReadPng(png), module_px, s.name + " in hb-view at " + std::to_string(module_px) + " px");
+    }
+  }
+}
+
+// One flat spreadsheet a sample: the glyph string in a cell set in the
+// font, wrap off, on a page the size of the symbol.
+std::string Spreadsheet(const Sample& s) {
+  const Family& f = FamilyOf(s);
+  const double points = DocumentPoints(f);
+  const double width = Millimetres(TextUnits(f, Typed(s)), points) + 6;
+  const double height = Millimetres(f.height_units, points) + 6;
+  char sizes[1024];
+  std::snprintf(sizes, sizeof sizes,
+                "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+                "style:column-width=\"%.2fmm\"/></style:style>\n"
+                "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+                "style:row-height=\"%.2fmm\" style:use-optimal-row-height=\"false\"/></style:style>\n",
+                width, height);
+  char page[1024];
+  std::snprintf(page, sizeof page,
+                "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"%.2fmm\" "
+                "fo:page-height=\"%.2fmm\" fo:margin-top=\"4mm\" fo:margin-bottom=\"4mm\" fo:margin-left=\"4mm\" "
+                "fo:margin-right=\"4mm\" style:print=\"\" style:scale-to=\"100%%\"/>"
+                "<style:header-style/><style:footer-style/></style:page-layout>\n",
+                width + 12, height + 12);
+  char cell[1024];
+  std::snprintf(cell, sizeof cell,
+                "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:table-cell-properties "
+                "fo:wrap-option=\"no-wrap\" style:vertical-align=\"middle\" style:shrink-to-fit=\"false\"/>"
+                "<style:text-properties style:font-name=\"%s\" fo:font-size=\"%.2fpt\"/></style:style>\n",
+                std::string(f.name).c_str(), points);
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+             "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+             "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+             "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+             "<office:font-face-decls><style:font-face style:name=\"") +
+         std::string(f.name) + "\" svg:font-family=\"&apos;" + std::string(f.name) +
+         "&apos;\"/></office:font-face-decls>\n<office:automatic-styles>\n" + sizes + cell +
+         "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Kavrel\">"
+         "<style:table-properties table:display=\"true\"/></style:style>\n" +
+         page +
+         "</office:automatic-styles>\n<office:master-styles><style:master-page style:name=\"Kavrel\" "
+         "style:page-layout-name=\"pm1\"><style:header style:display=\"false\"/><style:footer "
+         "style:display=\"false\"/></style:master-page></office:master-styles>\n"
+         "<office:body><office:spreadsheet><table:table table:name=\"Labels\" table:style-name=\"ta1\">"
+         "<table:table-column table:style-name=\"co1\"/><table:table-row table:style-name=\"ro1\">"
+         "<table:table-cell table:style-name=\"ce1\" office:value-type=\"string\"><text:p>" +
+         XmlEscape(Typed(s)) +
+         "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet></office:body>\n"
+         "</office:document>\n";
+}
+
+// Rasterises each page of a PDF at 300 and 600 dpi and reads it.
+void ExpectPdfReads(const Sample& s, const fs::path& pdf, const fs::path& dir, const std::string& engine) {
+  const Family& f = FamilyOf(s);
+  ExpectOnlyTheFontEmbedded(pdf, f, dir);
+  for (int dpi : {300, 600}) {
+    const fs::path stem = dir / (pdf.stem().string() + "-" + std::to_string(dpi));
+    const fs::path log = dir / "pdftoppm.log";
+    ASSERT_EQ(RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), stem.string()}, log),
+              0)
+        << ReadText(log);
+    const double module_px = DocumentPoints(f) * f.bar_units / 2000 / 72 * dpi;
+    ExpectReads(s, ReadPgm(stem.string() + ".pgm"), module_px,
+                s.name + " in " + engine + " at " + std::to_string(dpi) + " dpi");
+  }
+}
+
+TEST(Engines, LibreOfficeCalc) {
+  const fs::path dir = WorkDir("calc");
+  const std::vector<Sample> samples = Samples();
+  std::vector<std::string> argv = {"soffice", "--headless", "--norestore", "--nolockcheck", "--nodefault",
+                                   "-env:UserInstallation=file://" + (dir / "profile").string(), "--convert-to",
+                                   "pdf", "--outdir", dir.string()};
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const fs::path sheet = dir / ("sample" + std::to_string(i) + ".fods");
+    WriteFile(sheet, Spreadsheet(samples[i]));
+    argv.push_back(sheet.string());
+  }
+  const fs::path log = dir / "soffice.log";
+  ASSERT_EQ(RunProgram(argv, log, FontconfigEnv(dir), 300), 0) << ReadText(log);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    SCOPED_TRACE(samples[i].name);
+    ExpectPdfReads(samples[i], dir / ("sample" + std::to_string(i) + ".pdf"), dir, "LibreOffice Calc");
+  }
+}
+
+// An HTML page the way a web page would use the font: @font-face, no
+// wrapping, on a printed page the size of the symbol.
+std::string WebPage(const Sample& s) {
+  const Family& f = FamilyOf(s);
+  const double points = DocumentPoints(f);
+  char style[1024];
+  std::snprintf(style, sizeof style,
+                "@font-face { font-family: \"%s\"; src: url(\"%s\") format(\"truetype\"); }\n"
+                "@page { size: %.2fmm %.2fmm; margin: 0; }\n"
+                "html, body { margin: 0; padding: 0; background: #fff; }\n"
+                "p { font-family: \"%s\"; font-size: %.2fpt; line-height: 1; white-space: nowrap; "
+                "margin: 4mm; color: #000; }\n",
+                std::string(f.name).c_str(), std::string(f.file).c_str(),
+                Millimetres(TextUnits(f, Typed(s)), points) + 12, Millimetres(f.height_units, points) + 12,
+                std::string(f.name).c_str(), points);
+  return std::string("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n") + style +
+         "</style></head><body><p>" + XmlEscape(Typed(s)) + "</p></body></html>\n";
+}
+
+TEST(Engines, ChromiumPrint) {
+  const fs::path dir = WorkDir("chromium");
+  const std::vector<Sample> samples = Samples();
+  for (const Family& f : kavrel::font::Families()) fs::copy_file(FontPath(f), dir / f.file);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    SCOPED_TRACE(samples[i].name);
+    const fs::path page = dir / ("sample" + std::to_string(i) + ".html");
+    const fs::path pdf = dir / ("sample" + std::to_string(i) + ".pdf");
+    WriteFile(page, WebPage(samples[i]));
+    std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
+                                     "--disable-background-networking", "--disable-component-update",
+                                     "--disable-sync", "--allow-file-access-from-files",
+                                     "--user-data-dir=" + (dir / "profile").string(), "--no-pdf-header-footer",
+                                     "--print-to-pdf=" + pdf.string()};
+    if (geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium refuses its sandbox to root
+    argv.push_back("file://" + page.string());
+    const fs::path log = dir / "chromium.log";
+    ASSERT_EQ(RunProgram(argv, log, {{"HOME", dir.string()}}, 120), 0) << ReadText(log);
+    ExpectPdfReads(samples[i], pdf, dir, "Chromium");
+  }
+}
+
+// A path as a Windows program under wine names it: on drive Z:, the root.
+std::string WinPath(const fs::path& p) {
+  std::string out = "Z:" + p.string();
+  for (char& c : out)
+    if (c == '/') c = '\\';
+  return out;
+}
+
+// A wine prefix of this build tree, made once; one persistent wineserver
+// for the whole batch (a server per call is ten times slower).
+class Wine {
+ public:
+  explicit Wine(const fs::path& log) : log_(log) {
+    const fs::path prefix = fs::path(KAVREL_ENGINES_DIR) / "wineprefix";
+    env_ = {{"WINEPREFIX", prefix.string()}, {"WINEARCH", "win64"}, {"WINEDEBUG", "-all"},
+            {"WINEDLLOVERRIDES", "mscoree,mshtml="}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    if (!fs::exists(prefix / ".kavrel-ready")) {
+      fs::remove_all(prefix);
+      ok_ = RunProgram({"wineboot", "--init"}, log_, env_, 300) == 0 &&
+            RunProgram({"wine", "reg", "add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/d", "null", "/f"}, log_,
+                env_, 60) == 0;
+      RunProgram({"wineserver", "-w"}, log_, env_, 60);
+      if (ok_) WriteFile(prefix / ".kavrel-ready", "");
+    }
+    ok_ = ok_ && RunProgram({"wineserver", "-p"}, log_, env_, 30) == 0;
+  }
+  ~Wine() { RunProgram({"wineserver", "-k"}, log_, env_, 30); }
+  bool ok() const { return ok_; }
+  int operator()(std::vector<std::string> argv) const {
+    argv.insert(argv.begin(), "wine");
+    return RunProgram(argv, log_, env_, 60);
+  }
+
+ private:
+  fs::path log_;
+  std::map<std::string, std::string> env_;
+  bool ok_ = true;
+};
+
+TEST(Engines, WindowsGdiUnderWine) {
+  const fs::path dir = WorkDir("gdi");
+  const fs::path log = dir / "wine.log";
+  const Wine wine(log);
+  ASSERT_TRUE(wine.ok()) << ReadText(log);
+  int n = 0;
+  for (const Sample& s : Samples()) {
+    const Family& f = FamilyOf(s);
+    const fs::path text = dir / ("sample" + std::to_string(n) + ".txt");
+    WriteFile(text, Typed(s));
+    for (double wanted_px : {1.5, 2.0, 3.0, 4.0}) {
+      // GDI takes whole pixels to the em.
+      const long ppem = std::lround(wanted_px * 2000 / f.bar_units);
+      const double module_px = static_cast<double>(ppem) * f.bar_units / 2000;
+      const fs::path pgm = dir / ("sample" + std::to_string(n++) + ".pgm");
+      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(f)), std::string(f.name), std::to_string(ppem), WinPath(text),
+                      WinPath(pgm)}),
+                0)
+          << ReadText(log);
+      ExpectReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(ppem) + " ppem");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The tool's font commands as a user runs them: the fonts it writes are the
+// library's bytes, its size table the library's sizes, and its mistakes say
+// what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cli/tool.hpp"
+#include "kavrel/font.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavrel::testing::Kavrel;
+using kavrel::testing::Outcome;
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FontCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kavrel-font-cli-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(FontCli, AllWritesTheSixFontsTheBuildWrites) {
+  const fs::path out = dir_ / "fonts";
+  const Outcome r = Kavrel("font --all " + out.string());
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    ++files;
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(fs::path(KAVREL_FONT_DIR) / entry.path().filename()))
+        << entry.path().filename();
+  }
+  EXPECT_EQ(files, kavrel::font::Families().size());
+}
+
+TEST_F(FontCli, OneFontWithThePrintersOptions) {
+  struct Case {
+    std::string args;
+    const char* family;
+    kavrel::font::FontOptions options;
+  };
+  const Case cases[] = {
+      {.args = "font code128", .family = "code128", .options = {}},
+      {.args = "font 'Kavrel EAN UPC'", .family = "eanupc", .options = {}},
+      {.args = "font upca --reduce 12", .family = "eanupc", .options = {.reduce_percent = 12}},
+      {.args = "font KavrelITF.ttf --reduce=30 --height 20", .family = "itf",
+       .options = {.reduce_percent = 30, .height_modules = 20}},
+      {.args = "font postnet --reduce 5", .family = "postnet", .options = {.reduce_percent = 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const fs::path file = dir_ / "one.ttf";
+    const Outcome r = Kavrel(c.args + " -o " + file.string());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(file), kavrel::font::BuildFont(*kavrel::font::FindFamily(c.family), c.options));
+    fs::remove(file);
+  }
+}
+
+TEST_F(FontCli, MistakesAreUsageErrors) {
+  const std::string file = (dir_ / "x.ttf").string();
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;  // in the message on standard error
+  };
+  const Case cases[] = {
+      {.args = "font nosuch -o " + file, .status = 2, .says = "no font is called 'nosuch'"},
+      {.args = "font code39", .status = 2, .says = "-o FILE"},
+      {.args = "font -o " + file, .status = 2, .says = "a NAME is needed"},
+      {.args = "font code39 --all " + dir_.string(), .status = 2, .says = "not both"},
+      {.args = "font code39 --reduce 31 -o " + file, .status = 2, .says = "--reduce"},
+      {.args = "font postnet --height 10 -o " + file, .status = 2, .says = "POSTNET"},
+      {.args = "font code39 --svg a.svg -o " + file, .status = 2, .says = "unknown option '--svg'"},
+      {.args = "font code39 -o " + (dir_ / "no" / "such" / "x.ttf").string(), .status = 3, .says = "x.ttf"},
+      {.args = "font-size nosuch", .status = 2, .says = "no font draws 'nosuch'"},
+      {.args = "font-size code128 --module 0.2mm", .status = 2, .says = "millimetres"},
+      {.args = "font-size code128 --dpi 20", .status = 2, .says = "--dpi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string err = (dir_ / "err.txt").string();
+    const Outcome r = Kavrel(c.args, "", err);
+    EXPECT_EQ(r.status, c.status);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(file));
+  }
+}
+
+// The size table: whole dots nearest the X-dimension asked, and a warning
+// (status 1) for an X-dimension the symbology does not allow.
+TEST(FontSizeCli, PointsForWholeDots) {
+  struct Case {
+    std::string args;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {"font-size code128 --dpi 300", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.254 mm)\n", 0},
+      {"font-size code39 --dpi 600", "36 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Code 39 (asked 0.254 mm)\n", 0},
+      {"font-size i2of5 --dpi 203", "35.47 pt: a module of 0.2502 mm, 2 dots at 203 dpi, in Kavrel ITF (asked 0.254 mm)\n", 0},
+      {"font-size ean13 --dpi 300", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size upca --dpi 600 --module 0.33", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size postnet --dpi 300", "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
+      {"font-size code128 --dpi 300 --module 0.17", "24 pt: a module of 0.1693 mm, 2 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
+      {"font-size ean8 --dpi 300 --module 0.7", "120 pt: a module of 0.6773 mm, 8 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},
+      {"font-size codabar --dpi 300 --module 0.1", "12 pt: a module of 0.0847 mm, 1 dot at 300 dpi, in Kavrel Codabar (asked 0.1 mm)\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Kavrel(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+}  // namespace
