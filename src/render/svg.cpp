@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kavrel/postnet.hpp"
 #include "render/layout.hpp"
 
 namespace kavrel::render {
@@ -40,10 +41,13 @@ constexpr std::size_t kTextBand = 10;
 }  // namespace
 
 std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderOptions& options) {
-  const Layout l = MakeLayout(symbology, pattern, options);
+  // The view box is in modules; POSTNET's in 1/240 of a module, so that its
+  // spaces and bar heights keep the USPS proportions exactly.
+  const std::size_t unit = symbology == Symbology::kPostNet ? static_cast<std::size_t>(kPostNetGeometry.bar) : 1;
+  const Layout l = MakeLayout(symbology, pattern, options, unit);
   const bool with_text = !options.text.empty();
-  const std::size_t height = l.height + (with_text ? kTextBand : 0);
-  const double module_mm = options.module_px * 25.4 / options.dpi;
+  const std::size_t height = l.height + (with_text ? kTextBand * unit : 0);
+  const double unit_mm = options.module_px * 25.4 / options.dpi / static_cast<double>(unit);
 
   std::string svg;
   char buf[256];
@@ -51,7 +55,7 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.4fmm\" height=\"%.4fmm\" "
                 "viewBox=\"0 0 %zu %zu\" shape-rendering=\"crispEdges\">\n",
-                static_cast<double>(l.width) * module_mm, static_cast<double>(height) * module_mm, l.width, height);
+                static_cast<double>(l.width) * unit_mm, static_cast<double>(height) * unit_mm, l.width, height);
   svg += buf;
   std::snprintf(buf, sizeof buf, "<rect x=\"0\" y=\"0\" width=\"%zu\" height=\"%zu\" fill=\"#fff\"/>\n", l.width,
                 height);
@@ -62,20 +66,20 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
   const std::size_t bottom = l.margin + l.bar_height;
   std::size_t x = l.quiet_left;
   for (const Element& e : pattern.elements) {
+    const std::size_t w = e.modules * (e.ink == Ink::kSpace ? l.space_unit : l.bar_unit);
     if (e.ink != Ink::kSpace) {
       const std::size_t h = e.ink == Ink::kBar ? l.bar_height : l.half_height;
-      std::snprintf(buf, sizeof buf, "M%zu %zuh%uv%zuh-%uz", x, bottom - h, static_cast<unsigned>(e.modules), h,
-                    static_cast<unsigned>(e.modules));
+      std::snprintf(buf, sizeof buf, "M%zu %zuh%zuv%zuh-%zuz", x, bottom - h, w, h, w);
       svg += buf;
     }
-    x += e.modules;
+    x += w;
   }
   svg += "\"/>\n";
 
   if (with_text) {
     std::snprintf(buf, sizeof buf,
-                  "<text x=\"%.1f\" y=\"%zu\" font-family=\"monospace\" font-size=\"8\" text-anchor=\"middle\">",
-                  static_cast<double>(l.width) / 2, l.height + kTextBand - 2);
+                  "<text x=\"%.1f\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" text-anchor=\"middle\">",
+                  static_cast<double>(l.width) / 2, l.height + (kTextBand - 2) * unit, 8 * unit);
     svg += buf;
     svg += XmlText(options.text);
     svg += "</text>\n";
