@@ -133,6 +133,30 @@ FUNCTIONS = (
         description=("EAN-8 of 7 digits (the check digit is computed), for "
                      "the font Kavrel EAN UPC."),
         arguments=(_text("The 7 digits, without the check digit."),)),
+    Function(
+        name="KV_ITF14", export="KV_ITF14", font="Kavrel ITF",
+        description=("ITF-14, the shipping container code: 13 digits (the "
+                     "check digit is computed) or 14 (the check digit is "
+                     "verified), for the font Kavrel ITF."),
+        arguments=(_text("The 13 digits, or 14 with the check digit."),)),
+    Function(
+        name="KV_EAN2", export="KV_EAN2", font="Kavrel EAN UPC",
+        description=("The 2-digit add-on, to append to the glyph string of "
+                     "KV_EAN13, KV_UPCA or KV_UPCE: =KV_EAN13(A2)&KV_EAN2(B2). "
+                     "Font Kavrel EAN UPC."),
+        arguments=(_text("The 2 digits of the add-on."),)),
+    Function(
+        name="KV_EAN5", export="KV_EAN5", font="Kavrel EAN UPC",
+        description=("The 5-digit add-on (a book's price), to append to the "
+                     "glyph string of KV_EAN13, KV_UPCA or KV_UPCE: "
+                     "=KV_ISBN(A2)&KV_EAN5(B2). Font Kavrel EAN UPC."),
+        arguments=(_text("The 5 digits of the add-on."),)),
+    Function(
+        name="KV_ISBN", export="KV_ISBN", font="Kavrel EAN UPC",
+        description=("A book's ISBN-10 or ISBN-13, hyphens and spaces "
+                     "allowed, as the EAN-13 of prefix 978 or 979; a wrong "
+                     "check character is refused. Font Kavrel EAN UPC."),
+        arguments=(_text("The ISBN, with its check character."),)),
 )
 
 

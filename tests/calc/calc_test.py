@@ -5,7 +5,7 @@ every cell compared with what the tool prints for the same text, and removed
 again leaving the profile's extensions as they were.
 
   calc_test.py install  --work DIR --oxt Kavrel.oxt
-  calc_test.py formulas --work DIR --kavrel PATH
+  calc_test.py formulas --work DIR --kavrel PATH --library libkavrel.so
   calc_test.py remove   --work DIR
 
 The steps share the profile in DIR/profile: ctest runs install first and
@@ -13,6 +13,7 @@ remove last (a fixture).
 """
 
 import argparse
+import ctypes
 import json
 import os
 import shutil
@@ -50,7 +51,11 @@ class Case:
 
 TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
-        "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8"}
+        "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
+        "KV_ITF14": "itf14", "KV_ISBN": "isbn"}
+# Functions that the tool has no command for are checked against the export
+# itself, called here through ctypes.
+EXPORT = {"KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -87,6 +92,15 @@ CASES = (
     Case("ean-13 first not a digit", "KV_EAN13", "A90123412345", expect=REFUSED),
     Case("ean-8", "KV_EAN8", "9638507"),
     Case("ean-8 with its check digit", "KV_EAN8", "96385074", expect=REFUSED),
+    Case("itf-14 of 13 digits", "KV_ITF14", "1234567890123"),
+    Case("itf-14 number", "KV_ITF14", 1234567890123.0),
+    Case("itf-14 wrong check digit", "KV_ITF14", "12345678901230", expect=REFUSED),
+    Case("ean-2", "KV_EAN2", "12"),
+    Case("ean-2 of 3 digits", "KV_EAN2", "123", expect=REFUSED),
+    Case("ean-5", "KV_EAN5", "52495"),
+    Case("isbn-13 with hyphens", "KV_ISBN", "978-0-306-40615-7"),
+    Case("isbn-10", "KV_ISBN", "0-306-40615-2"),
+    Case("isbn wrong check character", "KV_ISBN", "0-306-40615-3", expect=REFUSED),
 )
 
 
@@ -97,12 +111,34 @@ def cell_text(data):
     return data or ""
 
 
-def tool_glyphs(kavrel, case):
-    """What the tool prints for the case's text, as Calc text (Latin-1)."""
+def export_glyphs(library, export, data):
+    """What the export returns for the bytes (None for a null result)."""
+    lib = ctypes.CDLL(library)
+    lib.SysAllocStringByteLen.argtypes = (ctypes.c_char_p, ctypes.c_uint)
+    lib.SysAllocStringByteLen.restype = ctypes.c_void_p
+    lib.SysStringByteLen.argtypes = (ctypes.c_void_p,)
+    lib.SysStringByteLen.restype = ctypes.c_uint
+    lib.SysFreeString.argtypes = (ctypes.c_void_p,)
+    fn = getattr(lib, export)
+    fn.argtypes = (ctypes.c_void_p,)
+    fn.restype = ctypes.c_void_p
+    arg = lib.SysAllocStringByteLen(data, len(data))
+    result = fn(arg)
+    lib.SysFreeString(arg)
+    glyphs = ctypes.string_at(result, lib.SysStringByteLen(result)) if result else b""
+    lib.SysFreeString(result)
+    return glyphs
+
+
+def expected_glyphs(args, case):
+    """What the tool prints for the case's text, as Calc text (Latin-1); the
+    export's result where the tool has no such command."""
     text = cell_text(case.data).encode("latin-1")
-    run = subprocess.run([kavrel, TOOL[case.function], *case.tool, "--", text],
+    run = subprocess.run([args.kavrel, TOOL.get(case.function, "none"), *case.tool, "--", text],
                          capture_output=True, timeout=60)
     out = run.stdout[:-1] if run.stdout.endswith(b"\n") else run.stdout
+    if run.returncode == 2 and not out and case.function in EXPORT:
+        out = export_glyphs(args.library, EXPORT[case.function], text)
     return out.decode("latin-1"), run
 
 
@@ -150,13 +186,13 @@ def formulas(args):
     for i, case in enumerate(CASES):
         cell = rows[i][2] if i < len(rows) and len(rows[i]) > 2 else None
         if case.expect == GLYPHS:
-            want, run = tool_glyphs(args.kavrel, case)
+            want, run = expected_glyphs(args, case)
             if not want:
                 failures.append("%s: the tool printed no glyphs (%d): %s"
                                 % (case.name, run.returncode, run.stderr.decode(errors="replace")))
                 continue
         elif case.expect == REFUSED:
-            glyphs, run = tool_glyphs(args.kavrel, case)
+            glyphs, run = expected_glyphs(args, case)
             if glyphs:
                 failures.append("%s: the tool does not refuse it, it prints %r" % (case.name, glyphs))
             want = "#VALUE!"
@@ -211,6 +247,7 @@ def main():
     p.add_argument("--work", required=True)
     p.add_argument("--oxt")
     p.add_argument("--kavrel")
+    p.add_argument("--library")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
     return {"install": install, "formulas": formulas, "remove": remove}[args.step](args) or 0
