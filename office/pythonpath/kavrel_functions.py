@@ -91,6 +91,20 @@ FUNCTIONS = (
                      "code sets."),
         arguments=(_text(),)),
     Function(
+        name="KV_GS1128", export="KV_GS1128", font="Kavrel Code 128",
+        description=("GS1-128: element strings such as "
+                     "(01)09501101530003(17)270101(10)ABC123 (or with square "
+                     "brackets), each checked against its Application "
+                     "Identifier, as the Code 128 glyph string with FNC1, for "
+                     "the font Kavrel Code 128."),
+        arguments=(_text("The element strings, each AI in brackets."),)),
+    Function(
+        name="KV_GS1128TEXT", export="KV_GS1128Text", font="",
+        description=("The human-readable line of a GS1-128 symbol, "
+                     "(01) 09501101530003 (17) 270101, to print under the "
+                     "bars in an ordinary font."),
+        arguments=(_text("The element strings, each AI in brackets."),)),
+    Function(
         name="KV_I2OF5", export="KV_OInter25", font="Kavrel ITF",
         description=("Interleaved 2 of 5: the glyph string of the digits "
                      "(a leading 0 makes their count even) for the font "

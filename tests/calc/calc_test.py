@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Kavrel.oxt in a real Calc: installed with unopkg into a profile of the
 test's own, a sheet of formulas recalculated headless and converted to CSV,
-every cell compared with what the tool prints for the same text, and removed
-again leaving the profile's extensions as they were.
+every cell compared with what the tool prints for the same text; a sheet of
+labels in the project's fonts printed to PDF, its fonts listed and every
+symbol read back; and removed again leaving the profile's extensions as they
+were.
 
   calc_test.py install  --work DIR --oxt Kavrel.oxt
   calc_test.py formulas --work DIR --kavrel PATH --library libkavrel.so
+  calc_test.py pdf      --work DIR --fonts FONT_DIR
   calc_test.py remove   --work DIR
 
 The steps share the profile in DIR/profile: ctest runs install first and
@@ -25,6 +28,7 @@ from typing import Optional, Tuple, Union
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import office  # noqa: E402
+import printed  # noqa: E402
 from office import ADDIN, Office  # noqa: E402
 
 # What a case expects of its cell.
@@ -52,10 +56,10 @@ class Case:
 TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
         "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
-        "KV_ITF14": "itf14", "KV_ISBN": "isbn"}
+        "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
-EXPORT = {"KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
+EXPORT = {"KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -74,6 +78,12 @@ CASES = (
     Case("code 128 character outside Latin-1", "KV_CODE128", "Ωmega", expect=NOT_LATIN1),
     Case("code 128 euro sign", "KV_CODE128", "5 €", expect=NOT_LATIN1),
     Case("code 128 empty cell", "KV_CODE128", None, expect=EMPTY),
+    Case("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123"),
+    Case("gs1-128 in square brackets", "KV_GS1128", "[01]09501101530003[10]A1"),
+    Case("gs1-128 wrong check digit", "KV_GS1128", "(01)09501101530004", expect=REFUSED),
+    Case("gs1-128 human-readable line", "KV_GS1128TEXT", "(01)09501101530003(17)270101(10)ABC123",
+         tool=("--text",)),
+    Case("gs1-128 line of a refused text", "KV_GS1128TEXT", "(99)", tool=("--text",), expect=REFUSED),
     Case("interleaved 2 of 5 with check", "KV_I2OF5", "1234567"),
     Case("interleaved 2 of 5 number, no check", "KV_I2OF5", 1234.0, ("0",), ("--no-check",)),
     Case("interleaved 2 of 5 FALSE", "KV_I2OF5", "00123", ("FALSE()",), ("--no-check",)),
@@ -211,6 +221,55 @@ def formulas(args):
     return 1 if failures else 0
 
 
+def pdf(args):
+    o = Office(args.work)
+    o.env["FONTCONFIG_FILE"] = printed.font_config(args.work, args.fonts)
+    sheet = os.path.join(args.work, "labels.fods")
+    with open(sheet, "w", encoding="utf-8") as f:
+        f.write(printed.label_sheet(printed.SYMBOLS))
+    document = o.convert(sheet, "pdf:calc_pdf_Export", os.path.join(args.work, "labels-pdf"))
+    failures = []
+
+    # Only the project's fonts, each embedded: a missing family would fall
+    # back to letters, a misspelt one to a near name.
+    fonts = printed.pdf_fonts(document)
+    names = {name.split("+", 1)[-1] for name, _, _ in fonts}
+    project = printed.postscript_names(args.fonts)
+    wanted = {project.get(printed.FONTS[s.function], "?") for s in printed.SYMBOLS}
+    if names != wanted:
+        failures.append("the PDF's fonts are %s, expected %s" % (sorted(names), sorted(wanted)))
+    for name, kind, embedded in fonts:
+        if not embedded:
+            failures.append("%s (%s) is not embedded" % (name, kind))
+
+    pages = printed.rasterise(document, os.path.join(args.work, "labels-pages"))
+    if len(pages) != len(printed.SYMBOLS):
+        failures.append("%d pages for %d symbols" % (len(pages), len(printed.SYMBOLS)))
+    for number, (page, symbol) in enumerate(zip(pages, printed.SYMBOLS), 1):
+        if symbol.function == "KV_POSTNET":
+            read = printed.postnet_read(printed.rasterise_page(document, number, page[:-4]))
+            if read != symbol.decoded:
+                failures.append("%s: the bars on %s read %r, expected %r"
+                                % (symbol.name, os.path.basename(page), read, symbol.decoded))
+        if symbol.zxing:
+            read = printed.zxing_read(page, symbol.zxing)
+            want = symbol.decoded + (" " + symbol.zbar_addon if symbol.zbar_addon else "")
+            if not printed.same_digits(read, want):
+                failures.append("%s: zxing-cpp reads %r on %s, expected %r"
+                                % (symbol.name, read, os.path.basename(page), want))
+        if symbol.zbar:
+            read = printed.zbar_read(page, symbol.zbar, addon=symbol.zbar_addon is not None)
+            want = [symbol.decoded] + ([symbol.zbar_addon] if symbol.zbar_addon else [])
+            if sorted(read) != sorted(want) and not (
+                    len(read) == len(want) and all(printed.same_digits(r, w) for r, w in zip(sorted(read), sorted(want)))):
+                failures.append("%s: zbar reads %r on %s, expected %r"
+                                % (symbol.name, read, os.path.basename(page), want))
+    for f in failures:
+        print("FAIL", f)
+    print("%d pages, %d fonts; %d failures" % (len(pages), len(fonts), len(failures)))
+    return 1 if failures else 0
+
+
 def remove(args):
     o = Office(args.work)
     o.unopkg("remove", office.EXTENSION_ID)
@@ -243,14 +302,15 @@ def remove(args):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("step", choices=("install", "formulas", "remove"))
+    p.add_argument("step", choices=("install", "formulas", "pdf", "remove"))
     p.add_argument("--work", required=True)
     p.add_argument("--oxt")
     p.add_argument("--kavrel")
     p.add_argument("--library")
+    p.add_argument("--fonts")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    return {"install": install, "formulas": formulas, "remove": remove}[args.step](args) or 0
+    return {"install": install, "formulas": formulas, "pdf": pdf, "remove": remove}[args.step](args) or 0
 
 
 if __name__ == "__main__":

@@ -130,10 +130,11 @@ def formula_cell(formula, style=None):
     return '<table:table-cell%s table:formula=%s/>' % (s, attr("of:=" + formula))
 
 
-def document(rows, styles="", master_styles="", columns=""):
+def document(rows, styles="", master_styles="", columns="", table_style=None):
     """A flat spreadsheet of one sheet; rows are lists of cell XML, or
     (row style, cells)."""
     ns = " ".join("xmlns:%s=%s" % (k, attr(v)) for k, v in NS.items())
+    table_attrs = ' table:style-name=%s' % attr(table_style) if table_style else ""
     body = []
     for row in rows:
         style, cells = row if isinstance(row, tuple) else (None, row)
@@ -145,6 +146,6 @@ def document(rows, styles="", master_styles="", columns=""):
             '<office:font-face-decls/>\n'
             '<office:automatic-styles>%s</office:automatic-styles>\n'
             '<office:master-styles>%s</office:master-styles>\n'
-            '<office:body><office:spreadsheet><table:table table:name="Labels">%s\n%s\n'
+            '<office:body><office:spreadsheet><table:table table:name="Labels"%s>%s\n%s\n'
             '</table:table></office:spreadsheet></office:body></office:document>\n'
-            % (ns, styles, master_styles, columns, "\n".join(body)))
+            % (ns, styles, master_styles, table_attrs, columns, "\n".join(body)))
