@@ -8,7 +8,7 @@ were.
 
   calc_test.py install  --work DIR --oxt Kavrel.oxt
   calc_test.py formulas --work DIR --kavrel PATH --library libkavrel.so
-  calc_test.py pdf      --work DIR --fonts FONT_DIR
+  calc_test.py pdf      --work DIR --fonts FONT_DIR --example labels.fods
   calc_test.py remove   --work DIR
 
 The steps share the profile in DIR/profile: ctest runs install first and
@@ -221,52 +221,63 @@ def formulas(args):
     return 1 if failures else 0
 
 
-def pdf(args):
-    o = Office(args.work)
-    o.env["FONTCONFIG_FILE"] = printed.font_config(args.work, args.fonts)
-    sheet = os.path.join(args.work, "labels.fods")
-    with open(sheet, "w", encoding="utf-8") as f:
-        f.write(printed.label_sheet(printed.SYMBOLS))
-    document = o.convert(sheet, "pdf:calc_pdf_Export", os.path.join(args.work, "labels-pdf"))
+def check_labels(o, sheet, symbols, font_dir, out_dir):
+    """Prints the sheet to PDF; the failures of its fonts and symbols."""
+    document = o.convert(sheet, "pdf:calc_pdf_Export", out_dir)
     failures = []
-
     # Only the project's fonts, each embedded: a missing family would fall
     # back to letters, a misspelt one to a near name.
     fonts = printed.pdf_fonts(document)
     names = {name.split("+", 1)[-1] for name, _, _ in fonts}
-    project = printed.postscript_names(args.fonts)
-    wanted = {project.get(printed.FONTS[s.function], "?") for s in printed.SYMBOLS}
+    project = printed.postscript_names(font_dir)
+    wanted = {project.get(printed.FONTS[s.function], "?") for s in symbols}
     if names != wanted:
         failures.append("the PDF's fonts are %s, expected %s" % (sorted(names), sorted(wanted)))
     for name, kind, embedded in fonts:
         if not embedded:
             failures.append("%s (%s) is not embedded" % (name, kind))
 
-    pages = printed.rasterise(document, os.path.join(args.work, "labels-pages"))
-    if len(pages) != len(printed.SYMBOLS):
-        failures.append("%d pages for %d symbols" % (len(pages), len(printed.SYMBOLS)))
-    for number, (page, symbol) in enumerate(zip(pages, printed.SYMBOLS), 1):
+    pages = printed.rasterise(document, os.path.join(out_dir, "pages"))
+    if len(pages) != len(symbols):
+        failures.append("%d pages for %d symbols" % (len(pages), len(symbols)))
+    for number, (page, symbol) in enumerate(zip(pages, symbols), 1):
+        where = "%s (%s)" % (symbol.name, os.path.basename(page))
         if symbol.function == "KV_POSTNET":
             read = printed.postnet_read(printed.rasterise_page(document, number, page[:-4]))
             if read != symbol.decoded:
-                failures.append("%s: the bars on %s read %r, expected %r"
-                                % (symbol.name, os.path.basename(page), read, symbol.decoded))
-        if symbol.zxing:
-            read = printed.zxing_read(page, symbol.zxing)
-            want = symbol.decoded + (" " + symbol.zbar_addon if symbol.zbar_addon else "")
+                failures.append("%s: the bars read %r, expected %r" % (where, read, symbol.decoded))
+        addon = [symbol.addon[1]] if symbol.addon else []
+        if symbol.reader(0):
+            read = printed.zxing_read(page, symbol.reader(0))
+            # zxing-cpp reports Codabar without its start and stop characters.
+            main = symbol.decoded[1:-1] if symbol.function == "KV_CODABAR" else symbol.decoded
+            want = " ".join([main] + addon)
             if not printed.same_digits(read, want):
-                failures.append("%s: zxing-cpp reads %r on %s, expected %r"
-                                % (symbol.name, read, os.path.basename(page), want))
-        if symbol.zbar:
-            read = printed.zbar_read(page, symbol.zbar, addon=symbol.zbar_addon is not None)
-            want = [symbol.decoded] + ([symbol.zbar_addon] if symbol.zbar_addon else [])
-            if sorted(read) != sorted(want) and not (
-                    len(read) == len(want) and all(printed.same_digits(r, w) for r, w in zip(sorted(read), sorted(want)))):
-                failures.append("%s: zbar reads %r on %s, expected %r"
-                                % (symbol.name, read, os.path.basename(page), want))
+                failures.append("%s: zxing-cpp reads %r, expected %r" % (where, read, want))
+        if symbol.reader(1):
+            read = sorted(printed.zbar_read(page, symbol.reader(1), addon=bool(addon)))
+            want = sorted([symbol.decoded] + addon)
+            if len(read) != len(want) or not all(printed.same_digits(r, w) for r, w in zip(read, want)):
+                failures.append("%s: zbar reads %r, expected %r" % (where, read, want))
+    print("%s: %d pages, fonts %s" % (os.path.basename(sheet), len(pages), ", ".join(sorted(names))))
+    return failures
+
+
+def pdf(args):
+    o = Office(args.work)
+    o.env["FONTCONFIG_FILE"] = printed.font_config(args.work, args.fonts)
+    sheet = os.path.join(args.work, "labels.fods")
+    with open(sheet, "w", encoding="utf-8") as f:
+        f.write(printed.label_sheet(printed.SYMBOLS))
+    failures = check_labels(o, sheet, printed.SYMBOLS, args.fonts, os.path.join(args.work, "labels-pdf"))
+    # The example sheet of the README prints and scans the same way.
+    example = printed.symbols_of_sheet(args.example)
+    if len(example) < 10:
+        failures.append("%s holds %d labels" % (args.example, len(example)))
+    failures += check_labels(o, args.example, example, args.fonts, os.path.join(args.work, "example-pdf"))
     for f in failures:
         print("FAIL", f)
-    print("%d pages, %d fonts; %d failures" % (len(pages), len(fonts), len(failures)))
+    print("%d failures" % len(failures))
     return 1 if failures else 0
 
 
@@ -308,6 +319,7 @@ def main():
     p.add_argument("--kavrel")
     p.add_argument("--library")
     p.add_argument("--fonts")
+    p.add_argument("--example")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
     return {"install": install, "formulas": formulas, "pdf": pdf, "remove": remove}[args.step](args) or 0

@@ -130,11 +130,13 @@ def formula_cell(formula, style=None):
     return '<table:table-cell%s table:formula=%s/>' % (s, attr("of:=" + formula))
 
 
-def document(rows, styles="", master_styles="", columns="", table_style=None):
+def document(rows, styles="", master_styles="", columns="", table_style=None, print_range=None):
     """A flat spreadsheet of one sheet; rows are lists of cell XML, or
     (row style, cells)."""
     ns = " ".join("xmlns:%s=%s" % (k, attr(v)) for k, v in NS.items())
     table_attrs = ' table:style-name=%s' % attr(table_style) if table_style else ""
+    if print_range:
+        table_attrs += ' table:print-ranges=%s' % attr(print_range)
     body = []
     for row in rows:
         style, cells = row if isinstance(row, tuple) else (None, row)

@@ -6,6 +6,7 @@ import os
 import re
 import shutil
 import subprocess
+import xml.etree.ElementTree as ET
 from dataclasses import dataclass
 from typing import Optional, Tuple
 
@@ -25,50 +26,80 @@ def gs1_check(digits):
     return str((10 - total % 10) % 10)
 
 
+# The readers of each function's symbols: ZXingReader's format and zbarimg's
+# symbology; None where that decoder has no reader for it.
+DECODERS = {
+    "KV_CODE39": ("Code39", "code39"), "KV_CODE128": ("Code128", "code128"),
+    "KV_GS1128": ("Code128", "code128"), "KV_I2OF5": ("ITF", "i25"), "KV_ITF14": ("ITF", "i25"),
+    "KV_CODABAR": ("Codabar", "codabar"), "KV_POSTNET": (None, None),
+    "KV_UPCA": ("UPC-A", "upca"), "KV_UPCE": ("UPC-E", "upce"), "KV_EAN13": ("EAN-13", "ean13"),
+    "KV_EAN8": ("EAN-8", "ean8"), "KV_ISBN": ("EAN-13", "ean13"),
+}
+DEFAULT = "the function's"
+
+FONTS = {"KV_CODE39": "Kavrel Code 39", "KV_CODE128": "Kavrel Code 128", "KV_GS1128": "Kavrel Code 128",
+         "KV_I2OF5": "Kavrel ITF", "KV_ITF14": "Kavrel ITF", "KV_CODABAR": "Kavrel Codabar",
+         "KV_POSTNET": "Kavrel POSTNET", "KV_UPCA": "Kavrel EAN UPC", "KV_UPCE": "Kavrel EAN UPC",
+         "KV_EAN13": "Kavrel EAN UPC", "KV_EAN8": "Kavrel EAN UPC", "KV_EAN2": "Kavrel EAN UPC",
+         "KV_EAN5": "Kavrel EAN UPC", "KV_ISBN": "Kavrel EAN UPC"}
+
+
 @dataclass(frozen=True)
 class Symbol:
     name: str
     function: str
     data: str
-    decoded: str                 # what both decoders read
-    zxing: Optional[str]         # ZXingReader's format; None: it has no reader for it
-    zbar: Optional[str]          # zbarimg's symbology; None: it has no reader for it
+    decoded: str                 # what the decoders read (the main symbol)
     addon: Optional[Tuple[str, str]] = None   # (function, digits) appended to the symbol
-    zbar_addon: Optional[str] = None          # zbar reads the add-on as a symbol of its own
+    zxing: Optional[str] = DEFAULT            # ZXingReader's format, or None
+    zbar: Optional[str] = DEFAULT             # zbarimg's symbology, or None
+
+    def reader(self, which):
+        own = (self.zxing, self.zbar)[which]
+        return DECODERS[self.function][which] if own == DEFAULT else own
 
 
 SYMBOLS = (
-    Symbol("code 128, the worked example", "KV_CODE128", "A1234", "A1234", "Code128", "code128"),
+    Symbol("code 128, the worked example", "KV_CODE128", "A1234", "A1234"),
     # zbar reads the extended characters of Code 128 without their high bit:
     # judged by zxing-cpp.
-    Symbol("code 128, Latin-1 text", "KV_CODE128", "Grüße", "Grüße", "Code128", None),
+    Symbol("code 128, Latin-1 text", "KV_CODE128", "Grüße", "Grüße", zbar=None),
     # Both read the element strings without their brackets; the last one
     # needs no separator.
     Symbol("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123",
-           "01095011015300031727010110ABC123", "Code128", "code128"),
-    Symbol("code 39", "KV_CODE39", "KAVREL-39", "KAVREL-39", "Code39", "code39"),
-    Symbol("interleaved 2 of 5", "KV_I2OF5", "1234567", "1234567" + gs1_check("1234567"), "ITF", "i25"),
-    # zxing-cpp's Codabar reader fails at some module widths: judged by zbar.
-    Symbol("postnet", "KV_POSTNET", "12345", "123455", None, None),
-    Symbol("codabar", "KV_CODABAR", "40156", "A40156+B", None, "codabar"),
-    Symbol("upc-a", "KV_UPCA", "01234567890", "01234567890" + gs1_check("01234567890"), "UPC-A", "upca"),
-    Symbol("upc-e", "KV_UPCE", "123456", "01234565", "UPC-E", "upce"),
-    Symbol("ean-13", "KV_EAN13", "590123412345", "5901234123457", "EAN-13", "ean13"),
-    Symbol("ean-8", "KV_EAN8", "9638507", "96385074", "EAN-8", "ean8"),
-    Symbol("itf-14", "KV_ITF14", "1234567890123", "1234567890123" + gs1_check("1234567890123"), "ITF", "i25"),
-    Symbol("isbn", "KV_ISBN", "978-0-306-40615-7", "9780306406157", "EAN-13", "ean13"),
+           "01095011015300031727010110ABC123"),
+    Symbol("code 39", "KV_CODE39", "KAVREL-39", "KAVREL-39"),
+    Symbol("interleaved 2 of 5", "KV_I2OF5", "1234567", "1234567" + gs1_check("1234567")),
+    Symbol("postnet", "KV_POSTNET", "12345", "123455"),
+    Symbol("codabar", "KV_CODABAR", "40156", "A40156+B"),
+    Symbol("upc-a", "KV_UPCA", "01234567890", "01234567890" + gs1_check("01234567890")),
+    Symbol("upc-e", "KV_UPCE", "123456", "01234565"),
+    Symbol("ean-13", "KV_EAN13", "590123412345", "5901234123457"),
+    Symbol("ean-8", "KV_EAN8", "9638507", "96385074"),
+    Symbol("itf-14", "KV_ITF14", "1234567890123", "1234567890123" + gs1_check("1234567890123")),
+    Symbol("isbn", "KV_ISBN", "978-0-306-40615-7", "9780306406157"),
     # zxing-cpp reads symbol and add-on as one text, zbar as two symbols.
-    Symbol("ean-13 with a 2-digit add-on", "KV_EAN13", "590123412345", "5901234123457", "EAN-13", "ean13",
-           addon=("KV_EAN2", "12"), zbar_addon="12"),
-    Symbol("isbn with a 5-digit add-on", "KV_ISBN", "978-0-306-40615-7", "9780306406157", "EAN-13", "ean13",
-           addon=("KV_EAN5", "52495"), zbar_addon="52495"),
+    Symbol("ean-13 with a 2-digit add-on", "KV_EAN13", "590123412345", "5901234123457", addon=("KV_EAN2", "12")),
+    Symbol("isbn with a 5-digit add-on", "KV_ISBN", "978-0-306-40615-7", "9780306406157",
+           addon=("KV_EAN5", "52495")),
 )
 
-FONTS = {"KV_CODE39": "Kavrel Code 39", "KV_CODE128": "Kavrel Code 128", "KV_GS1128": "Kavrel Code 128", "KV_I2OF5": "Kavrel ITF",
-         "KV_ITF14": "Kavrel ITF", "KV_CODABAR": "Kavrel Codabar", "KV_POSTNET": "Kavrel POSTNET",
-         "KV_UPCA": "Kavrel EAN UPC", "KV_UPCE": "Kavrel EAN UPC", "KV_EAN13": "Kavrel EAN UPC",
-         "KV_EAN8": "Kavrel EAN UPC", "KV_EAN2": "Kavrel EAN UPC", "KV_EAN5": "Kavrel EAN UPC",
-         "KV_ISBN": "Kavrel EAN UPC"}
+
+def symbols_of_sheet(path):
+    """The labels of a sheet laid out as label_sheet lays them out: the data
+    in column A, the formula in B, what a scanner reads in C."""
+    t = "{%s}" % office.NS["table"]
+    symbols = []
+    for row in ET.parse(path).iter(t + "table-row"):
+        cells = row.findall(t + "table-cell")
+        formula = cells[1].get(t + "formula", "") if len(cells) > 2 else ""
+        calls = re.findall(re.escape(ADDIN) + r'(KV_\w+)\((?:\[\.A\d+\]|"([^"]*)")\)', formula)
+        if not calls:
+            continue
+        data, scanned = "".join(cells[0].itertext()), "".join(cells[2].itertext())
+        addon = (calls[1][0], calls[1][1]) if len(calls) > 1 else None
+        symbols.append(Symbol(data, calls[0][0], data, scanned, addon=addon))
+    return symbols
 
 
 def postscript_names(font_dir):
@@ -88,12 +119,13 @@ def cell_style(font):
     return "ce_" + re.sub(r"\W", "", font)
 
 
-def label_sheet(symbols):
-    """One symbol a page: the data in a hidden column, the formula in the
-    font, a space on each side for the quiet zones, wrap off."""
+def label_sheet(symbols, header=None):
+    """One label a page, the page the size of the label: the data in column
+    A, the formula in B in its font with a space on each side for the quiet
+    zones and wrap off, what a scanner reads in C. Only column B prints."""
     styles = [
         '<style:style style:name="co_data" style:family="table-column">'
-        '<style:table-column-properties style:column-width="20mm"/></style:style>',
+        '<style:table-column-properties style:column-width="45mm"/></style:style>',
         '<style:style style:name="co_symbol" style:family="table-column">'
         '<style:table-column-properties style:column-width="150mm"/></style:style>',
         '<style:style style:name="ro_label" style:family="table-row">'
@@ -111,17 +143,21 @@ def label_sheet(symbols):
                       % (cell_style(font), font, size))
     master = ('<style:master-page style:name="Label" style:page-layout-name="pm_label">'
               '<style:header style:display="false"/><style:footer style:display="false"/></style:master-page>')
-    columns = ('<table:table-column table:style-name="co_data" table:visibility="collapse"/>'
-               '<table:table-column table:style-name="co_symbol"/>')
-    rows = []
+    columns = ('<table:table-column table:style-name="co_data"/>'
+               '<table:table-column table:style-name="co_symbol"/>'
+               '<table:table-column table:style-name="co_data"/>')
+    rows = [[office.string_cell(h) for h in header]] if header else []
+    first = len(rows) + 1
     for i, s in enumerate(symbols):
-        glyphs = "%s%s([.A%d])" % (ADDIN, s.function, i + 1)
+        glyphs = "%s%s([.A%d])" % (ADDIN, s.function, first + i)
         if s.addon:
             glyphs += '&%s%s("%s")' % (ADDIN, s.addon[0], s.addon[1])
         rows.append(("ro_label", [office.string_cell(s.data),
-                                  office.formula_cell('" "&%s&" "' % glyphs, cell_style(FONTS[s.function]))]))
+                                  office.formula_cell('" "&%s&" "' % glyphs, cell_style(FONTS[s.function])),
+                                  office.string_cell(s.decoded)]))
     return office.document(rows, styles="".join(styles), master_styles=master, columns=columns,
-                           table_style="ta_labels")
+                           table_style="ta_labels",
+                           print_range="Labels.B%d:Labels.B%d" % (first, first + len(symbols) - 1))
 
 
 def font_config(work_dir, font_dir):
