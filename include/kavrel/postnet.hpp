@@ -10,6 +10,20 @@
 
 namespace kavrel {
 
+// The USPS geometry of a POSTNET symbol, in units of 1/12000 inch (the units
+// of Kavrel's POSTNET font at 12 pt): bars 0.020 inch wide at 22 to the inch
+// (a bar and the space after it 1/22 inch), full bars 0.125 inch and half bars
+// 0.050 inch tall, quiet zones of 1/8 inch. The renderer draws a POSTNET
+// picture in these proportions, a module being the width of a bar.
+struct PostNetGeometry {
+  int bar = 240;
+  int pitch = 545;
+  int full = 1500;
+  int half = 600;
+  int quiet = 1500;
+};
+inline constexpr PostNetGeometry kPostNetGeometry{};
+
 // The most glyphs a text of n bytes gives: n + 3 (its digits, the correction
 // digit and the two frames); nothing when that overflows.
 std::optional<std::size_t> PostNetMaxGlyphs(std::size_t n) noexcept;

@@ -85,8 +85,8 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = Number{&Options::dpi, 1, 100000}},
     {.name = "--height",
      .value = "N",
-     .help = "bar height in modules (default: 50; UPC/EAN 69; POSTNET 6\n"
-             "for the full bars)",
+     .help = "bar height in modules (default: 50; UPC/EAN 69; POSTNET\n"
+             "the USPS full bars of 0.125 inch, half bars of 0.050)",
      .group = kDrawOptions,
      .effect = Number{&Options::height, 1, render::kMaxHeight}},
     {.name = "--quiet",

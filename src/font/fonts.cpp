@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "font/truetype.hpp"
+#include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 
 #ifndef KAVREL_FONT_VERSION
@@ -19,11 +20,9 @@ namespace kavrel::font {
 
 namespace {
 
-// POSTNET at 12 pt, where 2000 units are 1/6 inch (12000 units an inch):
-// bars 0.020 inch (240), a bar and its space 1/22 inch (545), full bars
-// 0.125 inch (1500), half bars 0.050 inch (600), quiet zones 0.125 inch.
-constexpr int kPostNetBar = 240;
-constexpr int kPostNetPitch = 545;
+// POSTNET at 12 pt, where 2000 units are 1/6 inch: the USPS geometry in
+// 1/12000 inch is the font's.
+constexpr PostNetGeometry kUsps = kPostNetGeometry;
 
 constexpr std::array<Family, 7> kFamilies = {{
     {.key = "code39", .name = "Kavrel Code 39", .file = "KavrelCode39.ttf", .symbology = "Code 39",
@@ -59,8 +58,8 @@ constexpr std::array<Family, 7> kFamilies = {{
      .quiet_units = 11 * 32, .bearer_modules = 0, .nominal_module_mm = 0.33, .min_module_mm = 0.8 * 0.33,
      .max_module_mm = 2.0 * 0.33},
     {.key = "postnet", .name = "Kavrel POSTNET", .file = "KavrelPOSTNET.ttf", .symbology = "POSTNET",
-     .draws = Symbology::kPostNet, .bar_units = kPostNetBar, .space_units = kPostNetPitch - kPostNetBar,
-     .height_units = 1500, .half_units = 600, .quiet_units = 1500, .bearer_modules = 0,
+     .draws = Symbology::kPostNet, .bar_units = kUsps.bar, .space_units = kUsps.pitch - kUsps.bar,
+     .height_units = kUsps.full, .half_units = kUsps.half, .quiet_units = kUsps.quiet, .bearer_modules = 0,
      .nominal_module_mm = 0.508, .min_module_mm = 0.015 * 25.4, .max_module_mm = 0.025 * 25.4},
 }};
 

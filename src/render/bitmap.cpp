@@ -3,11 +3,21 @@
 #include <stdexcept>
 
 #include "kavrel/glyph_sink.hpp"
+#include "kavrel/postnet.hpp"
 #include "render/layout.hpp"
 
 namespace kavrel::render {
 
-Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptions& options) {
+namespace {
+
+// a * b / c rounded to the nearest whole number, for the small sizes here.
+std::size_t Scaled(std::size_t a, int b, int c) {
+  return (2 * a * static_cast<std::size_t>(b) + static_cast<std::size_t>(c)) / (2 * static_cast<std::size_t>(c));
+}
+
+}  // namespace
+
+Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptions& options, std::size_t unit) {
   if (options.module_px < 1 || options.module_px > kMaxModulePx)
     throw std::invalid_argument("kavrel: the module size is 1 to 100 pixels");
   if (options.height < 0 || options.height > kMaxHeight)
@@ -17,82 +27,103 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
   if (options.margin < 0 || options.margin > kMaxQuiet)
     throw std::invalid_argument("kavrel: the margin is 0 to 1000 modules");
   if (options.dpi < 1 || options.dpi > 100000) throw std::invalid_argument("kavrel: the dpi is 1 to 100000");
+  if (unit < 1 || unit > 1000) throw std::invalid_argument("kavrel: a module is 1 to 1000 units");
   if (options.units_per_module < 1 || options.units_per_module > kMaxModulePx)
     throw std::invalid_argument("kavrel: the units of a module are 1 to 100");
   if (options.bearer < 0 || options.bearer > kMaxQuiet)
     throw std::invalid_argument("kavrel: the bearer bars are 0 to 1000 modules");
 
+  // The options are in modules: heights and quiet zones up to 10000, so every
+  // product with a unit of at most 1000 fits.
   const QuietZone q = DefaultQuietZone(symbology);
+  const bool postnet = symbology == Symbology::kPostNet;
+  const PostNetGeometry& g = kPostNetGeometry;
   Layout l{};
-  l.quiet_left = static_cast<std::size_t>(options.quiet >= 0 ? options.quiet : q.left);
-  l.quiet_right = static_cast<std::size_t>(options.quiet >= 0 ? options.quiet : q.right);
-  l.margin = static_cast<std::size_t>(options.margin);
-  l.bar_height = static_cast<std::size_t>(options.height > 0 ? options.height : DefaultHeight(symbology));
-  // A POSTNET half bar is two fifths of a full one, rounded, at least 1 module.
-  l.half_height = std::max<std::size_t>(1, (2 * l.bar_height + 2) / 5);
-  l.bearer = static_cast<std::size_t>(options.bearer);
+  l.bar_unit = unit;
+  l.space_unit = postnet ? std::max<std::size_t>(1, Scaled(unit, g.pitch - g.bar, g.bar)) : unit;
+  if (options.quiet >= 0) {
+    l.quiet_left = l.quiet_right = static_cast<std::size_t>(options.quiet) * unit;
+  } else if (postnet) {
+    l.quiet_left = l.quiet_right = Scaled(unit, g.quiet, g.bar);
+  } else {
+    l.quiet_left = static_cast<std::size_t>(q.left) * unit;
+    l.quiet_right = static_cast<std::size_t>(q.right) * unit;
+  }
+  l.margin = static_cast<std::size_t>(options.margin) * unit;
+  if (options.height == 0 && postnet) {
+    l.bar_height = Scaled(unit, g.full, g.bar);
+    l.half_height = std::max<std::size_t>(1, Scaled(unit, g.half, g.bar));
+  } else {
+    const auto modules = static_cast<std::size_t>(options.height > 0 ? options.height : DefaultHeight(symbology));
+    l.bar_height = modules * unit;
+    // A POSTNET half bar is two fifths of a full one, rounded, at least 1 module.
+    l.half_height = std::max<std::size_t>(1, (2 * modules + 2) / 5) * unit;
+  }
+
+  l.bearer = static_cast<std::size_t>(options.bearer) * unit;
   l.frame = options.bearer_frame ? l.bearer : 0;
   // Room for the add-on's digits: a third of the bars, at most 10 modules.
-  l.addon_drop = options.addon_from > 0 ? std::min<std::size_t>(10, l.bar_height / 3) : 0;
+  l.addon_drop = options.addon_from > 0 ? std::min(10 * unit, l.bar_height / unit / 3 * unit) : 0;
   l.units_per_module = static_cast<std::size_t>(options.units_per_module);
-  l.pattern_units = pattern.modules();
-  if (options.addon_from > l.pattern_units) throw std::invalid_argument("kavrel: the add-on starts past the symbol");
+  if (options.addon_from > pattern.modules()) throw std::invalid_argument("kavrel: the add-on starts past the symbol");
 
   // Every size below is checked: widths come from the caller's glyph string.
-  const auto px = static_cast<std::size_t>(options.module_px);
-  const std::size_t pattern_modules = l.pattern_units / l.units_per_module + (l.pattern_units % l.units_per_module != 0);
-  const auto width = CheckedLinear(1, pattern_modules, l.quiet_left + l.quiet_right + 2 * l.frame);
+  const std::size_t sides = l.quiet_left + l.quiet_right + 2 * l.frame;
+  std::optional<std::size_t> width;
+  if (l.units_per_module == 1) {
+    std::size_t bar_modules = 0, space_modules = 0;
+    for (const Element& e : pattern.elements) (e.ink == Ink::kSpace ? space_modules : bar_modules) += e.modules;
+    const auto bars = CheckedLinear(l.bar_unit, bar_modules, sides);
+    width = bars ? CheckedLinear(l.space_unit, space_modules, *bars) : std::nullopt;
+  } else {
+    // Widths in 1/k modules: the pattern rounded to the nearest unit.
+    const std::size_t k = l.units_per_module;
+    const auto scaled = CheckedLinear(l.bar_unit, pattern.modules(), k / 2);
+    width = scaled ? CheckedLinear(1, *scaled / k, sides) : std::nullopt;
+  }
   const auto height = CheckedLinear(2, l.margin + l.bearer, l.bar_height);
   if (!width || !height) throw std::length_error("kavrel: picture too large");
-  const auto width_px = CheckedLinear(px, *width, 0);
-  const auto height_px = CheckedLinear(px, *height, 0);
-  if (!width_px || !height_px || *width_px == 0 || *height_px > kMaxPixels / *width_px)
+  // The same picture in pixels must fit in one bitmap.
+  if (unit != static_cast<std::size_t>(options.module_px)) {
+    MakeLayout(symbology, pattern, options, static_cast<std::size_t>(options.module_px));
+  } else if (*width == 0 || *height > kMaxPixels / *width) {
     throw std::length_error("kavrel: picture too large");
+  }
   l.width = *width;
   l.height = *height;
   return l;
 }
 
 Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOptions& options) {
-  const Layout l = MakeLayout(symbology, pattern, options);
-  const auto px = static_cast<std::size_t>(options.module_px);
+  const Layout l = MakeLayout(symbology, pattern, options, static_cast<std::size_t>(options.module_px));
   Bitmap b;
-  b.width = l.width * px;    // both products checked by MakeLayout
-  b.height = l.height * px;
+  b.width = l.width;  // pixels, checked by MakeLayout
+  b.height = l.height;
   b.pixels.assign(b.width * b.height, 255);
+
   auto fill = [&b](std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) {
     for (std::size_t y = y0; y < y1; ++y)
       std::fill(b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width + x0),
                 b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width + x1), std::uint8_t{0});
   };
-
   // Bars run from `top` (full), `addon_top` (an add-on's) or `half_top`
   // (POSTNET half bars) down to `bottom`.
-  const std::size_t top = l.bar_top() * px;
-  const std::size_t bottom = l.bar_bottom() * px;
-  const std::size_t half_top = bottom - l.half_height * px;
-  const std::size_t addon_top = top + l.addon_drop * px;
-  // The pixel column of a place in the pattern, in units: the nearest one.
-  // Units are at most a module, so no product here exceeds the picture's
-  // width times units_per_module.
-  const std::size_t left = l.left() * px;
-  auto column = [&](std::size_t units) { return left + (units * px + l.units_per_module / 2) / l.units_per_module; };
-  std::size_t at = 0;  // units
+  const std::size_t top = l.bar_top();
+  const std::size_t bottom = l.bar_bottom();
+  const std::size_t half_top = bottom - l.half_height;
+  const std::size_t addon_top = top + l.addon_drop;
+  ElementPlaces places(l);
   for (const Element& e : pattern.elements) {
-    const std::size_t next = at + e.modules;
-    if (e.ink != Ink::kSpace) {
-      const bool addon = options.addon_from > 0 && at >= options.addon_from;
-      fill(column(at), column(next), e.ink == Ink::kHalfBar ? half_top : addon ? addon_top : top, bottom);
-    }
-    at = next;
+    const ElementPlaces::Place p = places.Next(e, options.addon_from);
+    if (e.ink != Ink::kSpace) fill(p.x, p.x + p.width, e.ink == Ink::kHalfBar ? half_top : p.addon ? addon_top : top, bottom);
   }
   if (l.bearer > 0) {
-    const std::size_t thick = l.bearer * px;
-    fill(0, b.width, top - thick, top);
-    fill(0, b.width, bottom, bottom + thick);
+    // Across the whole picture, and with the frame down its two sides.
+    fill(0, b.width, top - l.bearer, top);
+    fill(0, b.width, bottom, bottom + l.bearer);
     if (l.frame > 0) {
-      fill(0, l.frame * px, top - thick, bottom + thick);
-      fill(b.width - l.frame * px, b.width, top - thick, bottom + thick);
+      fill(0, l.frame, top - l.bearer, bottom + l.bearer);
+      fill(b.width - l.frame, b.width, top - l.bearer, bottom + l.bearer);
     }
   }
   return b;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kavrel/postnet.hpp"
 #include "render/layout.hpp"
 
 namespace kavrel::render {
@@ -41,10 +42,17 @@ constexpr std::size_t kTextBand = 10;
 }  // namespace
 
 std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderOptions& options) {
-  const Layout l = MakeLayout(symbology, pattern, options);
+  // The view box is in modules; POSTNET's in 1/240 of a module, so that its
+  // spaces and bar heights keep the USPS proportions exactly.
+  // A pattern in finer units (an ITF-14 in quarter modules) gets a view box
+  // in those units, so that its widths stay whole numbers.
+  const std::size_t unit = symbology == Symbology::kPostNet ? static_cast<std::size_t>(kPostNetGeometry.bar)
+                           : options.units_per_module > 1 ? static_cast<std::size_t>(options.units_per_module)
+                                                          : 1;
+  const Layout l = MakeLayout(symbology, pattern, options, unit);
   const bool with_text = !options.text.empty();
-  const std::size_t height = l.height + (with_text ? kTextBand : 0);
-  const double module_mm = options.module_px * 25.4 / options.dpi;
+  const std::size_t height = l.height + (with_text ? kTextBand * unit : 0);
+  const double unit_mm = options.module_px * 25.4 / options.dpi / static_cast<double>(unit);
 
   std::string svg;
   char buf[256];
@@ -52,41 +60,34 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%.4fmm\" height=\"%.4fmm\" "
                 "viewBox=\"0 0 %zu %zu\" shape-rendering=\"crispEdges\">\n",
-                static_cast<double>(l.width) * module_mm, static_cast<double>(height) * module_mm, l.width, height);
+                static_cast<double>(l.width) * unit_mm, static_cast<double>(height) * unit_mm, l.width, height);
   svg += buf;
   std::snprintf(buf, sizeof buf, "<rect x=\"0\" y=\"0\" width=\"%zu\" height=\"%zu\" fill=\"#fff\"/>\n", l.width,
                 height);
   svg += buf;
 
-  // One subpath per bar: move to its top left corner, then its width and
-  // height. Places in the pattern are in units; a unit is 1/units_per_module
-  // of a module, written exactly (at most 100 units a module: 4 decimals).
-  auto x_of = [&](std::size_t units) {
-    return static_cast<double>(l.left()) + static_cast<double>(units) / static_cast<double>(l.units_per_module);
-  };
+  // One subpath per bar: move to its top left corner, then its width and height.
   svg += "<path fill=\"#000\" d=\"";
   const std::size_t bottom = l.bar_bottom();
-  std::size_t at = 0;
+  ElementPlaces places(l);
   for (const Element& e : pattern.elements) {
+    const ElementPlaces::Place p = places.Next(e, options.addon_from);
     if (e.ink != Ink::kSpace) {
-      const bool addon = options.addon_from > 0 && at >= options.addon_from;
-      const std::size_t h = e.ink == Ink::kHalfBar ? l.half_height : addon ? l.bar_height - l.addon_drop : l.bar_height;
-      const double w = static_cast<double>(e.modules) / static_cast<double>(l.units_per_module);
-      std::snprintf(buf, sizeof buf, "M%.4g %zuh%.4gv%zuh-%.4gz", x_of(at), bottom - h, w, h, w);
+      const std::size_t h = e.ink == Ink::kHalfBar ? l.half_height : p.addon ? l.bar_height - l.addon_drop : l.bar_height;
+      std::snprintf(buf, sizeof buf, "M%zu %zuh%zuv%zuh-%zuz", p.x, bottom - h, p.width, h, p.width);
       svg += buf;
     }
-    at += e.modules;
   }
   if (l.bearer > 0) {
     // The bearer bars across the picture, and the frame's sides.
-    std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuz", l.bar_top() - l.bearer, l.width, l.bearer, l.width);
-    svg += buf;
-    std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuz", bottom, l.width, l.bearer, l.width);
+    const std::size_t above = l.bar_top() - l.bearer;
+    std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuzM0 %zuh%zuv%zuh-%zuz", above, l.width, l.bearer, l.width,
+                  bottom, l.width, l.bearer, l.width);
     svg += buf;
     if (l.frame > 0) {
       const std::size_t side = l.bar_height + 2 * l.bearer;
-      std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuzM%zu %zuh%zuv%zuh-%zuz", l.bar_top() - l.bearer, l.frame, side,
-                    l.frame, l.width - l.frame, l.bar_top() - l.bearer, l.frame, side, l.frame);
+      std::snprintf(buf, sizeof buf, "M0 %zuh%zuv%zuh-%zuzM%zu %zuh%zuv%zuh-%zuz", above, l.frame, side, l.frame,
+                    l.width - l.frame, above, l.frame, side, l.frame);
       svg += buf;
     }
   }
@@ -94,19 +95,24 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
 
   if (with_text) {
     std::snprintf(buf, sizeof buf,
-                  "<text x=\"%.1f\" y=\"%zu\" font-family=\"monospace\" font-size=\"8\" text-anchor=\"middle\">",
-                  static_cast<double>(l.width) / 2, l.height + kTextBand - 2);
+                  "<text x=\"%.1f\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" text-anchor=\"middle\">",
+                  static_cast<double>(l.width) / 2, l.height + (kTextBand - 2) * unit, 8 * unit);
     svg += buf;
     svg += XmlText(options.text);
     svg += "</text>\n";
   }
   if (options.addon_from > 0 && !options.addon_text.empty() && l.addon_drop > 0) {
     // The add-on's digits above its bars, centred on them.
+    ElementPlaces ends(l);
+    std::size_t from = 0, to = 0;
+    for (const Element& e : pattern.elements) {
+      const ElementPlaces::Place p = ends.Next(e, options.addon_from);
+      if (p.addon && from == 0) from = p.x;
+      to = p.x + p.width;
+    }
     std::snprintf(buf, sizeof buf,
-                  "<text x=\"%.4g\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" "
-                  "text-anchor=\"middle\">",
-                  (x_of(options.addon_from) + x_of(l.pattern_units)) / 2, l.bar_top() + l.addon_drop - 1,
-                  std::max<std::size_t>(1, l.addon_drop - 2));
+                  "<text x=\"%zu\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" text-anchor=\"middle\">",
+                  (from + to) / 2, l.bar_top() + l.addon_drop - unit, std::max(unit, l.addon_drop - 2 * unit));
     svg += buf;
     svg += XmlText(options.addon_text);
     svg += "</text>\n";

@@ -83,8 +83,8 @@ TEST(BearerBars, AboveAndBelowTheBarsAcrossTheQuietZones) {
                                       {.module_px = px, .height = height, .quiet = quiet, .margin = margin,
                                        .units_per_module = 2, .bearer = bearer, .bearer_frame = frame})};
     const std::size_t side = frame ? bearer : 0;
-    // 120.5 modules round up to 121.
-    EXPECT_EQ(pic.b.width, static_cast<std::size_t>((121 + 2 * quiet + 2 * side) * px));
+    // 120.5 modules at 2 pixels a module.
+    EXPECT_EQ(pic.b.width, static_cast<std::size_t>(241 + (2 * quiet + 2 * side) * px));
     EXPECT_EQ(pic.b.height, static_cast<std::size_t>((height + 2 * bearer + 2 * margin) * px));
     const std::size_t top = (margin + bearer) * px, bottom = top + height * px;
     for (std::size_t y = margin * px; y < top; ++y) EXPECT_TRUE(pic.RowAllBlack(y, 0, pic.b.width)) << y;

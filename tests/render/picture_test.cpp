@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -148,7 +149,6 @@ TEST(Svg, PathHoldsThePattern) {
   const Case cases[] = {
       {"UPC-E", Symbology::kUpcE, ".H2IF61-"},
       {"Codabar", Symbology::kCodabar, "A40156+B"},
-      {"POSTNET", Symbology::kPostNet, "*123455*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +164,55 @@ TEST(Svg, PathHoldsThePattern) {
     }
     EXPECT_EQ(modules, "00000" + p.ToModuleString() + "00000");
   }
+}
+
+// POSTNET pictures have the USPS geometry when a module (a bar's width) is
+// 0.020 inch: bars 0.020 ± 0.005 inch wide, 22 ± 2 to the inch, full bars
+// 0.125 ± 0.010 inch and half bars 0.050 ± 0.010 inch tall, quiet zones of
+// 1/8 inch at least. The SVG holds it exactly, the bitmap to whole pixels.
+TEST(Picture, PostNetHasTheUspsGeometry) {
+  struct Bar {
+    double x, width, height;  // inches
+  };
+  auto check = [](const std::vector<Bar>& bars, double picture_width, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(bars.size(), 2u + 5 * 6);  // "*123455*"
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_NEAR(bars[i].width, 0.020, 0.005) << "bar " << i;
+      EXPECT_TRUE(std::abs(bars[i].height - 0.125) <= 0.010 || std::abs(bars[i].height - 0.050) <= 0.010)
+          << "bar " << i << ": " << bars[i].height;
+      if (i > 0) EXPECT_NEAR(1 / (bars[i].x - bars[i - 1].x), 22, 2) << "bars to the inch at " << i;
+    }
+    EXPECT_GE(bars.front().x, 0.125 - 1e-9);
+    EXPECT_GE(picture_width - (bars.back().x + bars.back().width), 0.125 - 0.02 - 1e-9);
+  };
+  const r::Pattern p = Draw(Symbology::kPostNet, "*123455*");
+  for (int dpi : {300, 600}) {
+    // A module of 0.020 inch at this resolution.
+    const int px = dpi / 50;
+    const r::Bitmap b = r::RenderBitmap(Symbology::kPostNet, p, {.module_px = px, .margin = 0, .dpi = dpi});
+    std::vector<Bar> bars;
+    for (std::size_t x = 0; x < b.width; ++x) {
+      const std::size_t bottom = (b.height - 1) * b.width;
+      if (b.pixels[bottom + x] != 0 || (x > 0 && b.pixels[bottom + x - 1] == 0)) continue;
+      std::size_t end = x, top = b.height - 1;
+      while (end < b.width && b.pixels[bottom + end] == 0) ++end;
+      while (top > 0 && b.pixels[(top - 1) * b.width + x] == 0) --top;
+      bars.push_back({double(x) / dpi, double(end - x) / dpi, double(b.height - top) / dpi});
+    }
+    check(bars, double(b.width) / dpi, dpi == 300 ? "bitmap at 300 dpi" : "bitmap at 600 dpi");
+  }
+  const std::string svg = r::RenderSvg(Symbology::kPostNet, p, {.module_px = 6, .margin = 0, .dpi = 300});
+  const std::regex box(R"re(viewBox="0 0 (\d+) (\d+)")re"), bar(R"(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, box));
+  const double unit = 0.020 / 240;  // a module is 240 units of the view box
+  std::vector<Bar> bars;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it)
+    bars.push_back({std::stod((*it)[1]) * unit, std::stod((*it)[3]) * unit, std::stod((*it)[4]) * unit});
+  check(bars, std::stod(m[1]) * unit, "SVG");
+  EXPECT_NE(svg.find("width=\"" + std::to_string(std::stoul(m[1]) * 0.508 / 240).substr(0, 5)), std::string::npos)
+      << "the printed width, a module of 0.508 mm";
 }
 
 TEST(Svg, SizeAndText) {

@@ -1,0 +1,178 @@
+"""Kavrel's Calc add-in: the encoders as spreadsheet functions.
+
+A UNO component that Calc calls for =KV_CODE39(A2) and the rest. Each function
+turns its cell into the bytes the encoders read, calls the export of the
+Kavrel library that the extension carries (libkavrel.so on Linux x86-64,
+Kavrel.dll on Windows) through ctypes, and returns the glyph string. A text
+that the export refuses (the empty glyph string) and a character outside
+Latin-1 raise an exception, which Calc shows as the error value #VALUE!; an
+option combination that the library cannot draw shows as Err:502 (invalid
+argument).
+"""
+
+import ctypes
+import os
+import platform
+import struct
+import sys
+
+import uno
+import unohelper
+from com.sun.star.lang import IllegalArgumentException, XServiceInfo, XServiceName
+from com.sun.star.uno import RuntimeException
+from org.kavrel.calc import XBarcodeFunctions
+
+import kavrel_functions as table
+
+def _library_file():
+    """The Kavrel library of this platform, inside the extension."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")
+    if sys.platform == "win32":
+        sub = "windows_x86_64" if struct.calcsize("P") == 8 else "windows_x86"
+        return os.path.join(here, sub, "Kavrel.dll")
+    if sys.platform.startswith("linux") and platform.machine() in ("x86_64", "AMD64"):
+        return os.path.join(here, "linux_x86_64", "libkavrel.so")
+    raise RuntimeError("Kavrel: no library for %s %s in the extension"
+                       % (sys.platform, platform.machine()))
+
+
+class _Library:
+    """The exports, with the BSTR functions of the platform."""
+
+    def __init__(self, path):
+        if sys.platform == "win32":
+            # The encoders are __stdcall on 32-bit Windows; BSTRs are OLE's.
+            self._lib = ctypes.WinDLL(path)
+            bstr = ctypes.WinDLL("oleaut32")
+        else:
+            self._lib = ctypes.CDLL(path)
+            bstr = self._lib
+        self._alloc = bstr.SysAllocStringByteLen
+        self._alloc.argtypes = (ctypes.c_char_p, ctypes.c_uint)
+        self._alloc.restype = ctypes.c_void_p
+        self._length = bstr.SysStringByteLen
+        self._length.argtypes = (ctypes.c_void_p,)
+        self._length.restype = ctypes.c_uint
+        self._free = bstr.SysFreeString
+        self._free.argtypes = (ctypes.c_void_p,)
+        self._free.restype = None
+        self._exports = {}
+
+    def _export(self, name, option_count):
+        fn = self._exports.get(name)
+        if fn is None:
+            fn = getattr(self._lib, name)
+            fn.argtypes = (ctypes.c_void_p,) + (ctypes.c_short,) * option_count
+            fn.restype = ctypes.c_void_p
+            self._exports[name] = fn
+        return fn
+
+    def call(self, name, data, options=()):
+        """The export's glyph string for the bytes; None for a null result."""
+        fn = self._export(name, len(options))
+        arg = self._alloc(data, len(data))
+        if not arg:
+            raise MemoryError("no memory for the text")
+        try:
+            result = fn(arg, *options)
+        finally:
+            self._free(arg)
+        if not result:
+            return None
+        try:
+            return ctypes.string_at(result, self._length(result))
+        finally:
+            self._free(result)
+
+
+_library = None
+
+
+def _get_library():
+    global _library
+    if _library is None:
+        _library = _Library(_library_file())
+    return _library
+
+
+def text_bytes(text):
+    """The bytes that the encoders read for a cell's text: its Latin-1 bytes.
+
+    Calc hands the text argument as a string: an empty cell as "", a number as
+    the text of the cell's input line (its digits, with no decimals for a whole
+    number). Raises ValueError for a character outside Latin-1."""
+    if text is None:
+        return b""
+    try:
+        return text.encode("latin-1")
+    except UnicodeEncodeError as e:
+        raise ValueError("the character %r (U+%04X) is not in Latin-1"
+                         % (text[e.start], ord(text[e.start])))
+
+
+def flag(value, default):
+    """A TRUE/FALSE option: left out gives the default; a number is TRUE when
+    it is not 0 (Calc passes an empty cell as 0, so FALSE)."""
+    if value is None:
+        return default
+    if isinstance(value, (bool, int, float)):
+        return bool(value)
+    raise table.OptionError("TRUE or FALSE is needed, not %r" % (value,))
+
+
+def encode(function, text, *option_values):
+    """The glyph string of a function for a cell's value, as Calc text.
+
+    Raises ValueError for a refused text (so the cell shows an error value)
+    and table.OptionError for options that cannot be drawn."""
+    data = text_bytes(text)
+    flags = [flag(v, a.default) for v, a in zip(option_values, function.arguments[1:])]
+    options = function.options(*flags)
+    glyphs = _get_library().call(function.export, data, options)
+    if glyphs is None:
+        if data:
+            raise MemoryError("no memory for the glyph string")
+        return ""  # an empty cell draws nothing and is no error
+    if not glyphs:
+        raise ValueError("%s refuses this text" % function.name)
+    return glyphs.decode("latin-1")
+
+
+def _method(function):
+    def method(self, *args):
+        try:
+            return encode(function, *args)
+        except table.OptionError as e:
+            raise IllegalArgumentException(str(e), self, 1)
+        except Exception as e:
+            # Any other UNO exception makes the cell #VALUE!.
+            raise RuntimeException("%s: %s" % (function.name, e), self)
+    method.__name__ = function.name
+    return method
+
+
+class BarcodeFunctions(unohelper.Base, XBarcodeFunctions, XServiceName, XServiceInfo):
+    def __init__(self, ctx):
+        self.ctx = ctx
+
+    # XServiceName: Calc finds the configuration under this name.
+    def getServiceName(self):
+        return table.SERVICE
+
+    # XServiceInfo
+    def getImplementationName(self):
+        return table.IMPLEMENTATION
+
+    def supportsService(self, name):
+        return name in self.getSupportedServiceNames()
+
+    def getSupportedServiceNames(self):
+        return (table.SERVICE, "com.sun.star.sheet.AddIn")
+
+
+for _f in table.FUNCTIONS:
+    setattr(BarcodeFunctions, _f.name, _method(_f))
+
+g_ImplementationHelper = unohelper.ImplementationHelper()
+g_ImplementationHelper.addImplementation(
+    BarcodeFunctions, table.IMPLEMENTATION, (table.SERVICE, "com.sun.star.sheet.AddIn"))

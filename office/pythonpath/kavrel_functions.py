@@ -1,0 +1,181 @@
+"""The Calc functions of the Kavrel extension, one row per function.
+
+The build writes the type library (IDL), the Function Wizard's texts
+(CalcAddIns.xcu) and the component's registration from these rows, and the
+component reads them at run time to know which export each function calls, so
+a function's name, arguments and help are written once.
+
+This module is plain data: it imports nothing of LibreOffice.
+"""
+
+from dataclasses import dataclass, field
+from typing import Callable, Optional, Sequence, Tuple
+
+# The add-in's UNO names.
+MODULE = ("org", "kavrel", "calc")
+INTERFACE = "XBarcodeFunctions"
+IMPLEMENTATION = "org.kavrel.calc.BarcodeFunctions"
+SERVICE = "org.kavrel.calc.BarcodeFunctions"
+CATEGORY = "Add-In"
+
+
+class OptionError(ValueError):
+    """A combination of options that the library cannot draw."""
+
+
+@dataclass(frozen=True)
+class Argument:
+    name: str
+    help: str
+    # None: the text argument. Otherwise a TRUE/FALSE option and its value
+    # when the cell leaves it out.
+    default: Optional[bool] = None
+
+    @property
+    def identifier(self):
+        """The name in the type library, which allows no "_": fullAscii."""
+        head, *rest = self.name.split("_")
+        return head + "".join(word.capitalize() for word in rest)
+
+
+@dataclass(frozen=True)
+class Function:
+    name: str          # the name users type, and the method of the interface
+    export: str        # the C export it calls
+    description: str
+    font: str          # the font family the glyph string is set in
+    arguments: Sequence[Argument]
+    # The export's 16-bit option values for the TRUE/FALSE options given;
+    # raises OptionError for a combination that the export cannot draw.
+    options: Callable[..., Tuple[int, ...]] = field(default=lambda: ())
+
+
+TEXT_HELP = ("The data: a text, or a number (taken as its digits). Only "
+             "characters of Latin-1 can be encoded.")
+
+
+def _text(help_text=TEXT_HELP):
+    return Argument("text", help_text)
+
+
+def _code39_options(full_ascii, check):
+    if check and not full_ascii:
+        raise OptionError("the Code 39 check character needs full_ascii TRUE")
+    # The export: mode 1 is native, mode 0 full ASCII; check 1 adds the
+    # modulo-43 character in full ASCII only.
+    return (0 if full_ascii else 1, 1 if check else 0)
+
+
+FUNCTIONS = (
+    Function(
+        name="KV_CODE39", export="KV_OCode39", font="Kavrel Code 39",
+        description=("Code 39: the glyph string of the text, with start and "
+                     "stop, for the font Kavrel Code 39."),
+        arguments=(
+            _text(),
+            Argument("full_ascii",
+                     "TRUE draws every ASCII character (other characters as "
+                     "pairs); FALSE (the default) draws the 43 Code 39 "
+                     "characters and leaves the others out.", default=False),
+            Argument("check",
+                     "TRUE adds the modulo-43 check character (needs "
+                     "full_ascii TRUE); FALSE (the default) leaves it out.",
+                     default=False),
+        ),
+        options=_code39_options),
+    Function(
+        name="KV_CODE128", export="KV_Code128", font="Kavrel Code 128",
+        description=("Code 128 with the code sets chosen automatically: the "
+                     "glyph string of the text for the font Kavrel Code 128. "
+                     "A text beginning with \"/\" is a ready-made plan of "
+                     "code sets."),
+        arguments=(_text(),)),
+    Function(
+        name="KV_GS1128", export="KV_GS1128", font="Kavrel Code 128",
+        description=("GS1-128: element strings such as "
+                     "(01)09501101530003(17)270101(10)ABC123 (or with square "
+                     "brackets), each checked against its Application "
+                     "Identifier, as the Code 128 glyph string with FNC1, for "
+                     "the font Kavrel Code 128."),
+        arguments=(_text("The element strings, each AI in brackets."),)),
+    Function(
+        name="KV_GS1128TEXT", export="KV_GS1128Text", font="",
+        description=("The human-readable line of a GS1-128 symbol, "
+                     "(01) 09501101530003 (17) 270101, to print under the "
+                     "bars in an ordinary font."),
+        arguments=(_text("The element strings, each AI in brackets."),)),
+    Function(
+        name="KV_I2OF5", export="KV_OInter25", font="Kavrel ITF",
+        description=("Interleaved 2 of 5: the glyph string of the digits "
+                     "(a leading 0 makes their count even) for the font "
+                     "Kavrel ITF."),
+        arguments=(
+            _text("The digits: a text or a number."),
+            Argument("check",
+                     "TRUE (the default) adds the modulo-10 check digit; "
+                     "FALSE leaves it out.", default=True),
+        ),
+        options=lambda check: (1 if check else 0,)),
+    Function(
+        name="KV_POSTNET", export="KV_PostNet", font="Kavrel POSTNET",
+        description=("POSTNET: the glyph string of the digits with the "
+                     "correction digit, for the font Kavrel POSTNET."),
+        arguments=(_text("The ZIP code digits: a text or a number."),)),
+    Function(
+        name="KV_CODABAR", export="KV_Codabar", font="Kavrel Codabar",
+        description=("Codabar: start A, the text's Codabar characters, the "
+                     "modulo-16 check character and stop B, for the font "
+                     "Kavrel Codabar."),
+        arguments=(_text(),)),
+    Function(
+        name="KV_UPCA", export="KV_UPCA", font="Kavrel EAN UPC",
+        description=("UPC-A of 11 digits (the check digit is computed), for "
+                     "the font Kavrel EAN UPC."),
+        arguments=(_text("The 11 digits, without the check digit."),)),
+    Function(
+        name="KV_UPCE", export="KV_UPCE", font="Kavrel EAN UPC",
+        description=("UPC-E of 6 digits, number system 0 (the check digit "
+                     "is computed), for the font Kavrel EAN UPC."),
+        arguments=(_text("The 6 digits, without the check digit."),)),
+    Function(
+        name="KV_EAN13", export="KV_EAN13", font="Kavrel EAN UPC",
+        description=("EAN-13 of 12 digits (the check digit is computed), "
+                     "for the font Kavrel EAN UPC."),
+        arguments=(_text("The 12 digits, without the check digit."),)),
+    Function(
+        name="KV_EAN8", export="KV_EAN8", font="Kavrel EAN UPC",
+        description=("EAN-8 of 7 digits (the check digit is computed), for "
+                     "the font Kavrel EAN UPC."),
+        arguments=(_text("The 7 digits, without the check digit."),)),
+    Function(
+        name="KV_ITF14", export="KV_ITF14", font="Kavrel ITF",
+        description=("ITF-14, the shipping container code: 13 digits (the "
+                     "check digit is computed) or 14 (the check digit is "
+                     "verified), for the font Kavrel ITF."),
+        arguments=(_text("The 13 digits, or 14 with the check digit."),)),
+    Function(
+        name="KV_EAN2", export="KV_EAN2", font="Kavrel EAN UPC",
+        description=("The 2-digit add-on, to append to the glyph string of "
+                     "KV_EAN13, KV_UPCA or KV_UPCE: =KV_EAN13(A2)&KV_EAN2(B2). "
+                     "Font Kavrel EAN UPC."),
+        arguments=(_text("The 2 digits of the add-on."),)),
+    Function(
+        name="KV_EAN5", export="KV_EAN5", font="Kavrel EAN UPC",
+        description=("The 5-digit add-on (a book's price), to append to the "
+                     "glyph string of KV_EAN13, KV_UPCA or KV_UPCE: "
+                     "=KV_ISBN(A2)&KV_EAN5(B2). Font Kavrel EAN UPC."),
+        arguments=(_text("The 5 digits of the add-on."),)),
+    Function(
+        name="KV_ISBN", export="KV_ISBN", font="Kavrel EAN UPC",
+        description=("A book's ISBN-10 or ISBN-13, hyphens and spaces "
+                     "allowed, as the EAN-13 of prefix 978 or 979; a wrong "
+                     "check character is refused. Font Kavrel EAN UPC."),
+        arguments=(_text("The ISBN, with its check character."),)),
+)
+
+
+def find(name):
+    for f in FUNCTIONS:
+        if f.name == name:
+            return f
+    return None
