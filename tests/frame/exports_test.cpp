@@ -11,6 +11,7 @@
 #include "cases/export_cases.hpp"
 #include "kavrel/kavrel.h"
 #include "kavrel/symbology.hpp"
+#include "support/bstr.hpp"
 
 namespace {
 
@@ -60,7 +61,7 @@ BSTR Call(const ExportCase& c, BSTR arg) {
   return nullptr;
 }
 
-std::string Bytes(BSTR s) { return {reinterpret_cast<const char*>(s), SysStringByteLen(s)}; }
+constexpr auto Bytes = kavrel::testing::BstrBytes;
 
 TEST(Exports, LibraryExportsEveryFunctionByName) {
   ASSERT_TRUE(Kavrel().loaded()) << dlerror();
