@@ -9,6 +9,7 @@ were.
   calc_test.py install  --work DIR --oxt Kavrel.oxt
   calc_test.py formulas --work DIR --kavrel PATH --library libkavrel.so
   calc_test.py pdf      --work DIR --fonts FONT_DIR --example labels.fods
+  calc_test.py wizard   --work DIR --table office/pythonpath   (under the system's python3)
   calc_test.py remove   --work DIR
 
 The steps share the profile in DIR/profile: ctest runs install first and
@@ -281,6 +282,63 @@ def pdf(args):
     return 1 if failures else 0
 
 
+def wizard(args):
+    """What the Function Wizard shows: Calc's function descriptions, read
+    through a UNO connection, hold every function of the table with its
+    description and arguments."""
+    import time
+    import uno  # LibreOffice's Python bridge: this step runs under the system's Python
+    sys.path.insert(0, args.table)
+    import kavrel_functions as table
+    o = Office(args.work)
+    pipe = "kavrel-calc-test-%d" % os.getpid()
+    soffice = subprocess.Popen(["soffice", o.profile_arg, "--headless", "--norestore",
+                                "--accept=pipe,name=%s;urp;" % pipe],
+                               env=o.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    failures = []
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except Exception:
+                if time.monotonic() > deadline or soffice.poll() is not None:
+                    raise AssertionError("no UNO connection to soffice")
+                time.sleep(0.2)
+        descriptions = ctx.ServiceManager.createInstanceWithContext("com.sun.star.sheet.FunctionDescriptions", ctx)
+        shown = {}
+        for i in range(descriptions.getCount()):
+            d = {p.Name: p.Value for p in descriptions.getByIndex(i)}
+            shown[d["Name"]] = d
+        for f in table.FUNCTIONS:
+            d = shown.get(f.name)
+            if d is None:
+                failures.append("%s is not in the Function Wizard" % f.name)
+                continue
+            if d["Description"] != f.description:
+                failures.append("%s: described as %r" % (f.name, d["Description"]))
+            got = [(a.Name, a.Description, a.IsOptional) for a in d["Arguments"]]
+            want = [(a.name, a.help, a.default is not None) for a in f.arguments]
+            if got != want:
+                failures.append("%s: arguments %r, expected %r" % (f.name, got, want))
+        try:
+            ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
+        except Exception:
+            pass  # the bridge closes as the office ends
+        soffice.wait(timeout=60)
+    finally:
+        if soffice.poll() is None:
+            soffice.kill()
+            soffice.wait()
+    for f in failures:
+        print("FAIL", f)
+    print("%d functions in the Function Wizard, %d failures" % (len(table.FUNCTIONS), len(failures)))
+    return 1 if failures else 0
+
+
 def remove(args):
     o = Office(args.work)
     o.unopkg("remove", office.EXTENSION_ID)
@@ -313,16 +371,18 @@ def remove(args):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("step", choices=("install", "formulas", "pdf", "remove"))
+    p.add_argument("step", choices=("install", "formulas", "pdf", "wizard", "remove"))
     p.add_argument("--work", required=True)
     p.add_argument("--oxt")
     p.add_argument("--kavrel")
     p.add_argument("--library")
     p.add_argument("--fonts")
     p.add_argument("--example")
+    p.add_argument("--table")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    return {"install": install, "formulas": formulas, "pdf": pdf, "remove": remove}[args.step](args) or 0
+    steps = {"install": install, "formulas": formulas, "pdf": pdf, "wizard": wizard, "remove": remove}
+    return steps[args.step](args) or 0
 
 
 if __name__ == "__main__":
