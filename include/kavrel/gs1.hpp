@@ -83,10 +83,6 @@ std::string Gs1128Text(std::string_view text);
 inline constexpr std::size_t kGs1128MaxGlyphs = 157;
 inline constexpr std::size_t kGs1128MaxTextLength = 112;
 
-// Scratch units (16-bit) the exports ask for, whatever the length.
-std::optional<std::size_t> Gs1128ScratchUnits(std::size_t n) noexcept;
-std::optional<std::size_t> Gs1128TextScratchUnits(std::size_t n) noexcept;
-
 // What the exports write: the glyph string or the line, nothing when refused.
 void EncodeGs1128(std::string_view text, GlyphSink& out);
 void EncodeGs1128Text(std::string_view text, GlyphSink& out);

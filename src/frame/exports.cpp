@@ -100,12 +100,12 @@ KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text) {
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {
-  return RunEncoder(text, kavrel::Gs1128ScratchUnits,
+  return RunEncoder(text, Gs1128ScratchUnits,
                     [](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text) {
-  return RunEncoder(text, kavrel::Gs1128TextScratchUnits, kavrel::EncodeGs1128Text);
+  return RunEncoder(text, Gs1128TextScratchUnits, kavrel::EncodeGs1128Text);
 }
 
 // The EAN/UPC family beyond the four symbols: each refuses a text it cannot

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "kavrel/glyph_sink.hpp"
+#include "kavrel/gs1.hpp"
 
 namespace kavrel::frame {
 
@@ -28,6 +29,12 @@ constexpr std::optional<std::size_t> C128TestScratchUnits(std::size_t n) noexcep
 
 // Interleaved 2 of 5, POSTNET, Codabar and UPC/EAN: n + 4 units.
 constexpr std::optional<std::size_t> LinearScratchUnits(std::size_t n) noexcept { return CheckedLinear(1, n, 4); }
+
+// GS1-128 and its line: a fixed size, for their fixed bounds.
+constexpr std::optional<std::size_t> Gs1128ScratchUnits(std::size_t) noexcept { return (kGs1128MaxGlyphs + 1) / 2; }
+constexpr std::optional<std::size_t> Gs1128TextScratchUnits(std::size_t) noexcept {
+  return (kGs1128MaxTextLength + 1) / 2;
+}
 
 }  // namespace kavrel::frame
 

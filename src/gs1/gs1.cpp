@@ -384,10 +384,6 @@ std::string Gs1128(std::string_view text) { return EncodeGs1128(text).glyphs; }
 
 std::string Gs1128Text(std::string_view text) { return EncodeGs1128(text).human_readable; }
 
-std::optional<std::size_t> Gs1128ScratchUnits(std::size_t) noexcept { return (kGs1128MaxGlyphs + 1) / 2; }
-
-std::optional<std::size_t> Gs1128TextScratchUnits(std::size_t) noexcept { return (kGs1128MaxTextLength + 1) / 2; }
-
 void EncodeGs1128(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1128(text).glyphs); }
 
 void EncodeGs1128Text(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1128(text).human_readable); }

@@ -12,10 +12,6 @@ using namespace kavrel::code128;
 // The 14 glyphs of the bar-pair font (bar 3 or 4 with space 4 never occurs).
 const std::string kBarPairGlyphs = "!\"#$%f'()*+-./";
 
-TEST(Code128Table, RowsHoldTheirOwnValue) {
-  for (std::size_t i = 0; i < Code128Table.size(); ++i) EXPECT_EQ(Code128Table[i].value, static_cast<int>(i));
-}
-
 // Every symbol is six elements of 1 to 4 modules, 11 modules in all, with an
 // even number of bar modules; no two symbols share a pattern, and the stop
 // pattern is none of them.

@@ -9,6 +9,7 @@
 
 #include "code128/decoder.hpp"
 #include "code128/probe.hpp"
+#include "support/texts.hpp"
 
 namespace {
 
@@ -133,20 +134,7 @@ TEST(Code128, ScannersReadTheText) {
 }
 
 std::string RandomText(std::mt19937& rng, std::size_t max_length, bool extended) {
-  std::uniform_int_distribution<std::size_t> length(1, max_length);
-  std::uniform_int_distribution<int> kind(0, extended ? 11 : 9);
-  std::string t(length(rng), ' ');
-  for (char& c : t) {
-    auto pick = [&](int lo, int hi) { return static_cast<char>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
-    const int k = kind(rng);
-    if (k <= 3) c = pick('0', '9');
-    else if (k <= 5) c = pick(32, 95);
-    else if (k == 6) c = pick(96, 127);
-    else if (k == 7) c = pick(1, 31);
-    else if (k == 8) c = '/';
-    else if (k == 9) c = pick(1, 127);
-    else c = pick(128, 255);
-  }
+  std::string t = kavrel::testing::RandomCode128Text(rng, 1, max_length, extended);
   if (t[0] == '/') t[0] = 'S';  // a leading "/" would make it a ready-made plan
   return t;
 }

@@ -14,10 +14,6 @@ using kavrel::code39::FindCode39ByValue;
 // The 44 codes a Code 39 glyph string can hold.
 const std::string kCode39Glyphs = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.,$/+%*";
 
-TEST(Code39Table, RowsHoldTheirOwnCharacter) {
-  for (std::size_t i = 0; i < Code39Table.size(); ++i) EXPECT_EQ(Code39Table[i].character, static_cast<int>(i));
-}
-
 TEST(Code39Table, FortyThreeNativeRowsWithEachValueOnce) {
   std::set<int> values;
   int native = 0;

@@ -50,7 +50,7 @@ TEST(Code128Decode, KnownGlyphStrings) {
 // FNC4, so it judges the texts without extended characters.
 TEST(Code128Decode, PlannedTexts) {
   const std::string alphabet =
-      Bytes(1, 255) + kDigits + kDigits + kDigits + kDigits + "\t\r\nab///" + Bytes(1, 127) + Bytes(1, 127);
+      ByteRange(1, 255) + kDigits + kDigits + kDigits + kDigits + "\t\r\nab///" + ByteRange(1, 127) + ByteRange(1, 127);
   std::vector<std::string> texts = RandomTexts(128, 400, 1, 24, alphabet);
   for (const char* example : {"ABC", "12", "123", "1234", "12345", "A1234", "X1234567Y", "AB12CD", "ab\tcd",
                               "abc\x01", "\x01" "a\x01", "\x01" "ab", "HELLO\r\n", "1234\x01", "12345abc", "9",

@@ -33,7 +33,7 @@ std::string NativeReading(std::string_view glyphs) {
 // Native mode: random bytes 1 to 255, of which only the native characters
 // are drawn; at least one is always there.
 TEST(Code39Decode, Native) {
-  std::vector<std::string> texts = RandomTexts(39, 300, 0, 16, Bytes(1, 255));
+  std::vector<std::string> texts = RandomTexts(39, 300, 0, 16, ByteRange(1, 255));
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] += kNative[i % kNative.size()];
   for (const char* example : {"CODE39", "HELLO-1", "A*B", "code 39"}) texts.emplace_back(example);
   for (const std::string& text : texts) {
@@ -52,7 +52,7 @@ TEST(Code39Decode, Native) {
 // the text back, its check option checks the check character; zbar reads the
 // native characters that draw it.
 TEST(Code39Decode, FullAscii) {
-  std::vector<std::string> texts = RandomTexts(3939, 300, 1, 12, Bytes(1, 127));
+  std::vector<std::string> texts = RandomTexts(3939, 300, 1, 12, ByteRange(1, 127));
   for (const char* example : {"Code-39 %", "a$b", "{", "\x7F", "abc", "$5", "%", " ", "A B"}) texts.emplace_back(example);
   for (const std::string& text : texts) {
     SCOPED_TRACE(testing::PrintToString(text));

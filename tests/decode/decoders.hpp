@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kavrel/render.hpp"
+#include "support/texts.hpp"
 
 namespace kavrel::decode {
 
@@ -82,41 +83,12 @@ inline std::optional<std::string> ZbarRead(const render::Bitmap& b, zbar_symbol_
   return out;
 }
 
-// Random texts of a fixed seed: `count` texts of `min_len` to `max_len`
-// bytes, each byte drawn from `alphabet`.
-inline std::vector<std::string> RandomTexts(std::uint32_t seed, std::size_t count, std::size_t min_len,
-                                            std::size_t max_len, std::string_view alphabet) {
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<std::size_t> len(min_len, max_len);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  std::vector<std::string> out(count);
-  for (std::string& t : out) {
-    const std::size_t n = len(rng);
-    for (std::size_t i = 0; i < n; ++i) t += alphabet[pick(rng)];
-  }
-  return out;
-}
-
-// Every byte from `low` to `high`, with the ones in `without` left out.
-inline std::string Bytes(int low, int high, std::string_view without = {}) {
-  std::string out;
-  for (int c = low; c <= high; ++c)
-    if (without.find(static_cast<char>(c)) == std::string_view::npos) out += static_cast<char>(c);
-  return out;
-}
-
-inline const std::string kDigits = "0123456789";
-
-// The weighted modulo-10 check digit of a digit string: weight 3 on the last
-// digit and every second digit before it, as every symbology here uses it.
-inline char Mod10CheckDigit(std::string_view digits) {
-  int sum = 0, weight = 3;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    sum += (*it - '0') * weight;
-    weight = 4 - weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
+// The shared texts and the independent check digit.
+using testing::ByteRange;
+using testing::kDigits;
+using testing::Mod10CheckDigit;
+using testing::RandomDigits;
+using testing::RandomTexts;
 
 }  // namespace kavrel::decode
 

@@ -58,12 +58,6 @@ std::map<zbar::zbar_symbol_type_t, std::string> ZbarReadAll(const kavrel::render
   return found;
 }
 
-std::string RandomDigits(std::mt19937& rng, std::size_t n) {
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + digit(rng));
-  return s;
-}
 
 TEST(Itf14Decode, ReadAsFourteenDigits) {
   std::mt19937 rng(14);

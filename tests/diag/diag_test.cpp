@@ -11,12 +11,13 @@
 
 #include "diag/diag_cases.hpp"
 #include "kavrel/kavrel.h"
+#include "support/bstr.hpp"
 
 namespace {
 
 using namespace kavrel::cases;
 
-std::string Bytes(BSTR s) { return {reinterpret_cast<const char*>(s), SysStringByteLen(s)}; }
+constexpr auto Bytes = kavrel::testing::BstrBytes;
 
 TEST(Diag, ITestReturns1997) { EXPECT_EQ(KV_ITest(), 1997); }
 

@@ -10,6 +10,7 @@
 
 #include "kavrel/kavrel.h"
 #include "kavrel/symbology.hpp"
+#include "support/bstr.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ ExportCall ExportOf(std::string_view name) {
 std::string CallExport(const ExportCall& call, std::string_view text, const EncodeOptions& options) {
   BSTR arg = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
   BSTR result = call(arg, options);
-  std::string bytes = result ? std::string(reinterpret_cast<const char*>(result), SysStringByteLen(result)) : "null";
+  std::string bytes = result ? kavrel::testing::BstrBytes(result) : "null";
   SysFreeString(result);
   SysFreeString(arg);
   return bytes;

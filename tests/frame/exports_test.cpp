@@ -9,6 +9,7 @@
 
 #include "cases/export_cases.hpp"
 #include "kavrel/kavrel.h"
+#include "support/bstr.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ BSTR Call(const ExportCase& c, BSTR arg) {
   return nullptr;
 }
 
-std::string Bytes(BSTR s) { return {reinterpret_cast<const char*>(s), SysStringByteLen(s)}; }
+constexpr auto Bytes = kavrel::testing::BstrBytes;
 
 TEST(Exports, LibraryExportsEveryFunctionByName) {
   ASSERT_TRUE(Kavrel().loaded()) << dlerror();

@@ -13,6 +13,7 @@
 #include "kavrel/upcean.hpp"
 #include "peers/zint.hpp"
 #include "pattern/font_modules.hpp"
+#include "support/texts.hpp"
 
 namespace {
 
@@ -30,12 +31,7 @@ char Gs1Check(std::string_view digits) {
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-std::string RandomDigits(std::mt19937& rng, std::size_t n) {
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + digit(rng));
-  return s;
-}
+using kavrel::testing::RandomDigits;
 
 // A row: what a function gives for a text. Accepted rows name the glyph
 // string, refused ones a piece of the reason and the right check character.

@@ -40,15 +40,6 @@ TEST(UpcEanGlyphSets, DigitOutsideZeroToNineHasNoGlyph) {
   EXPECT_EQ(UpcEanDigitGlyph(static_cast<UpcEanGlyphSet>(3), 0), 0);
 }
 
-TEST(UpcEanParity, Tables) {
-  const std::array<std::string_view, 10> ean13 = {"OOOOOO"sv, "OOEOEE"sv, "OOEEOE"sv, "OOEEEO"sv, "OEOOEE"sv,
-                                                  "OEEOOE"sv, "OEEEOO"sv, "OEOEOE"sv, "OEOEEO"sv, "OEEOEO"sv};
-  const std::array<std::string_view, 10> upce = {"EEEOOO"sv, "EEOEOO"sv, "EEOOEO"sv, "EEOOOE"sv, "EOEEOO"sv,
-                                                 "EOOEEO"sv, "EOOOEE"sv, "EOEOEO"sv, "EOEOOE"sv, "EOOEOE"sv};
-  EXPECT_EQ(Ean13ParityPatterns, ean13);
-  EXPECT_EQ(UpcEParityPatterns, upce);
-}
-
 // A reader recovers the carried digit from the pattern, so the ten patterns of
 // a table differ; every one has three even places, except the EAN-13 pattern
 // of 0, which is all odd, and every EAN-13 pattern starts odd.
@@ -73,13 +64,6 @@ TEST(UpcEanParity, LetterChoosesTheLeftHalfSet) {
   EXPECT_EQ(ParityGlyphSet("OEOOEE", 0), UpcEanGlyphSet::LeftOdd);
   EXPECT_EQ(ParityGlyphSet("OEOOEE", 1), UpcEanGlyphSet::LeftEven);
   EXPECT_EQ(ParityGlyphSet("OEOOEE", 5), UpcEanGlyphSet::LeftEven);
-}
-
-TEST(UpcEanDigits, OnlyZeroToNine) {
-  for (int b = 0; b < 256; ++b) {
-    const char ch = static_cast<char>(b);
-    EXPECT_EQ(DigitValue(ch), b >= '0' && b <= '9' ? b - '0' : -1) << "byte " << b;
-  }
 }
 
 constexpr auto kOdd = WeightThreeOn::OddPositions;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "upcean/upcean_tables.hpp"
+#include "support/texts.hpp"
 
 namespace {
 
@@ -99,13 +100,7 @@ TEST(UpcEan, FitsTheScratchBuffer) {
   }
 }
 
-std::string RandomText(std::mt19937& rng, std::size_t length, bool digits_only) {
-  std::uniform_int_distribution<int> digit('0', '9');
-  std::uniform_int_distribution<int> byte(1, 255);
-  std::string text(length, '0');
-  for (char& ch : text) ch = static_cast<char>(digits_only ? digit(rng) : byte(rng));
-  return text;
-}
+using kavrel::testing::RandomText;
 
 // Whatever the bytes, UPC-A draws guard, one glyph per digit, centre guard,
 // check glyph and guard: 15 glyphs less one for each non-digit, in the order
