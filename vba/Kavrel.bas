@@ -17,6 +17,20 @@ Attribute VB_Name = "Kavrel"
 ' convention"). KavrelSqrt below calls KavrelSquareRoot from either.
 Option Explicit
 
+' The family names of the Kavrel barcode fonts, for the cells that show the
+' glyph strings (a space on each side gives the quiet zones):
+'     Range("B1").Value = " " & KV_Code128(Range("A1").Value) & " "
+'     Range("B1").Font.Name = KAVREL_FONT_CODE128
+'     Range("B1").Font.Size = 36   ' a module of 0.254 mm: 3 dots at 300 dpi
+'     Range("B1").WrapText = False
+Public Const KAVREL_FONT_CODE39 As String = "Kavrel Code 39"
+Public Const KAVREL_FONT_CODE128 As String = "Kavrel Code 128"
+Public Const KAVREL_FONT_ITF As String = "Kavrel ITF"
+Public Const KAVREL_FONT_ITF14 As String = "Kavrel ITF-14"
+Public Const KAVREL_FONT_CODABAR As String = "Kavrel Codabar"
+Public Const KAVREL_FONT_EAN_UPC As String = "Kavrel EAN UPC"
+Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
+
 #If VBA7 Then
 
 ' Code 39. Mode 1: native characters, no check character; mode 0 and

@@ -97,7 +97,10 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
 std::uint32_t CodePointOfByte(unsigned char byte) noexcept;
 
 // The font size at which a module is a whole number of printer dots, nearest
-// the X-dimension asked.
+// the X-dimension asked, and within the symbology's limits where it has them
+// (Code 128 at least 0.19 mm; EAN/UPC 80 % to 200 % of 0.33 mm; POSTNET bars
+// 0.015 to 0.025 inch): an X-dimension asked outside them is said, and the
+// nearest whole dots inside them given.
 struct FontSize {
   double points;     // the font size
   int dots;          // printer dots a module

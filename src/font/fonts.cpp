@@ -257,13 +257,21 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm) {
   if (module_mm == 0) module_mm = family.nominal_module_mm;
   if (!(module_mm >= 0.01 && module_mm <= 10)) throw std::invalid_argument("kavrel: the module is 0.01 to 10 mm");
   FontSize s{};
-  s.dots = std::max(1, static_cast<int>(std::lround(module_mm / 25.4 * dpi)));
+  // The nearest whole number of dots, moved inside the symbology's limits
+  // when it falls outside them.
+  const double dots_per_mm = dpi / 25.4;
+  constexpr double kEps = 1e-9;
+  s.dots = std::max(1, static_cast<int>(std::lround(module_mm * dots_per_mm)));
+  if (family.min_module_mm > 0 && s.dots / dots_per_mm < family.min_module_mm - kEps)
+    s.dots = static_cast<int>(std::ceil(family.min_module_mm * dots_per_mm - kEps));
+  if (family.max_module_mm > 0 && s.dots / dots_per_mm > family.max_module_mm + kEps)
+    s.dots = std::max(1, static_cast<int>(std::floor(family.max_module_mm * dots_per_mm + kEps)));
   // A module of `dots` dots is dots / dpi inches, 72 points to the inch, and
   // bar_units of the 2000 units of the font size.
   s.points = s.dots * 72.0 / dpi * kUnitsPerEm / family.bar_units;
-  s.module_mm = s.dots * 25.4 / dpi;
-  s.below_limit = family.min_module_mm > 0 && module_mm < family.min_module_mm - 1e-9;
-  s.above_limit = family.max_module_mm > 0 && module_mm > family.max_module_mm + 1e-9;
+  s.module_mm = s.dots / dots_per_mm;
+  s.below_limit = family.min_module_mm > 0 && module_mm < family.min_module_mm - kEps;
+  s.above_limit = family.max_module_mm > 0 && module_mm > family.max_module_mm + kEps;
   return s;
 }
 

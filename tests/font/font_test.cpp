@@ -382,6 +382,22 @@ TEST(FontOptions, ReductionAndHeight) {
     EXPECT_THROW(BuildFont(code39, bad), std::invalid_argument);
 }
 
+// The VBA module names every family, as its constants, and nothing else.
+TEST(FontFamilies, TheVbaModuleNamesThem) {
+  std::ifstream in(std::filesystem::path(KAVREL_SOURCE_DIR) / "vba" / "Kavrel.bas");
+  ASSERT_TRUE(in) << "vba/Kavrel.bas";
+  std::set<std::string> constants, families;
+  const std::string head = "Public Const KAVREL_FONT_";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) != 0) continue;
+    const std::size_t open = line.find('"'), close = line.rfind('"');
+    ASSERT_TRUE(open != std::string::npos && close > open) << line;
+    constants.insert(line.substr(open + 1, close - open - 1));
+  }
+  for (const Family& f : Families()) families.insert(std::string(f.name));
+  EXPECT_EQ(constants, families);
+}
+
 TEST(FontFamilies, FoundByEveryName) {
   struct Case {
     const char* name;
@@ -420,12 +436,14 @@ TEST(FontSize, WholeDotsNearestTheModuleAsked) {
       {"code128", 300, 0, 36, 3, false, false},        // 0.254 mm
       {"code128", 600, 0, 36, 6, false, false},
       {"code128", 203, 0, 2 * 72.0 / 203 * 50, 2, false, false},  // 35.47 pt
-      {"code128", 300, 0.17, 24, 2, true, false},       // below 0.19 mm
+      {"code128", 300, 0.17, 36, 3, true, false},       // below 0.19 mm: 3 dots, the fewest above it
+      {"code128", 300, 0.19, 36, 3, false, false},      // 2.24 dots: 2 would be below 0.19 mm
       {"code39", 300, 0.17, 24, 2, false, false},       // no least X-dimension known
       {"eanupc", 300, 0, 60, 4, false, false},          // 0.33 mm: 3.9 dots
       {"eanupc", 600, 0, 60, 8, false, false},
-      {"eanupc", 300, 0.2, 30, 2, true, false},         // below 80 % of 0.33 mm
-      {"eanupc", 300, 0.7, 120, 8, false, true},        // above 200 %
+      {"eanupc", 300, 0.2, 60, 4, true, false},         // below 80 % of 0.33 mm
+      {"eanupc", 300, 0.264, 60, 4, false, false},      // 3 dots would be 77 %
+      {"eanupc", 300, 0.7, 105, 7, false, true},        // above 200 %: 8 dots would be 205 %
       {"postnet", 300, 0, 12, 6, false, false},         // 0.020 inch bars
       {"postnet", 600, 0, 12, 12, false, false},
       {"itf", 1200, 0.01, 3, 1, false, false},          // never below one dot
