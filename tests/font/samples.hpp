@@ -14,6 +14,7 @@
 #include "kavrel/code39.hpp"
 #include "kavrel/ean_family.hpp"
 #include "kavrel/font.hpp"
+#include "kavrel/gs1.hpp"
 #include "kavrel/inter25.hpp"
 #include "kavrel/postnet.hpp"
 #include "kavrel/upcean.hpp"
@@ -58,6 +59,10 @@ inline std::vector<Sample> Samples() {
        .zxing = "96385074", .zbar = "96385074"},
       {.name = "UPC-E", .family = "eanupc", .glyphs = kavrel::UpcE("425261"), .reader = Reader::kUpcE,
        .zxing = "04252614", .zbar = "04252614"},
+      {.name = "GS1-128", .family = "code128", .glyphs = kavrel::Gs1128("(01)09501101530003(17)270101"),
+       .reader = Reader::kCode128, .zxing = "010950110153000317270101", .zbar = "010950110153000317270101"},
+      {.name = "ITF-14", .family = "itf", .glyphs = kavrel::Itf14("1540014128876").glyphs, .reader = Reader::kItf,
+       .zxing = "15400141288763", .zbar = "15400141288763"},
       {.name = "POSTNET", .family = "postnet", .glyphs = kavrel::PostNet("12345-6789"), .reader = Reader::kPostNet,
        .zxing = "", .zbar = "1234567895"},
   };
