@@ -160,6 +160,22 @@ TEST_F(ToolIo, FailuresAreReported) {
   for (const Case& c : cases) Check(c, Sh(c.script));
 }
 
+// The output is written in large blocks, yet a program that feeds the tool
+// one line at a time gets each answer before it sends the next; and a
+// terminal on standard error shows the progress of a long batch.
+TEST_F(ToolIo, LinesAndProgress) {
+  const Case cases[] = {
+      {.name = "an answer before the next text is sent",
+       .script = "{ echo A; sleep 3; echo B; } | $K code39 | { timeout 2 head -n 1; echo ---; cat; }",
+       .out = "*A*\n---\n*B*\n"},
+      {.name = "progress on a terminal, never in the output",
+       .script = "script -qec \"seq 2500 | $K postnet >out.txt\" /dev/null | tr '\\r' '\\n' | grep -c 'kavrel: 2000 lines';"
+                 " wc -l <out.txt",
+       .out = "1\n2500\n"},
+  };
+  for (const Case& c : cases) Check(c, Sh(c.script));
+}
+
 // Memory running out: while reading a very long line (an error that ends the
 // run, never the end of the input), and inside an encoder (that line alone).
 TEST_F(ToolIo, OutOfMemory) {
