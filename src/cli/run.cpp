@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -101,9 +102,8 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
   // The exports read a text up to its first zero byte; so does the tool.
   text = text.substr(0, text.find('\0'));
 
-  encoding_.Clear();
   try {
-    cmd_.encode(text, opt_, encoding_);
+    EncodeText(cmd_, text, opt_, encoding_);
   } catch (const std::bad_alloc&) {
     say_.Say(line, "out of memory");
     return Empty();
@@ -129,9 +129,18 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     out_.Write(glyphs);
   }
   out_.Put('\n');
+  // The glyph string is printed as the exports give it, and standard error
+  // says what will not scan.
+  int status = kOk;
+  for (const Notice& notice : encoding_.notices) {
+    const bool native = (cmd_.options & kFullAsciiOptions) != 0 && !opt_.full_ascii;
+    const char* hint = notice.kind == NoticeKind::kLeftOut && native ? "; use --full-ascii" : "";
+    say_.Say(line, "%s%s", Describe(notice).c_str(), hint);
+    status = kRefused;
+  }
   // A picture is drawn only when its glyph string was written.
-  if ((opt_.svg || opt_.png) && out_.Flush()) return Draw(text, glyphs, line);
-  return kOk;
+  if ((opt_.svg || opt_.png) && out_.Flush()) status = std::max(status, Draw(text, glyphs, line));
+  return status;
 }
 
 int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t line) {
