@@ -68,7 +68,8 @@ class Encoder {
       : cmd_(command), opt_(options), out_(out), say_(say) {}
 
   // Encodes one text (line 0: the TEXT argument), writes its line of output
-  // and draws it when asked; the status of the text.
+  // and draws it when asked; the status of the text. An empty line of a batch
+  // stays an empty line; one that is to be drawn is encoded like any text.
   int Line(std::string_view raw, std::size_t line);
 
  private:
@@ -87,7 +88,7 @@ class Encoder {
 };
 
 int Encoder::Line(std::string_view raw, std::size_t line) {
-  if (raw.empty() && line > 0) {  // an empty line stays an empty line
+  if (raw.empty() && line > 0 && !opt_.svg && !opt_.png) {
     out_.Put('\n');
     return kOk;
   }
