@@ -24,16 +24,29 @@ class Reporter {
   Reporter(std::FILE* err, std::string_view command, bool progress)
       : err_(err), command_(command), progress_(progress) {}
 
-  // A message about the text on line `line` (0: the TEXT argument).
+  // A message about the text on line `line` (0: the TEXT argument), written
+  // in one piece so that messages of processes sharing standard error never
+  // interleave within a line.
   [[gnu::format(printf, 3, 4)]] void Say(std::size_t line, const char* format, ...) {
     Clear();
-    std::fprintf(err_, "kavrel %.*s: ", static_cast<int>(command_.size()), command_.data());
-    if (line > 0) std::fprintf(err_, "line %zu: ", line);
+    std::string& m = message_;
+    m.assign("kavrel ").append(command_).append(": ");
+    if (line > 0) m.append("line ").append(std::to_string(line)).append(": ");
     va_list args;
     va_start(args, format);
-    std::vfprintf(err_, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    std::fputc('\n', err_);
+    if (n > 0) {
+      const std::size_t at = m.size();
+      m.resize(at + static_cast<std::size_t>(n) + 1);
+      std::vsnprintf(m.data() + at, static_cast<std::size_t>(n) + 1, format, again);
+      m.pop_back();  // vsnprintf's zero byte
+    }
+    va_end(again);
+    m += '\n';
+    std::fwrite(m.data(), 1, m.size(), err_);
   }
 
   void Count(std::size_t line) {
@@ -52,6 +65,7 @@ class Reporter {
   std::string_view command_;
   bool progress_;
   bool dirty_ = false;
+  std::string message_;  // reused from message to message
 };
 
 // A message thrown by the renderer, without a "kavrel: " of its own.
