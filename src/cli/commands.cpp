@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cli/font_commands.hpp"
 #include "kavrel/kavrel.hpp"
@@ -23,54 +25,68 @@ void IntoBuffer(Encoding& out, std::optional<std::size_t> bound, Encode&& encode
   out.glyphs = sink.view();
 }
 
-// The glyph string of a result into the reused buffer, and the add-on's
-// after it when --addon asks for one; or the refusal of either.
-void FromResult(const CodeResult& r, const Options& o, Encoding& out) {
+constexpr unsigned kEncoder = kTextOptions | kDrawOptions;
+
+// Encodes through the symbology's row, with its report (the notices of
+// characters that are not digits, ...).
+void ThroughRow(Symbology symbology, std::string_view text, Encoding& out) {
+  const SymbologyRow& row = RowOf(symbology);
+  IntoBuffer(out, row.max_glyphs(text.size()), [&](GlyphSink& s) { row.encode(text, {}, s, out.report); });
+  out.refusal.swap(out.report.refusal);
+  out.notices.swap(out.report.notices);
+}
+
+// Appends the add-on --addon asks for, or refuses the text for it.
+void WithAddOn(const Options& o, Encoding& out) {
+  if (!o.addon || !out.refusal.empty()) return;
+  const CodeResult addon = AddOn(*o.addon);
+  if (!addon.ok()) {
+    out.refusal = "the add-on " + addon.refusal;
+    out.glyphs = {};
+    return;
+  }
+  const std::size_t main = out.glyphs.size();
+  if (out.buffer.size() < main + addon.glyphs.size()) {
+    // The glyphs may stand in the buffer itself: keep them across the growth.
+    const std::string kept(out.glyphs);
+    out.buffer.resize(main + addon.glyphs.size());
+    std::copy(kept.begin(), kept.end(), out.buffer.begin());
+  } else if (out.glyphs.data() != out.buffer.data()) {
+    std::copy(out.glyphs.begin(), out.glyphs.end(), out.buffer.begin());
+  }
+  std::copy(addon.glyphs.begin(), addon.glyphs.end(), out.buffer.begin() + static_cast<std::ptrdiff_t>(main));
+  out.glyphs = std::string_view(out.buffer.data(), main + addon.glyphs.size());
+  out.addon_at = main;
+  out.addon = addon.digits;
+}
+
+// The glyph string of a result into the reused buffer, or its refusal.
+void FromResult(const CodeResult& r, Encoding& out) {
   if (!r.ok()) {
     out.refusal = r.refusal;
     return;
   }
-  std::size_t size = r.glyphs.size();
-  CodeResult addon;
-  if (o.addon) {
-    addon = AddOn(*o.addon);
-    if (!addon.ok()) {
-      out.refusal = "the add-on " + addon.refusal;
-      return;
-    }
-    size += addon.glyphs.size();
-  }
-  if (out.buffer.size() < size) out.buffer.resize(size);
+  if (out.buffer.size() < r.glyphs.size()) out.buffer.resize(r.glyphs.size());
   std::copy(r.glyphs.begin(), r.glyphs.end(), out.buffer.begin());
-  std::copy(addon.glyphs.begin(), addon.glyphs.end(), out.buffer.begin() + static_cast<std::ptrdiff_t>(r.glyphs.size()));
-  out.glyphs = std::string_view(out.buffer.data(), size);
-  if (o.addon) {
-    out.addon_at = r.glyphs.size();
-    out.addon = addon.digits;
-  }
+  out.glyphs = std::string_view(out.buffer.data(), r.glyphs.size());
 }
 
-constexpr unsigned kEncoder = kTextOptions | kDrawOptions;
+// UPC-A, UPC-E, EAN-13 and EAN-8 as the tool takes them: the short form
+// through the row, as the exports draw it; the full code (UPC-E: a UPC-A
+// number) checked first.
+template <CodeResult (*Checked)(std::string_view), Symbology kSymbology, std::size_t kShort>
+void FullOrShort(std::string_view t, const Options& o, Encoding& e) {
+  if (t.size() == kShort) {
+    ThroughRow(kSymbology, t, e);
+  } else {
+    FromResult(Checked(t), e);
+  }
+  WithAddOn(o, e);
+}
 
+// Commands beyond the symbology table, and commands of it that do more than
+// their row.
 constexpr Command kCommandRows[] = {
-    {.name = "code39",
-     .summary = "Code 39; --full-ascii draws every ASCII character, --check adds the mod-43 check (full ASCII only)",
-     .options = kEncoder | kCode39Options,
-     .symbology = Symbology::kCode39,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           IntoBuffer(e, Code39MaxGlyphs(t.size()), [&](GlyphSink& s) {
-             EncodeCode39(t, {.full_ascii = o.full_ascii, .check = o.check}, s);
-           });
-         }},
-    {.name = "code128",
-     .summary = "Code 128, code sets chosen automatically; a text beginning with \"/\" is a ready-made plan",
-     .options = kEncoder,
-     .symbology = Symbology::kCode128,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, Code128MaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeCode128(t, s); });
-         }},
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,
@@ -78,68 +94,49 @@ constexpr Command kCommandRows[] = {
          [](std::string_view t, const Options&, Encoding& e) {
            IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
          }},
-    {.name = "i2of5",
-     .summary = "Interleaved 2 of 5 with its check digit; --no-check leaves it out",
-     .options = kEncoder | kInter25Options,
-     .symbology = Symbology::kInter25,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           IntoBuffer(e, Inter25MaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeInter25(t, {.check = !o.no_check}, s); });
-         }},
-    {.name = "postnet",
-     .summary = "POSTNET with its correction digit",
-     .options = kEncoder,
-     .symbology = Symbology::kPostNet,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, PostNetMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodePostNet(t, s); });
-         }},
-    {.name = "codabar",
-     .summary = "Codabar, start A, stop B, mod-16 check",
-     .options = kEncoder,
-     .symbology = Symbology::kCodabar,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, CodabarMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeCodabar(t, s); });
-         }},
     {.name = "upca",
      .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
      .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kUpcA,
-     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedUpcA(t), o, e); }},
+     .encode = FullOrShort<CheckedUpcA, Symbology::kUpcA, 11>},
     {.name = "upce",
      .summary = "UPC-E of 6 digits, number system 0; or a UPC-A number of 11 or 12 digits, compressed",
      .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kUpcE,
-     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedUpcE(t), o, e); }},
+     .encode = FullOrShort<CheckedUpcE, Symbology::kUpcE, 6>},
     {.name = "ean13",
-     .summary = "EAN-13 of 12 digits, or 13 (the check digit is verified)",
+     .summary = "EAN-13 of 12 digits (the check digit is computed), or 13 (it is verified)",
      .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kEan13,
-     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedEan13(t), o, e); }},
+     .encode = FullOrShort<CheckedEan13, Symbology::kEan13, 12>},
     {.name = "ean8",
-     .summary = "EAN-8 of 7 digits, or 8 (the check digit is verified)",
+     .summary = "EAN-8 of 7 digits (the check digit is computed), or 8 (it is verified)",
      .options = kEncoder,
      .symbology = Symbology::kEan8,
-     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(CheckedEan8(t), o, e); }},
+     .encode = FullOrShort<CheckedEan8, Symbology::kEan8, 7>},
     {.name = "isbn",
      .summary = "an ISBN-10 or ISBN-13 (hyphens allowed) as its EAN-13 of prefix 978 or 979",
      .options = kEncoder | kAddOnOptions,
      .symbology = Symbology::kIsbn,
-     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Isbn(t), o, e); }},
+     .encode =
+         [](std::string_view t, const Options& o, Encoding& e) {
+           FromResult(Isbn(t), e);
+           WithAddOn(o, e);
+         }},
     {.name = "issn",
      .summary = "an ISSN as its EAN-13 of prefix 977; --variant NN the issue variant",
      .options = kEncoder | kAddOnOptions | kIssnOptions,
      .symbology = Symbology::kEan13,
      .encode =
          [](std::string_view t, const Options& o, Encoding& e) {
-           FromResult(Issn(t, o.variant ? std::string_view(*o.variant) : std::string_view("00")), o, e);
+           FromResult(Issn(t, o.variant ? std::string_view(*o.variant) : std::string_view("00")), e);
+           WithAddOn(o, e);
          }},
     {.name = "itf14",
      .summary = "ITF-14 of 13 digits, or 14 (the check digit is verified); drawn with bearer bars",
      .options = kEncoder | kItf14Options,
      .symbology = Symbology::kItf14,
-     .encode = [](std::string_view t, const Options& o, Encoding& e) { FromResult(Itf14(t), o, e); }},
+     .encode = [](std::string_view t, const Options&, Encoding& e) { FromResult(Itf14(t), e); }},
     {.name = "font",
      .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all of them",
      .options = kFontOptions,
@@ -150,14 +147,69 @@ constexpr Command kCommandRows[] = {
      .run = RunFontSize},
 };
 
+// The help line of a row: its title and the options it reads.
+std::string Summary(const SymbologyRow& row) {
+  std::string s(row.title);
+  if (row.options & kFullAsciiOption) s += "; --full-ascii draws every ASCII character";
+  if (row.options & kCheckOption) s += row.check_by_default ? "; --no-check leaves the check out" : "; --check adds the check";
+  return s;
+}
+
+struct CommandList {
+  std::vector<std::string> summaries;  // the storage of the rows' summaries
+  std::vector<Command> commands;
+
+  CommandList() {
+    const std::span<const SymbologyRow> rows = Symbologies();
+    summaries.reserve(rows.size());
+    for (const SymbologyRow& row : rows) {
+      unsigned options = kEncoder;
+      if (row.options & kFullAsciiOption) options |= kFullAsciiOptions;
+      if (row.options & kCheckOption) options |= row.check_by_default ? kNoCheckOptions : kCheckOptions;
+      summaries.push_back(Summary(row));
+      commands.push_back(
+          Command{.name = row.name, .summary = summaries.back(), .options = options, .symbology = row.symbology});
+    }
+    for (const Command& c : kCommandRows) {
+      Command* same = nullptr;
+      for (Command& have : commands)
+        if (have.name == c.name) same = &have;
+      if (same != nullptr) {
+        *same = c;
+      } else {
+        commands.push_back(c);
+      }
+    }
+  }
+};
+
 }  // namespace
 
-const std::span<const Command> kCommands(kCommandRows);
+std::span<const Command> Commands() {
+  static const CommandList list;
+  return list.commands;
+}
 
-const Command* FindCommand(std::string_view name) noexcept {
-  for (const Command& c : kCommands)
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : Commands())
     if (c.name == name) return &c;
   return nullptr;
+}
+
+void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
+  out.Clear();
+  if (command.encode != nullptr) {
+    command.encode(text, options, out);
+    return;
+  }
+  const SymbologyRow& row = RowOf(*command.symbology);
+  EncodeOptions eo{.full_ascii = options.full_ascii};
+  if (options.check) eo.check = true;
+  if (options.no_check) eo.check = false;
+  IntoBuffer(out, row.max_glyphs(text.size()), [&](GlyphSink& s) { row.encode(text, eo, s, out.report); });
+  // Swapped, not copied: the buffers go round between the report and the result.
+  out.refusal.swap(out.report.refusal);
+  out.notices.swap(out.report.notices);
 }
 
 }  // namespace kavrel::cli

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kavrel/postnet.hpp"
+#include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
 
 namespace kavrel::render {
@@ -46,7 +47,8 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
   // spaces and bar heights keep the USPS proportions exactly.
   // A pattern in finer units (an ITF-14 in quarter modules) gets a view box
   // in those units, so that its widths stay whole numbers.
-  const std::size_t unit = symbology == Symbology::kPostNet ? static_cast<std::size_t>(kPostNetGeometry.bar)
+  const PostNetGeometry* geometry = RowOf(symbology).geometry;
+  const std::size_t unit = geometry != nullptr            ? static_cast<std::size_t>(geometry->bar)
                            : options.units_per_module > 1 ? static_cast<std::size_t>(options.units_per_module)
                                                           : 1;
   const Layout l = MakeLayout(symbology, pattern, options, unit);

@@ -216,19 +216,23 @@ TEST(Engines, HarfBuzzView) {
     const Family& f = FamilyOf(s);
     const fs::path text = dir / ("sample" + std::to_string(n) + ".txt");
     WriteFile(text, Typed(s));
-    for (double module_px : {1.5, 2.0, 2.5, 3.0, 4.0}) {
-      const double size = module_px * 2000 / f.bar_units;
-      const fs::path png = dir / ("sample" + std::to_string(n++) + ".png");
-      const fs::path log = dir / "hb-view.log";
-      char font_size[32];
-      std::snprintf(font_size, sizeof font_size, "--font-size=%.4f", size);
-      ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), font_size, "--margin=16",
-                     "--background=#FFFFFF", "--foreground=#000000", "--text-file=" + text.string(),
-                     "--output-format=png", "--output-file=" + png.string()},
-                    log),
-                0)
-          << ReadText(log);
-      ExpectReads(s, ReadPng(png), module_px, s.name + " in hb-view at " + std::to_string(module_px) + " px");
+    // HarfBuzz's own font functions and FreeType's.
+    for (const char* funcs : {"ot", "ft"}) {
+      for (double module_px : {1.5, 2.0, 2.5, 3.0, 4.0}) {
+        const double size = module_px * 2000 / f.bar_units;
+        const fs::path png = dir / ("sample" + std::to_string(n++) + ".png");
+        const fs::path log = dir / "hb-view.log";
+        char font_size[32];
+        std::snprintf(font_size, sizeof font_size, "--font-size=%.4f", size);
+        ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), std::string("--font-funcs=") + funcs,
+                              font_size, "--margin=16", "--background=#FFFFFF", "--foreground=#000000",
+                              "--text-file=" + text.string(), "--output-format=png", "--output-file=" + png.string()},
+                             log),
+                  0)
+            << ReadText(log);
+        ExpectReads(s, ReadPng(png), module_px,
+                    s.name + " in hb-view (" + funcs + ") at " + std::to_string(module_px) + " px");
+      }
     }
   }
 }
