@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corpus.hpp"
 #include "cli/io.hpp"
 #include "cli/run.hpp"
 #include "kavrel/code128.hpp"
@@ -26,42 +27,6 @@
 namespace {
 
 constexpr std::size_t kLines = 200000;
-
-// splitmix64: the same lines on every machine.
-class Random {
- public:
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  char From(std::string_view set) { return set[Next() % set.size()]; }
-
- private:
-  std::uint64_t state_ = 42;
-};
-
-std::string Line(Random& r, std::size_t i) {
-  std::string t;
-  switch (i % 3) {
-    case 0:  // a part number: "QX-40417-TB-5530-ZK1"
-      for (const char c : std::string_view("AA-00000-AA-0000-AA0"))
-        t += c == 'A' ? r.From("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : c == '0' ? r.From("0123456789") : c;
-      break;
-    case 1:  // a GS1-like digit run: (01) GTIN-14, (17) date, (10) batch
-      t = "01";
-      for (int k = 0; k < 14 + 8 + static_cast<int>(r.Next() % 9); ++k) t += r.From("0123456789");
-      break;
-    default:  // mixed-case words
-      while (t.size() < 20) {
-        if (!t.empty()) t += ' ';
-        t += r.From("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        for (int k = 0; k < 3 + static_cast<int>(r.Next() % 5); ++k) t += r.From("abcdefghijklmnopqrstuvwxyz");
-      }
-  }
-  return t;
-}
 
 // The batch, written once into a temporary folder.
 struct Batch {
@@ -75,10 +40,13 @@ struct Batch {
     dir = tmpl;
     input = dir + "/lines.txt";
     output = dir + "/out.txt";
-    Random r;
+    // The three Code 128 corpora of the export benchmarks, in turn.
+    using kavrel::bench::Corpus;
+    constexpr Corpus kKinds[] = {Corpus::kPartNumbers, Corpus::kGs1Digits, Corpus::kMixedWords};
+    kavrel::bench::Random rng(0x4B4156);
     std::ofstream f(input, std::ios::binary);
     for (std::size_t i = 0; i < kLines; ++i) {
-      lines.push_back(Line(r, i));
+      lines.push_back(kavrel::bench::MakeText(kKinds[i % 3], rng));
       f << lines.back() << '\n';
       bytes += lines.back().size() + 1;
     }

@@ -9,9 +9,10 @@
 //   the PNG, decoded with libpng, holds exactly the bitmap's pixels;
 // - the SVG is one document whose text is escaped.
 //
-// Input: the symbology, the wide element, module size, height, quiet zone,
-// margin and dpi, one byte each (some values out of range), then the glyph
-// string; its second half is also the human-readable text.
+// Input: the symbology (a row of the symbology table), the wide element,
+// module size, height, quiet zone, margin and dpi, one byte each (some values
+// out of range), then the glyph string; its second half is also the
+// human-readable text.
 #include <png.h>
 
 #include <cstdint>

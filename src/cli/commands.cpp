@@ -1,6 +1,8 @@
 #include "cli/commands.hpp"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cli/font_commands.hpp"
 #include "kavrel/kavrel.hpp"
@@ -22,102 +24,17 @@ void IntoBuffer(Encoding& out, std::optional<std::size_t> bound, Encode&& encode
   out.glyphs = sink.view();
 }
 
-// The UPC/EAN encoders give nothing for a text they refuse; `takes` says what
-// they accept.
-void RefusedUnless(Encoding& out, std::string_view text, std::string_view takes) {
-  if (!out.glyphs.empty()) return;
-  out.refusal = "input rejected: needs ";
-  out.refusal += takes;
-  out.refusal += " (got " + std::to_string(text.size()) + " characters)";
-}
-
 constexpr unsigned kEncoder = kTextOptions | kDrawOptions;
 
+// Commands beyond the symbology table, and commands of it that do more than
+// their row.
 constexpr Command kCommandRows[] = {
-    {.name = "code39",
-     .summary = "Code 39; --full-ascii draws every ASCII character, --check adds the mod-43 check (full ASCII only)",
-     .options = kEncoder | kCode39Options,
-     .symbology = Symbology::kCode39,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           IntoBuffer(e, Code39MaxGlyphs(t.size()), [&](GlyphSink& s) {
-             EncodeCode39(t, {.full_ascii = o.full_ascii, .check = o.check}, s);
-           });
-         }},
-    {.name = "code128",
-     .summary = "Code 128, code sets chosen automatically; a text beginning with \"/\" is a ready-made plan",
-     .options = kEncoder,
-     .symbology = Symbology::kCode128,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, Code128MaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeCode128(t, s); });
-         }},
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,
      .encode =
          [](std::string_view t, const Options&, Encoding& e) {
            IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
-         }},
-    {.name = "i2of5",
-     .summary = "Interleaved 2 of 5 with its check digit; --no-check leaves it out",
-     .options = kEncoder | kInter25Options,
-     .symbology = Symbology::kInter25,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           IntoBuffer(e, Inter25MaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeInter25(t, {.check = !o.no_check}, s); });
-         }},
-    {.name = "postnet",
-     .summary = "POSTNET with its correction digit",
-     .options = kEncoder,
-     .symbology = Symbology::kPostNet,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, PostNetMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodePostNet(t, s); });
-         }},
-    {.name = "codabar",
-     .summary = "Codabar, start A, stop B, mod-16 check",
-     .options = kEncoder,
-     .symbology = Symbology::kCodabar,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, CodabarMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeCodabar(t, s); });
-         }},
-    {.name = "upca",
-     .summary = "UPC-A of 11 digits (the check digit is computed)",
-     .options = kEncoder,
-     .symbology = Symbology::kUpcA,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeUpcA(t, s); });
-           RefusedUnless(e, t, "11 characters");
-         }},
-    {.name = "upce",
-     .summary = "UPC-E of 6 digits, number system 0",
-     .options = kEncoder,
-     .symbology = Symbology::kUpcE,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeUpcE(t, s); });
-           RefusedUnless(e, t, "6 characters");
-         }},
-    {.name = "ean13",
-     .summary = "EAN-13 of 12 digits",
-     .options = kEncoder,
-     .symbology = Symbology::kEan13,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeEan13(t, s); });
-           RefusedUnless(e, t, "12 characters, the first a digit");
-         }},
-    {.name = "ean8",
-     .summary = "EAN-8 of 7 digits",
-     .options = kEncoder,
-     .symbology = Symbology::kEan8,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, UpcEanMaxGlyphs(t.size()), [&](GlyphSink& s) { EncodeEan8(t, s); });
-           RefusedUnless(e, t, "7 characters");
          }},
     {.name = "font",
      .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all six",
@@ -129,14 +46,69 @@ constexpr Command kCommandRows[] = {
      .run = RunFontSize},
 };
 
+// The help line of a row: its title and the options it reads.
+std::string Summary(const SymbologyRow& row) {
+  std::string s(row.title);
+  if (row.options & kFullAsciiOption) s += "; --full-ascii draws every ASCII character";
+  if (row.options & kCheckOption) s += row.check_by_default ? "; --no-check leaves the check out" : "; --check adds the check";
+  return s;
+}
+
+struct CommandList {
+  std::vector<std::string> summaries;  // the storage of the rows' summaries
+  std::vector<Command> commands;
+
+  CommandList() {
+    const std::span<const SymbologyRow> rows = Symbologies();
+    summaries.reserve(rows.size());
+    for (const SymbologyRow& row : rows) {
+      unsigned options = kEncoder;
+      if (row.options & kFullAsciiOption) options |= kFullAsciiOptions;
+      if (row.options & kCheckOption) options |= row.check_by_default ? kNoCheckOptions : kCheckOptions;
+      summaries.push_back(Summary(row));
+      commands.push_back(
+          Command{.name = row.name, .summary = summaries.back(), .options = options, .symbology = row.symbology});
+    }
+    for (const Command& c : kCommandRows) {
+      Command* same = nullptr;
+      for (Command& have : commands)
+        if (have.name == c.name) same = &have;
+      if (same != nullptr) {
+        *same = c;
+      } else {
+        commands.push_back(c);
+      }
+    }
+  }
+};
+
 }  // namespace
 
-const std::span<const Command> kCommands(kCommandRows);
+std::span<const Command> Commands() {
+  static const CommandList list;
+  return list.commands;
+}
 
-const Command* FindCommand(std::string_view name) noexcept {
-  for (const Command& c : kCommands)
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : Commands())
     if (c.name == name) return &c;
   return nullptr;
+}
+
+void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
+  out.Clear();
+  if (command.encode != nullptr) {
+    command.encode(text, options, out);
+    return;
+  }
+  const SymbologyRow& row = RowOf(*command.symbology);
+  EncodeOptions eo{.full_ascii = options.full_ascii};
+  if (options.check) eo.check = true;
+  if (options.no_check) eo.check = false;
+  IntoBuffer(out, row.max_glyphs(text.size()), [&](GlyphSink& s) { row.encode(text, eo, s, out.report); });
+  // Swapped, not copied: the buffers go round between the report and the result.
+  out.refusal.swap(out.report.refusal);
+  out.notices.swap(out.report.notices);
 }
 
 }  // namespace kavrel::cli

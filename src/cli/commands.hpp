@@ -1,9 +1,15 @@
-// The tool's commands: one row each in kCommands (commands.cpp).
+// The tool's commands: one for each row of the symbology table
+// (kavrel/symbology.hpp), named after it, plus the rows of kCommandRows
+// (commands.cpp).
 //
-// A command that encodes texts gives `encode` (and `symbology` when it draws);
-// the tool reads the texts, writes one line per text and says what went wrong.
-// A command that does something else (writes a font, computes a size) gives
-// `run`, which gets the parsed invocation and standard output.
+// A command of the symbology table encodes through its row, which says why it
+// refuses a text and what it did to an accepted one. A row of kCommandRows
+// with the name of a symbology replaces that command (to accept more options
+// or to encode in a way of its own); one with a new name adds a command:
+// - one that encodes texts gives `encode` (and `symbology` when it draws); the
+//   tool reads the texts, writes one line per text and says what went wrong;
+// - one that does something else (writes a font, computes a size) gives
+//   `run`, which gets the parsed invocation and standard output.
 #ifndef KAVREL_CLI_COMMANDS_HPP
 #define KAVREL_CLI_COMMANDS_HPP
 
@@ -15,6 +21,7 @@
 
 #include "cli/options.hpp"
 #include "kavrel/render.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace kavrel::cli {
 
@@ -25,11 +32,16 @@ class Output;
 struct Encoding {
   std::string_view glyphs;  // the glyph string (may point into `buffer`)
   std::string refusal;      // why the text was refused; empty when it was encoded
+  // What the encoder did to an accepted text that makes the symbol unreadable
+  // or not what was asked (characters left out, an encoding cut short, ...).
+  std::vector<Notice> notices;
   std::vector<char> buffer;
+  EncodeReport report;  // the row encoders' report, kept for its buffers
 
   void Clear() noexcept {
     glyphs = {};
     refusal.clear();
+    notices.clear();
   }
 };
 
@@ -39,16 +51,21 @@ struct Command {
   unsigned options;          // the OptionGroups the command accepts
   // The symbology it draws; none: it draws nothing.
   std::optional<render::Symbology> symbology = std::nullopt;
-  // Encodes one text (the bytes before its first zero byte). May throw
-  // std::bad_alloc, which costs that text only.
+  // Encodes one text (the bytes before its first zero byte); nothing: through
+  // the row of its symbology. May throw std::bad_alloc, which costs that text
+  // only.
   void (*encode)(std::string_view text, const Options& options, Encoding& out) = nullptr;
   // Runs a command that is not an encoder of texts; returns the exit status.
   int (*run)(const Invocation& invocation, Output& out) = nullptr;
 };
 
-extern const std::span<const Command> kCommands;
+// Every command, the symbology table's first, in a fixed order.
+std::span<const Command> Commands();
 
-const Command* FindCommand(std::string_view name) noexcept;
+const Command* FindCommand(std::string_view name);
+
+// Encodes one text through the command: its own encoder, or its row's.
+void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out);
 
 }  // namespace kavrel::cli
 

@@ -12,15 +12,15 @@ namespace {
 constexpr OptionSpec kOptionRows[] = {
     {.name = "--full-ascii",
      .help = "code39: draw every ASCII character (as pairs of Code 39 characters)",
-     .group = kCode39Options,
+     .group = kFullAsciiOptions,
      .effect = Flag{&Options::full_ascii}},
     {.name = "--check",
      .help = "code39: add the modulo-43 check character (with --full-ascii)",
-     .group = kCode39Options,
+     .group = kCheckOptions,
      .effect = Flag{&Options::check}},
     {.name = "--no-check",
      .help = "i2of5: leave the check digit out",
-     .group = kInter25Options,
+     .group = kNoCheckOptions,
      .effect = Flag{&Options::no_check}},
     {.name = "--input",
      .value = "FILE",
@@ -209,7 +209,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
 
   if (inv.command == nullptr) return UsageError("a COMMAND is needed; see 'kavrel --help'");
   const Options& opt = inv.options;
-  if (opt.check && !opt.full_ascii) return UsageError("--check needs --full-ascii (native mode has no check character)");
+  if (opt.check && !opt.full_ascii && (inv.command->options & kFullAsciiOptions))
+    return UsageError("--check needs --full-ascii (native mode has no check character)");
   if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
   return inv;
 }
@@ -224,7 +225,7 @@ std::string Usage() {
       "line, so a whole column of data goes through in one call.\n"
       "\n"
       "commands:\n";
-  for (const Command& c : kCommands) {
+  for (const Command& c : Commands()) {
     std::string name(c.name);
     name.resize(std::max<std::size_t>(name.size(), 9), ' ');
     u.append("  ").append(name).append(" ").append(c.summary).append("\n");

@@ -4,7 +4,7 @@
 //
 // Adding an option: a field in Options and a row in kOptions (options.cpp).
 // An option belongs to one group; a command accepts the groups in its row of
-// kCommands (commands.cpp).
+// kCommandRows or the symbology table (commands.cpp).
 #ifndef KAVREL_CLI_OPTIONS_HPP
 #define KAVREL_CLI_OPTIONS_HPP
 
@@ -19,9 +19,9 @@ namespace kavrel::cli {
 
 // Everything the options set; a field for each option.
 struct Options {
-  bool full_ascii = false;      // code39: full-ASCII mode
-  bool check = false;           // code39: modulo-43 check character
-  bool no_check = false;        // i2of5: leave the check digit out
+  bool full_ascii = false;      // Code 39: full-ASCII mode
+  bool check = false;           // add the check character where it is off by default
+  bool no_check = false;        // leave the check character out where it is on by default
   bool escapes = false;         // read \t, \xHH and \\ in the texts, write glyph strings so
   bool human_readable = false;  // SVG: the text under the bars
   std::optional<std::string> svg, png, input;
@@ -42,10 +42,11 @@ enum OptionGroup : unsigned {
   kGlobalOptions = 1u << 0,   // also before (or without) a command: --help
   kTextOptions = 1u << 1,     // commands that read texts: --input, --escapes
   kDrawOptions = 1u << 2,     // commands that draw a symbol: --svg, --png, --module, ...
-  kCode39Options = 1u << 3,   // --full-ascii, --check
-  kInter25Options = 1u << 4,  // --no-check
-  kFontOptions = 1u << 5,     // font: -o, --all, --reduce, --height
-  kFontSizeOptions = 1u << 6, // font-size: --dpi, --module (in millimetres)
+  kFullAsciiOptions = 1u << 3,  // rows that read EncodeOptions::full_ascii: --full-ascii
+  kCheckOptions = 1u << 4,      // rows whose check is off by default: --check
+  kNoCheckOptions = 1u << 5,    // rows whose check is on by default: --no-check
+  kFontOptions = 1u << 6,       // font: -o, --all, --reduce, --height
+  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --module (in millimetres)
 };
 
 // What an option does with its value.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -23,16 +24,29 @@ class Reporter {
   Reporter(std::FILE* err, std::string_view command, bool progress)
       : err_(err), command_(command), progress_(progress) {}
 
-  // A message about the text on line `line` (0: the TEXT argument).
+  // A message about the text on line `line` (0: the TEXT argument), written
+  // in one piece so that messages of processes sharing standard error never
+  // interleave within a line.
   [[gnu::format(printf, 3, 4)]] void Say(std::size_t line, const char* format, ...) {
     Clear();
-    std::fprintf(err_, "kavrel %.*s: ", static_cast<int>(command_.size()), command_.data());
-    if (line > 0) std::fprintf(err_, "line %zu: ", line);
+    std::string& m = message_;
+    m.assign("kavrel ").append(command_).append(": ");
+    if (line > 0) m.append("line ").append(std::to_string(line)).append(": ");
     va_list args;
     va_start(args, format);
-    std::vfprintf(err_, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    std::fputc('\n', err_);
+    if (n > 0) {
+      const std::size_t at = m.size();
+      m.resize(at + static_cast<std::size_t>(n) + 1);
+      std::vsnprintf(m.data() + at, static_cast<std::size_t>(n) + 1, format, again);
+      m.pop_back();  // vsnprintf's zero byte
+    }
+    va_end(again);
+    m += '\n';
+    std::fwrite(m.data(), 1, m.size(), err_);
   }
 
   void Count(std::size_t line) {
@@ -51,6 +65,7 @@ class Reporter {
   std::string_view command_;
   bool progress_;
   bool dirty_ = false;
+  std::string message_;  // reused from message to message
 };
 
 // A message thrown by the renderer, without a "kavrel: " of its own.
@@ -67,7 +82,8 @@ class Encoder {
       : cmd_(command), opt_(options), out_(out), say_(say) {}
 
   // Encodes one text (line 0: the TEXT argument), writes its line of output
-  // and draws it when asked; the status of the text.
+  // and draws it when asked; the status of the text. An empty line of a batch
+  // stays an empty line; one that is to be drawn is encoded like any text.
   int Line(std::string_view raw, std::size_t line);
 
  private:
@@ -86,7 +102,7 @@ class Encoder {
 };
 
 int Encoder::Line(std::string_view raw, std::size_t line) {
-  if (raw.empty() && line > 0) {  // an empty line stays an empty line
+  if (raw.empty() && line > 0 && !opt_.svg && !opt_.png) {
     out_.Put('\n');
     return kOk;
   }
@@ -101,9 +117,8 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
   // The exports read a text up to its first zero byte; so does the tool.
   text = text.substr(0, text.find('\0'));
 
-  encoding_.Clear();
   try {
-    cmd_.encode(text, opt_, encoding_);
+    EncodeText(cmd_, text, opt_, encoding_);
   } catch (const std::bad_alloc&) {
     say_.Say(line, "out of memory");
     return Empty();
@@ -129,9 +144,18 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     out_.Write(glyphs);
   }
   out_.Put('\n');
+  // The glyph string is printed as the exports give it, and standard error
+  // says what will not scan.
+  int status = kOk;
+  for (const Notice& notice : encoding_.notices) {
+    const bool native = (cmd_.options & kFullAsciiOptions) != 0 && !opt_.full_ascii;
+    const char* hint = notice.kind == NoticeKind::kLeftOut && native ? "; use --full-ascii" : "";
+    say_.Say(line, "%s%s", Describe(notice).c_str(), hint);
+    status = kRefused;
+  }
   // A picture is drawn only when its glyph string was written.
-  if ((opt_.svg || opt_.png) && out_.Flush()) return Draw(text, glyphs, line);
-  return kOk;
+  if ((opt_.svg || opt_.png) && out_.Flush()) status = std::max(status, Draw(text, glyphs, line));
+  return status;
 }
 
 int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t line) {

@@ -138,6 +138,11 @@ TEST_F(ToolIo, FailuresAreReported) {
        .script = "printf 'A\\n\\nB\\r\\n\\r\\nC' | $K code39",
        .out = "*A*\n\n*B*\n\n*C*\n",
        .status = 0},
+      {.name = "an empty line to be drawn is a text like any other",
+       .script = "printf '\\n' | $K code39 --png e.png; s=$?; test -e e.png && echo drawn; exit $s",
+       .out = "**\ndrawn\n",
+       .status = 1,
+       .err = "line 1: the symbol holds no data"},
       {.name = "a picture too large to draw",
        .script = "$K code128 --module 100 --png p.png " + std::string(2000, 'A') + " >/dev/null" + kNoPicture,
        .status = 1,
@@ -156,6 +161,22 @@ TEST_F(ToolIo, FailuresAreReported) {
        .script = "$K code39 A --svg /dev/stdout | grep -c '<svg'",
        .out = "1\n",
        .status = 0},
+  };
+  for (const Case& c : cases) Check(c, Sh(c.script));
+}
+
+// The output is written in large blocks, yet a program that feeds the tool
+// one line at a time gets each answer before it sends the next; and a
+// terminal on standard error shows the progress of a long batch.
+TEST_F(ToolIo, LinesAndProgress) {
+  const Case cases[] = {
+      {.name = "an answer before the next text is sent",
+       .script = "{ echo A; sleep 3; echo B; } | $K code39 | { timeout 2 head -n 1; echo ---; cat; }",
+       .out = "*A*\n---\n*B*\n"},
+      {.name = "progress on a terminal, never in the output",
+       .script = "script -qec \"seq 2500 | $K postnet >out.txt\" /dev/null | tr '\\r' '\\n' | grep -c 'kavrel: 2000 lines';"
+                 " wc -l <out.txt",
+       .out = "1\n2500\n"},
   };
   for (const Case& c : cases) Check(c, Sh(c.script));
 }

@@ -10,13 +10,15 @@ namespace {
 struct Case {
   std::string args;
   std::string out;
+  int status = 0;
 };
 
 const Case kCases[] = {
     {"i2of5 --no-check 12345670", "a3D5R4Q!_b\n"},
     {"i2of5 1234567", "a3D5R4Q!_b\n"},
-    {"i2of5 --no-check 12a4", "a3D\n"},  // cut short, without the stop glyph
-    {"postnet 12345-6789", "*1234567895*\n"},
+    {"i2of5 --no-check 12a4", "a3D\n", 1},  // cut short, without the stop glyph: it will not scan
+    {"postnet 12345-6789", "*1234567895*\n", 1},  // the "-" is left out, and standard error says so
+    {"postnet 123456789", "*1234567895*\n"},
     {"codabar 40156", "A40156+B\n"},
 };
 
@@ -25,7 +27,7 @@ TEST(Cli, Inter25PostNetCodabar) {
     SCOPED_TRACE(c.args);
     const kavrel::testing::Outcome r = kavrel::testing::Kavrel(c.args);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, c.status);
   }
 }
 

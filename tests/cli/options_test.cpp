@@ -12,7 +12,7 @@
 namespace {
 
 using kavrel::cli::Invocation;
-using kavrel::cli::kCommands;
+using kavrel::cli::Commands;
 using kavrel::cli::kOptions;
 using kavrel::cli::OptionSpec;
 using kavrel::cli::ParseArgs;
@@ -112,7 +112,7 @@ TEST(ParseArgs, ArgumentLists) {
 
 // A command that accepts the option, or nothing.
 std::string_view CommandFor(const OptionSpec& o) {
-  for (const auto& c : kCommands)
+  for (const auto& c : Commands())
     if ((c.options & o.group) != 0 || o.group == kavrel::cli::kGlobalOptions) return c.name;
   return {};
 }
@@ -148,7 +148,7 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
       EXPECT_EQ(Parse({cmd, with_eq}).kind, Kind::kUsage) << "an empty file name";
     } else if (const auto* flag = std::get_if<Flag>(&o.effect)) {
       const Invocation i = Parse({cmd, o.name, "--full-ascii"});  // --check needs it; others ignore it
-      if (i.command->options & kCode39Options) {
+      if (i.command->options & kFullAsciiOptions) {
         ASSERT_EQ(i.kind, Kind::kRun) << i.error;
         EXPECT_TRUE(i.options.*(flag->field));
       } else {
@@ -163,7 +163,7 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
 
 TEST(Usage, NamesEveryCommandAndOption) {
   const std::string usage = kavrel::cli::Usage();
-  for (const auto& c : kCommands) {
+  for (const auto& c : Commands()) {
     std::string row = "  ";
     row.append(c.name).append(" ");
     EXPECT_NE(usage.find(row), std::string::npos) << c.name;

@@ -1,0 +1,104 @@
+// The tool says when a symbol will not scan: it prints the glyph string the
+// exports give, names the line and what happened on standard error, and exits
+// with 1. Where a decoder reads the symbology, the picture of each such symbol
+// is read by neither zxing-cpp nor zbar: the message is warranted.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cli/tool.hpp"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+class Notices : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kavrel-notices-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+TEST_F(Notices, SymbolsThatWillNotScan) {
+  struct Case {
+    const char* name;
+    std::string args;
+    std::string input = {};  // printf format for standard input
+    std::string out;
+    std::string err;          // standard error, whole
+    bool decodable = false;   // a decoder of the symbology exists: it must read nothing
+  };
+  const Case cases[] = {
+      {.name = "characters Code 39 cannot draw, no data left",
+       .args = "code39 abc",
+       .out = "**\n",
+       .err = "kavrel code39: left out 3 character(s) the symbology cannot draw, the first at 0: \"a\", \"b\", \"c\"; "
+              "use --full-ascii\nkavrel code39: the symbol holds no data\n",
+       .decodable = true},
+      {.name = "a batch names the line, the other lines go through",
+       .args = "code39",
+       .input = "A\\nab\\nB\\n",
+       .out = "*A*\n**\n*B*\n",
+       .err = "kavrel code39: line 2: left out 2 character(s) the symbology cannot draw, the first at 0: \"a\", \"b\"; "
+              "use --full-ascii\nkavrel code39: line 2: the symbol holds no data\n"},
+      {.name = "a byte full ASCII cannot draw either: no hint",
+       .args = "code39 --full-ascii --escapes 'A\\xC8'",
+       .out = "*A*\n",
+       .err = "kavrel code39: left out 1 character(s) the symbology cannot draw, the first at 1: code 200\n"},
+      {.name = "Codabar characters left out",
+       .args = "codabar 4x0",
+       .out = "A40$B\n",
+       .err = "kavrel codabar: left out 1 character(s) the symbology cannot draw, the first at 1: \"x\"\n"},
+      {.name = "POSTNET separators left out",
+       .args = "postnet 12345-6789",
+       .out = "*1234567895*\n",
+       .err = "kavrel postnet: left out 1 character(s) the symbology cannot draw, the first at 5: \"-\"\n"},
+      {.name = "a UPC-A with a character that is no digit",
+       .args = "upca 1234567890X",
+       .out = ".123456/ABC:?.\n",
+       .err = "kavrel upca: 1 character(s) that are not digits drawn as nothing, the first at 10: \"X\"\n",
+       .decodable = true},
+      {.name = "Interleaved 2 of 5 cut short, without its stop",
+       .args = "i2of5 ABCD",
+       .out = "a\n",
+       .err = "kavrel i2of5: the encoding ends at 0 (\"A\", not a digit), without its stop; 4 character(s) not drawn\n"
+              "kavrel i2of5: the symbol holds no data\n",
+       .decodable = true},
+      {.name = "a ready-made plan without a start symbol",
+       .args = "code128 /ABC",
+       .out = "\"!(#!'##%\"$%')!1\n",
+       .err = "kavrel code128: the ready-made plan draws no start symbol\n",
+       .decodable = true},
+      {.name = "a Code 128 error triple",
+       .args = "code128 --escapes '/h\\xE9'",
+       .out = "%\"$?b?f%f')!1\n",
+       .err = "kavrel code128: 1 impossible item(s) drawn as error triples, the first at glyph 3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kavrel::testing::Outcome r = kavrel::testing::Kavrel(c.args, c.input, Path("err.txt"));
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFile(Path("err.txt")), c.err);
+    if (c.decodable) {
+      const std::string png = Path("s.png");
+      // The picture is still drawn, as the glyph string is still printed.
+      ASSERT_EQ(kavrel::testing::Kavrel(c.args + " --png " + png).status, 1);
+      EXPECT_EQ(kavrel::testing::Shell("ZXingReader -bytes " + png + " 2>/dev/null").out, "");
+      EXPECT_EQ(kavrel::testing::Shell("zbarimg -q --raw " + png + " 2>/dev/null").out, "");
+    }
+  }
+}
+
+}  // namespace
