@@ -43,7 +43,6 @@ class GlyphSink {
   std::size_t size() const noexcept { return size_; }
   std::size_t capacity() const noexcept { return capacity_; }
   bool overflowed() const noexcept { return overflowed_; }
-  const char* data() const noexcept { return data_; }
   std::string_view view() const noexcept { return {data_, size_}; }
 
  private:

@@ -80,6 +80,8 @@ struct EncodeResult {
   bool ok() const noexcept { return refusal.empty(); }
 };
 
+struct PostNetGeometry;  // kavrel/postnet.hpp
+
 // The quiet zones a symbology asks for on each side, in modules.
 struct QuietZone {
   int left;
@@ -101,6 +103,9 @@ struct SymbologyRow {
   GlyphDrawer draw = nullptr;  // what each glyph of its font draws
   QuietZone quiet = {10, 10};  // modules
   int height = 50;             // bar height in modules (POSTNET: of a full bar)
+  // Bars and spaces of fixed physical sizes that pictures keep, in place of
+  // the quiet zones and height above; nullptr: everything in modules.
+  const PostNetGeometry* geometry = nullptr;
 };
 
 // Every row, in a fixed order.

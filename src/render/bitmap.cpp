@@ -4,6 +4,7 @@
 
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/postnet.hpp"
+#include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
 
 namespace kavrel::render {
@@ -32,8 +33,10 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
   // The options are in modules: heights and quiet zones up to 10000, so every
   // product with a unit of at most 1000 fits.
   const QuietZone q = DefaultQuietZone(symbology);
-  const bool postnet = symbology == Symbology::kPostNet;
-  const PostNetGeometry& g = kPostNetGeometry;
+  // A symbology of fixed physical sizes (POSTNET) is drawn in their proportions.
+  const PostNetGeometry* geometry = RowOf(symbology).geometry;
+  const bool postnet = geometry != nullptr;
+  const PostNetGeometry& g = postnet ? *geometry : kPostNetGeometry;
   Layout l{};
   l.bar_unit = unit;
   l.space_unit = postnet ? std::max<std::size_t>(1, Scaled(unit, g.pitch - g.bar, g.bar)) : unit;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kavrel/postnet.hpp"
+#include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
 
 namespace kavrel::render {
@@ -43,7 +44,8 @@ constexpr std::size_t kTextBand = 10;
 std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderOptions& options) {
   // The view box is in modules; POSTNET's in 1/240 of a module, so that its
   // spaces and bar heights keep the USPS proportions exactly.
-  const std::size_t unit = symbology == Symbology::kPostNet ? static_cast<std::size_t>(kPostNetGeometry.bar) : 1;
+  const PostNetGeometry* geometry = RowOf(symbology).geometry;
+  const std::size_t unit = geometry != nullptr ? static_cast<std::size_t>(geometry->bar) : 1;
   const Layout l = MakeLayout(symbology, pattern, options, unit);
   const bool with_text = !options.text.empty();
   const std::size_t height = l.height + (with_text ? kTextBand * unit : 0);
