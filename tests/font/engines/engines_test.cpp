@@ -353,9 +353,11 @@ TEST(Engines, ChromiumPrint) {
     const fs::path page = dir / ("sample" + std::to_string(i) + ".html");
     const fs::path pdf = dir / ("sample" + std::to_string(i) + ".pdf");
     WriteFile(page, WebPage(samples[i]));
+    // The virtual time budget lets the page finish loading (its font too)
+    // before Chromium prints it.
     std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
                                      "--disable-background-networking", "--disable-component-update",
-                                     "--disable-sync", "--allow-file-access-from-files",
+                                     "--disable-sync", "--allow-file-access-from-files", "--virtual-time-budget=5000",
                                      "--user-data-dir=" + (dir / "profile").string(), "--no-pdf-header-footer",
                                      "--print-to-pdf=" + pdf.string()};
     if (geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium refuses its sandbox to root
