@@ -13,6 +13,7 @@ argument).
 import ctypes
 import os
 import platform
+import re
 import struct
 import sys
 
@@ -23,6 +24,11 @@ from com.sun.star.uno import RuntimeException
 from org.kavrel.calc import XBarcodeFunctions
 
 import kavrel_functions as table
+
+# How Calc hands over a number of 17 digits or more: in exponent form, its
+# digits beyond the 15th already lost ("1.23456789012346E+019").
+_NUMBER_IN_EXPONENT_FORM = re.compile(r"-?\d(?:\.\d+)?E[+-]\d{3}")
+
 
 def _library_file():
     """The Kavrel library of this platform, inside the extension."""
@@ -100,9 +106,13 @@ def text_bytes(text):
 
     Calc hands the text argument as a string: an empty cell as "", a number as
     the text of the cell's input line (its digits, with no decimals for a whole
-    number). Raises ValueError for a character outside Latin-1."""
+    number). Raises ValueError for a character outside Latin-1, and for a
+    number that Calc could only write in exponent form."""
     if text is None:
         return b""
+    if _NUMBER_IN_EXPONENT_FORM.fullmatch(text):
+        raise ValueError("%s is a number whose digits a cell no longer holds; "
+                         "enter it as text" % text)
     try:
         return text.encode("latin-1")
     except UnicodeEncodeError as e:

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "ascii/ascii.hpp"
+
 namespace kavrel::code128 {
 
 inline constexpr std::size_t kSymbolCount = 106;
@@ -112,10 +114,8 @@ constexpr int FindSymbolBySetB(char ch) noexcept {
 
 // The row whose set C pair is the two characters: rows 0 to 99 only.
 constexpr int FindSymbolByPair(char first, char second) noexcept {
-  const auto a = static_cast<signed char>(first);
-  const auto b = static_cast<signed char>(second);
-  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-  return (a - '0') * 10 + (b - '0');
+  if (!ascii::IsDigit(first) || !ascii::IsDigit(second)) return -1;
+  return (first - '0') * 10 + (second - '0');
 }
 
 // The row of a symbol value: the value itself for 0 to 105.

@@ -1,5 +1,6 @@
 #include "postnet/postnet_row.hpp"
 
+#include "ascii/ascii.hpp"
 #include "postnet/postnet_table.hpp"
 
 namespace kavrel::postnet {
@@ -10,7 +11,7 @@ bool DrawPostNetGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
     out.Add(Ink::kSpace, 1);
     return true;
   }
-  if (glyph < '0' || glyph > '9') return false;
+  if (!ascii::IsDigit(static_cast<char>(glyph))) return false;
   for (char bar : PostNetDigitBars[glyph - '0']) {
     out.Add(bar == 'F' ? Ink::kBar : Ink::kHalfBar, 1);
     out.Add(Ink::kSpace, 1);

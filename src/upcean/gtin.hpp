@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "ascii/ascii.hpp"
 #include "kavrel/ean_family.hpp"
 #include "upcean/upcean_tables.hpp"
 
 namespace kavrel::gtin {
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 
 // The index of the first character that is not a digit, or npos.
 constexpr std::size_t FirstNonDigit(std::string_view text) noexcept {

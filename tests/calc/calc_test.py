@@ -35,7 +35,7 @@ from office import ADDIN, Office  # noqa: E402
 # What a case expects of its cell.
 GLYPHS = "the tool's glyph string"   # the cell equals what the tool prints
 REFUSED = "refused"                  # the tool prints no glyphs; the cell is #VALUE!
-NOT_LATIN1 = "not Latin-1"           # the cell is #VALUE!
+UNENCODABLE = "not encodable"        # no bytes for it: the cell is #VALUE!
 INVALID = "invalid option"           # the cell is Err:502
 EMPTY = "empty"                      # the cell is empty, no error
 
@@ -78,8 +78,11 @@ CASES = (
     Case("code 128 ready-made plan", "KV_CODE128", "/hA/c1234"),
     Case("code 128 number", "KV_CODE128", 0.0),
     Case("code 128 fraction", "KV_CODE128", 12.5),
-    Case("code 128 character outside Latin-1", "KV_CODE128", "Ωmega", expect=NOT_LATIN1),
-    Case("code 128 euro sign", "KV_CODE128", "5 €", expect=NOT_LATIN1),
+    Case("code 128 number of 16 digits", "KV_CODE128", 1234567890123456.0),
+    # Calc hands it over as "1.23456789012346E+019": its digits are lost.
+    Case("code 128 number of 20 digits", "KV_CODE128", 12345678901234567890.0, expect=UNENCODABLE),
+    Case("code 128 character outside Latin-1", "KV_CODE128", "Ωmega", expect=UNENCODABLE),
+    Case("code 128 euro sign", "KV_CODE128", "5 €", expect=UNENCODABLE),
     Case("code 128 empty cell", "KV_CODE128", None, expect=EMPTY),
     Case("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123"),
     Case("gs1-128 in square brackets", "KV_GS1128", "[01]09501101530003[10]A1"),
@@ -209,7 +212,7 @@ def formulas(args):
             if glyphs and case.tool_refuses:
                 failures.append("%s: the tool does not refuse it, it prints %r" % (case.name, glyphs))
             want = "#VALUE!"
-        elif case.expect == NOT_LATIN1:
+        elif case.expect == UNENCODABLE:
             want = "#VALUE!"
         elif case.expect == INVALID:
             want = "Err:502"

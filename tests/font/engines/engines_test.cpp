@@ -204,10 +204,26 @@ std::string XmlEscape(std::string_view text) {
   return out;
 }
 
-// The size each sample is set at in documents: the family's nominal
-// X-dimension in whole dots at 300 dpi (36 pt, 60 pt for EAN/UPC, 12 pt for
-// POSTNET).
-double DocumentPoints(const Family& f) { return kavrel::font::SizeFor(f, 300).points; }
+// A sample set in a document at a size: the family's nominal X-dimension in
+// whole dots at 300 dpi (36 pt, 60 pt for EAN/UPC, 12 pt for POSTNET), and
+// the least that reads, 2 dots a module at 300 dpi (24 pt, 30 pt; POSTNET
+// has only its USPS size).
+struct Document {
+  Sample sample;
+  double points;
+  std::string name;  // of its files
+};
+
+std::vector<Document> Documents() {
+  std::vector<Document> out;
+  for (const Sample& s : Samples()) {
+    const Family& f = FamilyOf(s);
+    const std::string n = std::to_string(out.size());
+    out.push_back({s, kavrel::font::SizeFor(f, 300).points, "sample" + n});
+    if (f.half_units == 0) out.push_back({s, 2 * 72.0 / 300 * 2000 / f.bar_units, "sample" + n + "-small"});
+  }
+  return out;
+}
 
 TEST(Engines, HarfBuzzView) {
   const fs::path dir = WorkDir("harfbuzz");
@@ -239,9 +255,8 @@ TEST(Engines, HarfBuzzView) {
 
 // One flat spreadsheet a sample: the glyph string in a cell set in the
 // font, wrap off, on a page the size of the symbol.
-std::string Spreadsheet(const Sample& s) {
+std::string Spreadsheet(const Sample& s, double points) {
   const Family& f = FamilyOf(s);
-  const double points = DocumentPoints(f);
   const double width = Millimetres(TextUnits(f, Typed(s)), points) + 6;
   const double height = Millimetres(f.height_units, points) + 6;
   char sizes[1024];
@@ -291,7 +306,8 @@ std::string Spreadsheet(const Sample& s) {
 }
 
 // Rasterises each page of a PDF at 300 and 600 dpi and reads it.
-void ExpectPdfReads(const Sample& s, const fs::path& pdf, const fs::path& dir, const std::string& engine) {
+void ExpectPdfReads(const Sample& s, double points, const fs::path& pdf, const fs::path& dir,
+                    const std::string& engine) {
   const Family& f = FamilyOf(s);
   ExpectOnlyTheFontEmbedded(pdf, f, dir);
   for (int dpi : {300, 600}) {
@@ -300,36 +316,35 @@ void ExpectPdfReads(const Sample& s, const fs::path& pdf, const fs::path& dir, c
     ASSERT_EQ(RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), stem.string()}, log),
               0)
         << ReadText(log);
-    const double module_px = DocumentPoints(f) * f.bar_units / 2000 / 72 * dpi;
+    const double module_px = points * f.bar_units / 2000 / 72 * dpi;
     ExpectReads(s, ReadPgm(stem.string() + ".pgm"), module_px,
-                s.name + " in " + engine + " at " + std::to_string(dpi) + " dpi");
+                s.name + " in " + engine + " at " + std::to_string(points) + " pt, " + std::to_string(dpi) + " dpi");
   }
 }
 
 TEST(Engines, LibreOfficeCalc) {
   const fs::path dir = WorkDir("calc");
-  const std::vector<Sample> samples = Samples();
+  const std::vector<Document> documents = Documents();
   std::vector<std::string> argv = {"soffice", "--headless", "--norestore", "--nolockcheck", "--nodefault",
                                    "-env:UserInstallation=file://" + (dir / "profile").string(), "--convert-to",
                                    "pdf", "--outdir", dir.string()};
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const fs::path sheet = dir / ("sample" + std::to_string(i) + ".fods");
-    WriteFile(sheet, Spreadsheet(samples[i]));
+  for (const Document& d : documents) {
+    const fs::path sheet = dir / (d.name + ".fods");
+    WriteFile(sheet, Spreadsheet(d.sample, d.points));
     argv.push_back(sheet.string());
   }
   const fs::path log = dir / "soffice.log";
   ASSERT_EQ(RunProgram(argv, log, FontconfigEnv(dir), 300), 0) << ReadText(log);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    SCOPED_TRACE(samples[i].name);
-    ExpectPdfReads(samples[i], dir / ("sample" + std::to_string(i) + ".pdf"), dir, "LibreOffice Calc");
+  for (const Document& d : documents) {
+    SCOPED_TRACE(d.sample.name);
+    ExpectPdfReads(d.sample, d.points, dir / (d.name + ".pdf"), dir, "LibreOffice Calc");
   }
 }
 
 // An HTML page the way a web page would use the font: @font-face, no
 // wrapping, on a printed page the size of the symbol.
-std::string WebPage(const Sample& s) {
+std::string WebPage(const Sample& s, double points) {
   const Family& f = FamilyOf(s);
-  const double points = DocumentPoints(f);
   char style[1024];
   std::snprintf(style, sizeof style,
                 "@font-face { font-family: \"%s\"; src: url(\"%s\") format(\"truetype\"); }\n"
@@ -346,13 +361,12 @@ std::string WebPage(const Sample& s) {
 
 TEST(Engines, ChromiumPrint) {
   const fs::path dir = WorkDir("chromium");
-  const std::vector<Sample> samples = Samples();
   for (const Family& f : kavrel::font::Families()) fs::copy_file(FontPath(f), dir / f.file);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    SCOPED_TRACE(samples[i].name);
-    const fs::path page = dir / ("sample" + std::to_string(i) + ".html");
-    const fs::path pdf = dir / ("sample" + std::to_string(i) + ".pdf");
-    WriteFile(page, WebPage(samples[i]));
+  for (const Document& d : Documents()) {
+    SCOPED_TRACE(d.sample.name);
+    const fs::path page = dir / (d.name + ".html");
+    const fs::path pdf = dir / (d.name + ".pdf");
+    WriteFile(page, WebPage(d.sample, d.points));
     // The virtual time budget lets the page finish loading (its font too)
     // before Chromium prints it.
     std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
@@ -364,7 +378,7 @@ TEST(Engines, ChromiumPrint) {
     argv.push_back("file://" + page.string());
     const fs::path log = dir / "chromium.log";
     ASSERT_EQ(RunProgram(argv, log, {{"HOME", dir.string()}}, 120), 0) << ReadText(log);
-    ExpectPdfReads(samples[i], pdf, dir, "Chromium");
+    ExpectPdfReads(d.sample, d.points, pdf, dir, "Chromium");
   }
 }
 
