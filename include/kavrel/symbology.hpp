@@ -111,7 +111,8 @@ struct SymbologyRow {
 // Every row, in a fixed order.
 std::span<const SymbologyRow> Symbologies() noexcept;
 
-// The row of a symbology.
+// The row of a symbology. Every enumerator has one (a value outside the
+// enumeration gets the first row; DrawGlyph and DrawPattern refuse it).
 const SymbologyRow& RowOf(Symbology symbology) noexcept;
 
 // The row of a tool command name; nullptr when no row has it.

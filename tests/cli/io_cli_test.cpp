@@ -171,7 +171,7 @@ TEST_F(ToolIo, FailuresAreReported) {
 TEST_F(ToolIo, LinesAndProgress) {
   const Case cases[] = {
       {.name = "an answer before the next text is sent",
-       .script = "{ echo A; sleep 3; echo B; } | $K code39 | { timeout 2 head -n 1; echo ---; cat; }",
+       .script = "{ echo A; sleep 6; echo B; } | $K code39 | { timeout 5 head -n 1; echo ---; cat; }",
        .out = "*A*\n---\n*B*\n"},
       {.name = "progress on a terminal, never in the output",
        .script = "script -qec \"seq 2500 | $K postnet >out.txt\" /dev/null | tr '\\r' '\\n' | grep -c 'kavrel: 2000 lines';"

@@ -143,6 +143,17 @@ TEST(Symbologies, RefusalsAndNotices) {
        .glyphs = kavrel::Code128("/h/c"), .notices = {no_data}},
       {.name = "Code 128 zero byte", .symbology = Symbology::kCode128, .text = "A\0"s, .glyphs = "",
        .refusal = "zero byte"},
+      // A zero byte is a character the other symbologies cannot draw.
+      {.name = "POSTNET zero byte left out", .symbology = Symbology::kPostNet, .text = "4\0" "5"s,
+       .glyphs = "*451*", .notices = {left_out(1, 1, "\0"s)}},
+      {.name = "Codabar zero byte left out", .symbology = Symbology::kCodabar, .text = "\0" "1"s,
+       .glyphs = kavrel::Codabar("1"), .notices = {left_out(0, 1, "\0"s)}},
+      {.name = "I2of5 zero byte ends the encoding", .symbology = Symbology::kInter25, .text = "12\0" "4"s,
+       .options = {.check = false}, .glyphs = "a3D",
+       .notices = {{.kind = NoticeKind::kCutShort, .position = 2, .count = 2, .characters = "\0"s}}},
+      {.name = "UPC-E zero byte keeps its place", .symbology = Symbology::kUpcE, .text = "42\0" "261"s,
+       .glyphs = kavrel::UpcE("42\0" "261"s),
+       .notices = {{.kind = NoticeKind::kNotDigits, .position = 2, .count = 1, .characters = "\0"s}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
