@@ -174,11 +174,29 @@ std::string Failure(const std::string& what, const std::string& path, int error)
   return what + " " + path + ": " + ErrorText(error);
 }
 
+#ifndef _WIN32
+// The file a path names at the end of its symbolic links (the path itself
+// when it is no link), even when that file does not exist yet: the file to be
+// replaced, so that the links stay.
+std::string ResolveLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) break;
+    link.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    if (link[0] != '/' && slash != std::string::npos) link.insert(0, path, 0, slash + 1);
+    path = std::move(link);
+  }
+  return path;
+}
+#endif
+
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  // The file that is replaced: through a symbolic link, the file it names.
-  std::string target = path;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
@@ -191,11 +209,9 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
       if (::close(fd) != 0 && errno != EINTR) return Failure("cannot write", path, errno);
       return std::nullopt;
     }
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-      target = resolved;
-      std::free(resolved);
-    }
   }
+  // The file that is replaced: through symbolic links, the file they name.
+  const std::string target = ResolveLinks(path);
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
