@@ -24,8 +24,20 @@
 namespace kavrel {
 
 // Every symbol the encoders write. UPC-A, UPC-E, EAN-13 and EAN-8 share one
-// font and one glyph vocabulary; they differ in their quiet zones.
-enum class Symbology : std::uint8_t { kCode39, kCode128, kInter25, kPostNet, kCodabar, kUpcA, kUpcE, kEan13, kEan8 };
+// font and one glyph vocabulary; they differ in their quiet zones. GS1-128 is
+// drawn in the Code 128 font.
+enum class Symbology : std::uint8_t {
+  kCode39,
+  kCode128,
+  kInter25,
+  kPostNet,
+  kCodabar,
+  kUpcA,
+  kUpcE,
+  kEan13,
+  kEan8,
+  kGs1128,
+};
 
 // What one element draws: a space, a bar of the full height, or a POSTNET
 // half bar (bottom-aligned).
