@@ -30,7 +30,8 @@ ExportCall ExportOf(std::string_view name) {
     std::string_view row;
     BSTR (*call)(BSTR);
   } plain[] = {{"code128", KV_Code128}, {"postnet", KV_PostNet}, {"codabar", KV_Codabar}, {"upca", KV_UPCA},
-               {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8}};
+               {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8},
+               {"gs1-128", KV_GS1128}};
   for (const auto& p : plain)
     if (p.row == name) return [call = p.call](BSTR t, const EncodeOptions&) { return call(t); };
   return nullptr;
@@ -64,6 +65,8 @@ std::vector<std::string> Texts() {
     }
   }
   texts.push_back("/h/d\xE9");  // a ready-made Code 128 plan
+  texts.push_back("(01)09501101530003(10)ABC123(17)270101");  // GS1 element strings
+  texts.push_back("[00]106141411234567897");
   return texts;
 }
 
