@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "ascii/ascii.hpp"
 #include "code128/code128_table.hpp"
 #include "gs1/ai_table.hpp"
 #include "gs1/gs1_row.hpp"
@@ -16,7 +17,7 @@ using gs1::Charset;
 using gs1::Check;
 using gs1::Component;
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 
 // The GS1 AI encodable character set 82.
 constexpr bool InCset82(char c) noexcept {
