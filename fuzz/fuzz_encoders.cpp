@@ -89,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Compare(KV_UPCE, arg, kavrel::UpcE(text), LinearScratchUnits(n), "upce");
   Compare(KV_EAN13, arg, kavrel::Ean13(text), LinearScratchUnits(n), "ean13");
   Compare(KV_EAN8, arg, kavrel::Ean8(text), LinearScratchUnits(n), "ean8");
+  Compare(KV_GS1128, arg, kavrel::Gs1128(text), Gs1128ScratchUnits(n), "gs1128");
+  Compare(KV_GS1128Text, arg, kavrel::Gs1128Text(text), Gs1128TextScratchUnits(n), "gs1128 text");
+  // A text has its line exactly when it has its symbol.
+  Check(kavrel::Gs1128(text).empty() == kavrel::Gs1128Text(text).empty(), "gs1128 line with its symbol");
 
   // ITF-14, the add-ons and ISBN: the empty glyph string for a refused text;
   // a scratch buffer of 8 units.

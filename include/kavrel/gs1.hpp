@@ -78,10 +78,15 @@ std::string Gs1128Text(std::string_view text);
 // start 50 symbols of three glyphs, then the check symbol and the stop
 // pattern (3 + 4). Its human-readable line has at most 112 characters (48
 // data characters, the AIs' brackets and spaces, at most 16 elements of 3 or
-// more characters: 48 + 16 * 4). Both bounds hold for any text, so the
-// export's scratch buffer is of a fixed size.
+// more characters: 48 + 16 * 4). Both bounds hold for a text of any length.
 inline constexpr std::size_t kGs1128MaxGlyphs = 157;
 inline constexpr std::size_t kGs1128MaxTextLength = 112;
+
+// The longest GS1-128 symbol, its quiet zones included, in millimetres.
+inline constexpr double kGs1128LongestMm = 165;
+
+// The most glyphs a text of n bytes gives: kGs1128MaxGlyphs for every n.
+std::optional<std::size_t> Gs1128MaxGlyphs(std::size_t n) noexcept;
 
 // What the exports write: the glyph string or the line, nothing when refused.
 void EncodeGs1128(std::string_view text, GlyphSink& out);

@@ -1,5 +1,8 @@
 // The C++ interface of Kavrel: every encoder as a pure function from the
-// input text (bytes) to the glyph string (bytes). No BSTR appears here.
+// input text (bytes) to the glyph string (bytes), with named options; the
+// table of symbologies (symbology.hpp), whose rows also say why a text was
+// refused and what was done to it; and what each glyph draws (pattern.hpp).
+// No BSTR, 16-bit option or scratch size appears here: those are the exports'.
 #ifndef KAVREL_KAVREL_HPP
 #define KAVREL_KAVREL_HPP
 

@@ -24,11 +24,24 @@
 namespace kavrel {
 
 // Every symbol the encoders write. UPC-A, UPC-E, EAN-13 and EAN-8 share one
-// font and one glyph vocabulary; they differ in their quiet zones.
-// ITF-14 is drawn in the Interleaved 2 of 5 font; the add-ons and ISBN in the
-// UPC/EAN font.
+// font and one glyph vocabulary; they differ in their quiet zones. GS1-128 is
+// drawn in the Code 128 font, ITF-14 in the Interleaved 2 of 5 font, the
+// add-ons and ISBN in the UPC/EAN font.
 enum class Symbology : std::uint8_t {
-  kCode39, kCode128, kInter25, kPostNet, kCodabar, kUpcA, kUpcE, kEan13, kEan8, kItf14, kEan2, kEan5, kIsbn,
+  kCode39,
+  kCode128,
+  kInter25,
+  kPostNet,
+  kCodabar,
+  kUpcA,
+  kUpcE,
+  kEan13,
+  kEan8,
+  kGs1128,
+  kItf14,
+  kEan2,
+  kEan5,
+  kIsbn,
 };
 
 // What one element draws: a space, a bar of the full height, or a POSTNET

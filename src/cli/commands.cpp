@@ -87,6 +87,25 @@ void FullOrShort(std::string_view t, const Options& o, Encoding& e) {
 // Commands beyond the symbology table, and commands of it that do more than
 // their row.
 constexpr Command kCommandRows[] = {
+    {.name = "gs1-128",
+     .summary = "GS1-128 of element strings such as (01)09501101530003(10)ABC123, every AI checked; "
+                "--text prints the human-readable line",
+     .options = kEncoder,
+     .symbology = Symbology::kGs1128,
+     .encode =
+         [](std::string_view t, const Options& o, Encoding& e) {
+           Gs1128Symbol symbol = EncodeGs1128(t);
+           if (!symbol.ok()) {
+             e.refusal = std::move(symbol.reason);
+             return;
+           }
+           // --text alone prints the line; with a picture it goes under the bars.
+           const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;
+           e.buffer.assign(printed.begin(), printed.end());
+           e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+           e.caption = std::move(symbol.human_readable);
+         },
+     .longest_mm = kGs1128LongestMm},
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,

@@ -35,6 +35,7 @@ struct Encoding {
   // What the encoder did to an accepted text that makes the symbol unreadable
   // or not what was asked (characters left out, an encoding cut short, ...).
   std::vector<Notice> notices;
+  std::string caption;      // the line --text writes under the bars; empty: the text itself
   std::vector<char> buffer;
   EncodeReport report;  // the row encoders' report, kept for its buffers
   std::size_t addon_at = 0;  // where an add-on's glyphs begin in `glyphs`; 0: none
@@ -46,6 +47,7 @@ struct Encoding {
     notices.clear();
     addon_at = 0;
     addon.clear();
+    caption.clear();
   }
 };
 
@@ -61,6 +63,9 @@ struct Command {
   void (*encode)(std::string_view text, const Options& options, Encoding& out) = nullptr;
   // Runs a command that is not an encoder of texts; returns the exit status.
   int (*run)(const Invocation& invocation, Output& out) = nullptr;
+  // The longest symbol, quiet zones included, that the symbology's standard
+  // allows, in millimetres; drawing a longer one warns. 0: no limit.
+  double longest_mm = 0;
 };
 
 // Every command, the symbology table's first, in a fixed order.

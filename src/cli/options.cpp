@@ -102,7 +102,8 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kDrawOptions,
      .effect = Number{&Options::wide, 2, 3}},
     {.name = "--text",
-     .help = "SVG: write the text under the bars",
+     .help = "SVG: write the text under the bars (gs1-128: its human-\n"
+             "readable line, which --text alone prints)",
      .group = kDrawOptions,
      .effect = Flag{&Options::human_readable}},
     {.name = "--output",

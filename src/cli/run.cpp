@@ -182,7 +182,18 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       return kRefused;
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
-    if (opt_.human_readable) ro.text = std::string(text);
+    if (opt_.human_readable) ro.text = encoding_.caption.empty() ? std::string(text) : encoding_.caption;
+    if (cmd_.longest_mm > 0) {
+      const r::QuietZone q =
+          opt_.quiet >= 0 ? r::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);
+      const double module_mm = 25.4 * opt_.module_px / opt_.dpi;
+      const double length_mm =
+          static_cast<double>(drawn.pattern.modules() + static_cast<std::size_t>(q.left + q.right)) * module_mm;
+      if (length_mm > cmd_.longest_mm) {
+        say_.Say(line, "warning: the symbol with its quiet zones is %.1f mm long at %.3f mm a module, longer than the %g mm allowed",
+                 length_mm, module_mm, cmd_.longest_mm);
+      }
+    }
     if (itf14) {
       ro.units_per_module = 4;
       ro.bearer = opt_.bearer;

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "ascii/ascii.hpp"
 #include "code128/code128_table.hpp"
 #include "gs1/ai_table.hpp"
+#include "gs1/gs1_row.hpp"
 
 namespace kavrel {
 namespace {
@@ -15,7 +17,7 @@ using gs1::Charset;
 using gs1::Check;
 using gs1::Component;
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 
 // The GS1 AI encodable character set 82.
 constexpr bool InCset82(char c) noexcept {
@@ -384,8 +386,24 @@ std::string Gs1128(std::string_view text) { return EncodeGs1128(text).glyphs; }
 
 std::string Gs1128Text(std::string_view text) { return EncodeGs1128(text).human_readable; }
 
+std::optional<std::size_t> Gs1128MaxGlyphs(std::size_t) noexcept { return kGs1128MaxGlyphs; }
+
 void EncodeGs1128(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1128(text).glyphs); }
 
 void EncodeGs1128Text(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1128(text).human_readable); }
+
+namespace gs1 {
+
+void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
+  report.Clear();
+  Gs1128Symbol symbol = EncodeGs1128(text);
+  if (!symbol.ok()) {
+    report.refusal = std::move(symbol.reason);
+    return;
+  }
+  out.Put(symbol.glyphs);
+}
+
+}  // namespace gs1
 
 }  // namespace kavrel

@@ -6,6 +6,7 @@
 #include "codabar/codabar_row.hpp"
 #include "code128/code128_row.hpp"
 #include "code39/code39_row.hpp"
+#include "gs1/gs1_row.hpp"
 #include "inter25/inter25_row.hpp"
 #include "kavrel/kavrel.hpp"
 #include "postnet/postnet_row.hpp"
@@ -38,6 +39,14 @@ constexpr SymbologyRow kRows[] = {
      .encode = code128::EncodeRow,
      .draw = code128::DrawCode128Glyph,
      .quiet = {10, 10},
+     .height = 50},
+    {.symbology = Symbology::kGs1128,
+     .name = "gs1-128",
+     .title = "GS1-128",
+     .max_glyphs = Gs1128MaxGlyphs,
+     .encode = gs1::EncodeRow,
+     .draw = code128::DrawCode128Glyph,
+     .quiet = {10, 10},  // the GS1-128 quiet zones: 10 modules on each side
      .height = 50},
     {.symbology = Symbology::kInter25,
      .name = "i2of5",

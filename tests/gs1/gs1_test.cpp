@@ -12,6 +12,7 @@
 #include "code128/code128_table.hpp"
 #include "gs1/ai_table.hpp"
 #include "kavrel/gs1.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace {
 
@@ -277,6 +278,25 @@ TEST(Gs1128, ParsedElements) {
   ASSERT_TRUE(p.ok()) << p.reason;
   const std::vector<kavrel::Gs1Element> want = {{"01", "09501101530003"}, {"3103", "000189"}, {"10", "A(B)"}};
   EXPECT_EQ(p.elements, want);
+}
+
+// The row of the table of symbologies: the same glyphs, the refusal with its
+// reason, and the Code 128 font's drawer for the glyphs.
+TEST(Gs1128, RowOfTheTable) {
+  const kavrel::SymbologyRow* row = kavrel::FindSymbology("gs1-128");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->symbology, kavrel::Symbology::kGs1128);
+  const std::string text = "(01)09501101530003(10)ABC123(17)270101";
+  const kavrel::EncodeResult ok = kavrel::Encode(*row, text);
+  EXPECT_TRUE(ok.ok());
+  EXPECT_EQ(ok.glyphs, kavrel::Gs1128(text));
+  EXPECT_TRUE(ok.notices.empty());
+  const kavrel::PatternResult drawn = kavrel::DrawPattern(kavrel::Symbology::kGs1128, ok.glyphs);
+  ASSERT_TRUE(drawn.ok());
+  EXPECT_EQ(drawn.pattern, kavrel::DrawPattern(kavrel::Symbology::kCode128, ok.glyphs).pattern);
+  const kavrel::EncodeResult refused = kavrel::Encode(*row, "(01)09501101530004");
+  EXPECT_TRUE(refused.glyphs.empty());
+  EXPECT_EQ(refused.refusal, kavrel::EncodeGs1128("(01)09501101530004").reason);
 }
 
 }  // namespace
