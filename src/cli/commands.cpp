@@ -88,8 +88,7 @@ void FullOrShort(std::string_view t, const Options& o, Encoding& e) {
 // their row.
 constexpr Command kCommandRows[] = {
     {.name = "gs1-128",
-     .summary = "GS1-128 of element strings such as (01)09501101530003(10)ABC123, every AI checked; "
-                "--text prints the human-readable line",
+     .summary = "GS1-128 of element strings, (01)09501101530003(10)ABC123; --text prints the line",
      .options = kEncoder,
      .symbology = Symbology::kGs1128,
      .encode =

@@ -263,6 +263,7 @@ Gs1Parsed ParseGs1(std::string_view text) {
   const char close = open == '(' ? ')' : ']';
 
   Gs1Parsed parsed;
+  std::size_t count = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t head = AiBracketAt(text, pos, open, close);
@@ -284,19 +285,18 @@ Gs1Parsed ParseGs1(std::string_view text) {
     const AiFormat* format = gs1::FindAi(ai);
     if (format == nullptr) return Refuse(Gs1Refusal::kUnknownAi, "unknown AI (" + std::string(ai) + ")");
     if (std::optional<Fault> fault = CheckElement(*format, data)) return Refuse(fault->refusal, fault->reason);
+    // The data characters so far: AIs, data and the separators after every
+    // element string before this one whose AI has no predefined length. A
+    // text is refused as soon as they pass the limit, so that a long text is
+    // never held element by element.
+    if (!parsed.elements.empty() && !gs1::HasPredefinedLength(parsed.elements.back().ai)) ++count;
+    count += ai.size() + data.size();
+    if (count > kGs1MaxDataCharacters) {
+      return Refuse(Gs1Refusal::kTooLong, std::to_string(count) + " data characters by the end of AI (" +
+                                              std::string(ai) + "), AIs and separators counted; a GS1-128 symbol holds " +
+                                              std::to_string(kGs1MaxDataCharacters) + " at most");
+    }
     parsed.elements.push_back({std::string(ai), std::string(data)});
-  }
-
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < parsed.elements.size(); ++i) {
-    const Gs1Element& e = parsed.elements[i];
-    count += e.ai.size() + e.data.size();
-    if (i + 1 < parsed.elements.size() && !gs1::HasPredefinedLength(e.ai)) ++count;  // its FNC1 separator
-  }
-  if (count > kGs1MaxDataCharacters) {
-    return Refuse(Gs1Refusal::kTooLong, std::to_string(count) + " data characters (AIs and separators counted); " +
-                                            "a GS1-128 symbol holds " + std::to_string(kGs1MaxDataCharacters) +
-                                            " at most");
   }
   return parsed;
 }

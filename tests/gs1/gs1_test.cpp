@@ -150,6 +150,9 @@ const Case kCases[] = {
     {.name = "hour 24", .text = "(7003)2701012400", .refusal = Gs1Refusal::kDate, .reason = "hour 24"},
     {.name = "49 data characters", .text = "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRST(21)12345678",
      .refusal = Gs1Refusal::kTooLong, .reason = "49 data characters"},
+    {.name = "short element strings: refused at the thirteenth, with its separators",
+     .text = "(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A",
+     .refusal = Gs1Refusal::kTooLong, .reason = "51 data characters by the end of AI (91)"},
 };
 
 TEST(Gs1128, TableOfCases) {

@@ -64,7 +64,7 @@ std::map<std::size_t, std::string> ZintComplaints(const std::vector<std::string>
 }
 
 // AIs of the current GS1 table that zint 2.11 does not know yet (the README
-// lists them).
+// lists them); a later zint may.
 const std::set<std::string_view> kNewerThanZint = {"716",  "7011", "7241", "7242", "7250", "7251", "7252",
                                                    "7253", "7254", "7255", "7256", "7257", "7258", "7259",
                                                    "8014", "8030", "4330", "4331", "4332", "4333"};
@@ -146,8 +146,8 @@ TEST(Gs1128Zint, SameAisKnown) {
     if (kavrel::gs1::FindAi(ais[i]) != nullptr) ++known;
     if (kZintChecksMore.count(ais[i])) continue;
     if (kNewerThanZint.count(ais[i])) {
-      EXPECT_TRUE(here.ok() && it != complaints.end() && it->second.find("Invalid AI") != std::string::npos)
-          << ais[i] << " is listed as newer than zint";
+      // Known here; a zint newer than 2.11 may know them too.
+      EXPECT_TRUE(here.ok()) << texts[i] << ": " << here.reason;
       continue;
     }
     EXPECT_EQ(here.ok(), it == complaints.end())
