@@ -26,6 +26,18 @@ int main(void) {
   SysFreeString(native);
   SysFreeString(full);
   SysFreeString(arg);
+
+  /* GS1-128: the human-readable line, and a refused text's empty glyph string. */
+  arg = SysAllocStringByteLen("(01)09501101530003(10)ABC123", 28);
+  full = KV_GS1128Text(arg);
+  failures += expect("KV_GS1128Text", full, "(01) 09501101530003 (10) ABC123");
+  SysFreeString(full);
+  SysFreeString(arg);
+  arg = SysAllocStringByteLen("(01)09501101530004", 18);
+  full = KV_GS1128(arg);
+  failures += expect("KV_GS1128 of a wrong check digit", full, "");
+  SysFreeString(full);
+  SysFreeString(arg);
   if (failures == 0) printf("C caller: all exports answered as expected\n");
   return failures == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // round, apart from the differences the README states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -72,7 +73,8 @@ const std::set<std::string_view> kNewerThanZint = {"716",  "7011", "7241", "7242
 // Data that passes the checks zint makes beyond this table (the README
 // lists them): country and currency codes, the IBAN and GMN check
 // characters, a GS1 Company Prefix at the start of a key, dimensions and
-// piece numbers other than zero, the syntax of coupons.
+// piece numbers other than zero, a CPID serial without a leading zero, the
+// syntax of coupons.
 const std::map<std::string_view, std::string_view> kSampleData = {
     {"421", "250ABC"},
     {"422", "250"},
@@ -91,6 +93,7 @@ const std::map<std::string_view, std::string_view> kSampleData = {
     {"8001", "01000050010011"},
     {"8006", "095011015300030102"},
     {"8026", "095011015300030102"},
+    {"8011", "1"},  // no leading zero
 };
 // Coupons: zint checks their inner syntax, which this table does not hold.
 const std::set<std::string_view> kZintChecksMore = {"8110", "8112"};
@@ -155,6 +158,37 @@ TEST(Gs1128Zint, SameAisKnown) {
         << (it == complaints.end() ? "takes it" : it->second);
   }
   EXPECT_EQ(known, kavrel::gs1::kAiTable.size());
+}
+
+// Every AI of the table at its longest data (as far as a symbol holds it),
+// and one character longer: taken and refused alike here and by zint.
+TEST(Gs1128Zint, SameLongestData) {
+  if (!kavrel::peers::ZintAvailable()) GTEST_SKIP() << "zint is not installed";
+  std::vector<std::string> texts;
+  for (const auto& f : kavrel::gs1::kAiTable) {
+    // Data whose meaning zint checks loses it when padded.
+    const std::string_view stem = f.ai.substr(0, 3);
+    if (kNewerThanZint.count(f.ai) || kZintChecksMore.count(f.ai) || kSampleData.count(f.ai) || stem == "703" ||
+        stem == "391" || stem == "393")
+      continue;
+    const auto& last = f.parts[f.count - 1];
+    if (last.min == last.max && !last.optional) continue;  // fixed length: the sweep above covers it
+    std::string data = Sample(f);
+    const std::size_t room = kavrel::kGs1MaxDataCharacters - f.ai.size();
+    const std::size_t longest = std::min(kavrel::gs1::MaxDataLength(f), room);
+    const char pad = last.charset == kavrel::gs1::Charset::kNumeric ? '0' : 'A';
+    if (data.size() < longest) data.append(longest - data.size(), pad);
+    texts.push_back("[" + std::string(f.ai) + "]" + data);
+    if (kavrel::gs1::MaxDataLength(f) < room) texts.push_back(texts.back() + pad);
+  }
+  const auto complaints = ZintComplaints(texts);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
+    const auto it = complaints.find(i + 1);
+    EXPECT_EQ(p.ok(), it == complaints.end())
+        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
+        << (it == complaints.end() ? "takes it" : it->second);
+  }
 }
 
 // Texts refused here for a reason of their own, that zint refuses too; and
