@@ -117,6 +117,7 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kGlobalOptions,
      .effect = EndOfOptions{}},
     {.name = "--help", .help = "this help", .group = kGlobalOptions, .effect = Action::kHelp},
+    {.name = "--version", .help = "the version of the tool", .group = kGlobalOptions, .effect = Action::kVersion},
 };
 
 // The row of an option the command accepts (any command when there is none).
@@ -201,6 +202,9 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
       switch (*act) {
         case Action::kHelp:
           inv.kind = Invocation::Kind::kHelp;
+          return inv;
+        case Action::kVersion:
+          inv.kind = Invocation::Kind::kVersion;
           return inv;
       }
     } else if (std::holds_alternative<EndOfOptions>(o->effect)) {

@@ -12,6 +12,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/escapes.hpp"
+#include "kavrel/kavrel.h"
 
 namespace kavrel::cli {
 
@@ -286,6 +287,9 @@ int Main(std::span<const std::string_view> args, Streams& io) {
   switch (inv.kind) {
     case Invocation::Kind::kHelp:
       io.out->Write(Usage());
+      break;
+    case Invocation::Kind::kVersion:
+      io.out->Write("kavrel " KAVREL_VERSION "\n");
       break;
     case Invocation::Kind::kUsage:
       if (args.empty()) {
