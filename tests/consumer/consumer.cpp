@@ -2,9 +2,12 @@
 // glyph string of a text, its pattern, and its PNG picture (through libpng,
 // which Kavrel::render brings along). Exits non-zero on any difference.
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <kavrel/kavrel.hpp>
+#include <kavrel/pattern.hpp>
 #include <kavrel/render.hpp>
 
 int main() {
@@ -14,12 +17,12 @@ int main() {
     return 1;
   }
   namespace render = kavrel::render;
-  const render::PatternResult drawn = render::DrawPattern(render::Symbology::kCode39, glyphs);
+  const kavrel::PatternResult drawn = kavrel::DrawPattern(kavrel::Symbology::kCode39, glyphs);
   if (!drawn.ok()) {
     std::fprintf(stderr, "consumer: the Code 39 font does not draw \"%s\"\n", glyphs.c_str());
     return 1;
   }
-  const render::Bitmap bitmap = render::RenderBitmap(render::Symbology::kCode39, drawn.pattern);
+  const render::Bitmap bitmap = render::RenderBitmap(kavrel::Symbology::kCode39, drawn.pattern);
   const std::vector<std::uint8_t> png = render::EncodePng(bitmap, 300);
   const std::string signature = "\x89PNG\r\n\x1a\n";
   if (png.size() < signature.size() || std::string(png.begin(), png.begin() + 8) != signature) {
