@@ -22,7 +22,7 @@ done
 # machine, used and removed again.
 echo "== packages"
 if scripts/package.sh; then
-  bash tests/package/check-deb.sh build/dist build/deb-check || status=1
+  bash tests/package/check-deb.sh build/dist build/deb-check build/package/fonts || status=1
 else
   status=1
 fi

@@ -4,15 +4,16 @@
 # plain compiler command and `pkg-config --cflags --libs kavrel`.
 #
 #   check.sh --prefix DIR --work DIR [--install BUILD_DIR] [--cc CC]
-#            [--flags FLAGS] [--link-flags FLAGS]
+#            [--flags FLAGS] [--link-flags FLAGS] [--fonts FONT_DIR]
 #
 # --install first installs the build tree BUILD_DIR into DIR (a fresh one),
 # and checks what landed there. Without it, DIR is a prefix Kavrel is already
 # installed in (/usr, from the Debian packages). FLAGS are given to every
-# compile and link (the sanitizers of the asan build).
+# compile and link (the sanitizers of the asan build). FONT_DIR holds the fonts
+# the build made (if it made any): each must be installed, byte for byte.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix= work= install_from= cc=${CC:-cc} flags= link_flags=
+prefix= work= install_from= cc=${CC:-cc} flags= link_flags= fonts=
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix) prefix=$2 ;;
@@ -21,6 +22,7 @@ while [[ $# -gt 0 ]]; do
     --cc) cc=$2 ;;
     --flags) flags=$2 ;;
     --link-flags) link_flags=$2 ;;
+    --fonts) fonts=$2 ;;
     *) echo "check.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -55,6 +57,12 @@ soname=$(readelf -d "$libdir/libkavrel.so" | sed -n 's/.*Library soname: \[\(.*\
 [[ $soname == "libkavrel.so.$major" ]] || fail "SONAME '$soname', want libkavrel.so.$major"
 [[ -e $libdir/libkavrel.so.$version ]] || fail "no $libdir/libkavrel.so.$version"
 gzip -t "$prefix/share/man/man1/kavrel.1.gz" || fail "the manual page is no gzip file"
+if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null; then
+  for font in "$fonts"/*.ttf; do
+    cmp -s "$font" "$prefix/share/fonts/truetype/kavrel/$(basename "$font")" ||
+      fail "$(basename "$font") is not installed in $prefix/share/fonts/truetype/kavrel"
+  done
+fi
 echo "consumer check: Kavrel $version installed under $prefix"
 
 # CMake: find_package(Kavrel 1 CONFIG), the imported targets, nothing else.

@@ -4,14 +4,16 @@
 # builds against /usr with CMake and with pkg-config; `dpkg --purge` removes
 # them and leaves nothing behind.
 #
-#   check-deb.sh DIST_DIR WORK_DIR
+#   check-deb.sh DIST_DIR WORK_DIR [FONT_DIR]
+#
+# FONT_DIR: the fonts the package build made, which the package must install.
 #
 # Installing needs root (CI runs as root); without it only lintian runs. The
 # packages go into the machine's own /usr, so one check at a time holds a
 # lock for the whole install-use-remove round.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-dist=$1 work=$2
+dist=$1 work=$2 fonts=${3:-}
 fail() { echo "deb check: $*" >&2; exit 1; }
 
 debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb)
@@ -54,7 +56,12 @@ dpkg_waiting -i "${debs[@]}" || fail "dpkg -i failed"
 
 [[ $(/usr/bin/kavrel --version) == "kavrel $version" ]] || fail "/usr/bin/kavrel --version does not say $version"
 [[ $(/usr/bin/kavrel code39 CODE39) == "*CODE39*" ]] || fail "/usr/bin/kavrel code39 CODE39"
-bash "$here/../consumer/check.sh" --prefix /usr --work "$work/consumer" || fail "the consumer does not build against /usr"
+bash "$here/../consumer/check.sh" --prefix /usr --work "$work/consumer" --fonts "$fonts" ||
+  fail "the consumer does not build against /usr"
+# Installed fonts are the system's fonts: fontconfig lists them at once.
+if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null && command -v fc-list >/dev/null; then
+  fc-list : family | grep -q '^Kavrel Code 128' || fail "fontconfig does not list the installed Kavrel fonts"
+fi
 
 echo "deb check: dpkg --purge"
 trap - EXIT
