@@ -217,6 +217,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
   if (opt.check && !opt.full_ascii && (inv.command->options & kFullAsciiOptions))
     return UsageError("--check needs --full-ascii (native mode has no check character)");
   if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
+  if (opt.png && !kavrel::render::PngAvailable())
+    return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");
   return inv;
 }
 

@@ -1,8 +1,5 @@
 #include "cli/run.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <algorithm>
@@ -12,6 +9,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/escapes.hpp"
+#include "cli/platform.hpp"
 #include "kavrel/kavrel.h"
 
 namespace kavrel::cli {
@@ -28,7 +26,7 @@ class Reporter {
   // A message about the text on line `line` (0: the TEXT argument), written
   // in one piece so that messages of processes sharing standard error never
   // interleave within a line.
-  [[gnu::format(printf, 3, 4)]] void Say(std::size_t line, const char* format, ...) {
+  KAVREL_CLI_PRINTF(3, 4) void Say(std::size_t line, const char* format, ...) {
     Clear();
     std::string& m = message_;
     m.assign("kavrel ").append(command_).append(": ");
@@ -227,7 +225,7 @@ int RunEncoder(const Invocation& inv, Streams& io) {
   int in = io.in;
   const std::string source = opt.input ? *opt.input : std::string("standard input");
   if (opt.input) {
-    in = ::open(opt.input->c_str(), O_RDONLY | O_CLOEXEC);
+    in = ::open(opt.input->c_str(), O_RDONLY | O_BINARY | O_CLOEXEC);
     if (in < 0) {
       say.Say(0, "cannot read %s: %s", source.c_str(), ErrorText(errno).c_str());
       return kIoError;
