@@ -34,6 +34,33 @@ install(TARGETS ${kavrel_exported} EXPORT KavrelTargets
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kavrel
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
+if(WIN32)
+  # Beside the MinGW import library (libKavrel.dll.a), one for MSVC's link and
+  # lld-link: Kavrel.lib, made by llvm-dlltool from the module-definition file.
+  # On 32-bit it maps the decorated __stdcall symbols that callers of the
+  # header reference (_KV_Code39@4) to the plain exports (KV_Code39).
+  find_program(KAVREL_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-16 llvm-dlltool-15 llvm-dlltool-14)
+  if(KAVREL_LLVM_DLLTOOL)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(dlltool_args -m i386 -k -d ${PROJECT_SOURCE_DIR}/src/frame/kavrel32.def)
+      set(def ${PROJECT_SOURCE_DIR}/src/frame/kavrel32.def)
+    else()
+      set(dlltool_args -m i386:x86-64 -d ${PROJECT_SOURCE_DIR}/src/frame/kavrel64.def)
+      set(def ${PROJECT_SOURCE_DIR}/src/frame/kavrel64.def)
+    endif()
+    set(msvc_lib ${PROJECT_BINARY_DIR}/msvc/Kavrel.lib)
+    add_custom_command(OUTPUT ${msvc_lib}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/msvc
+      COMMAND ${KAVREL_LLVM_DLLTOOL} ${dlltool_args} -l ${msvc_lib}
+      DEPENDS ${def}
+      VERBATIM)
+    add_custom_target(kavrel_msvc_import_lib ALL DEPENDS ${msvc_lib})
+    install(FILES ${msvc_lib} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  else()
+    message(STATUS "llvm-dlltool not found: no MSVC import library Kavrel.lib")
+  endif()
+endif()
+
 if(TARGET kavrel_cli)
   install(TARGETS kavrel_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   if(NOT WIN32)
@@ -63,7 +90,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md
 # find_package(Kavrel CONFIG): the targets, their dependencies, the version.
 install(EXPORT KavrelTargets NAMESPACE Kavrel::
   DESTINATION ${KAVREL_INSTALL_CMAKEDIR} COMPONENT development)
-if(TARGET kavrel_render)
+if(TARGET kavrel_render AND KAVREL_PNG)
   set(KAVREL_CONFIG_NEEDS_PNG ON)
 else()
   set(KAVREL_CONFIG_NEEDS_PNG OFF)

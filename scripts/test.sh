@@ -23,6 +23,8 @@ done
 echo "== packages"
 if scripts/package.sh; then
   bash tests/package/check-deb.sh build/dist build/deb-check build/package/fonts || status=1
+  bash tests/package/check-windows-zip.sh build/dist/Kavrel-*-windows.zip build/zip-check build/package/fonts ||
+    status=1
 else
   status=1
 fi
