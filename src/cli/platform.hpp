@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #ifdef _WIN32
+#include <direct.h>
 #include <io.h>
 #ifndef O_CLOEXEC
 #define O_CLOEXEC O_NOINHERIT  // no child process inherits the descriptor
@@ -41,6 +42,16 @@ inline constexpr const char* kNullDevice = "NUL";
 #else
 inline constexpr const char* kNullDevice = "/dev/null";
 #endif
+
+// Makes a directory (with the permissions the umask leaves, where there are
+// any); 0, or -1 with errno set.
+inline int MakeDirectory(const char* path) noexcept {
+#ifdef _WIN32
+  return ::_mkdir(path);
+#else
+  return ::mkdir(path, 0777);
+#endif
+}
 
 // Standard input and output carry bytes: on Windows they are switched out of
 // text mode, which would turn "\n" into "\r\n" and end the input at a 0x1A
