@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <kavrel/kavrel.h>
+#include "kavrel/kavrel.h"
 
 static int expect(const char* what, BSTR got, const char* want) {
   const UINT len = SysStringByteLen(got);

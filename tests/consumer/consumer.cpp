@@ -1,14 +1,14 @@
 // A C++ program that uses the installed C++ encoders and the renderer: the
 // glyph string of a text, its pattern, and its PNG picture (through libpng,
 // which Kavrel::render brings along). Exits non-zero on any difference.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <kavrel/kavrel.hpp>
-#include <kavrel/pattern.hpp>
-#include <kavrel/render.hpp>
+#include "kavrel/kavrel.hpp"
+#include "kavrel/pattern.hpp"
+#include "kavrel/render.hpp"
 
 int main() {
   const std::string glyphs = kavrel::Code39("A1234");

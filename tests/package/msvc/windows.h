@@ -15,7 +15,7 @@ typedef unsigned short WCHAR;
 
 __declspec(dllimport) void WINAPI ExitProcess(UINT exit_code);
 __declspec(dllimport) HANDLE WINAPI GetStdHandle(DWORD which);
-__declspec(dllimport) BOOL WINAPI WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written,
-                                            void* overlapped);
+__declspec(dllimport) BOOL WINAPI
+    WriteFile(HANDLE file, const void* data, DWORD size, DWORD* written, void* overlapped);
 
 #endif
