@@ -15,6 +15,7 @@
 // human-readable text.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -82,33 +83,81 @@ std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& png, std::s
   return pixels;
 }
 
-// Every pixel of the bitmap, from the pattern and the layout the options ask for.
+// Every pixel of the bitmap. The bars stand where the pattern puts them: from
+// the first black pixel of the bottom bar row on, a bar module is module_px
+// pixels, a space module a fixed width of its own (module_px, or wider where
+// the symbology has fixed physical sizes: POSTNET), full bars share one top
+// and half bars a lower one, all end on the same row, and nothing else is
+// black. Where a module is module_px pixels for spaces too, the quiet zones,
+// margins and bar height are those the options ask for.
 void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOptions& o,
                  const kavrel::render::Bitmap& b) {
-  const kavrel::render::QuietZone q = kavrel::render::DefaultQuietZone(s);
   const auto px = static_cast<std::size_t>(o.module_px);
-  const std::size_t left = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left);
-  const std::size_t right = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.right);
-  const std::size_t bars = static_cast<std::size_t>(o.height > 0 ? o.height : kavrel::render::DefaultHeight(s));
-  const std::size_t margin = static_cast<std::size_t>(o.margin);
-  Check(b.width == (left + p.modules() + right) * px);
-  Check(b.height == (2 * margin + bars) * px);
   Check(b.pixels.size() == b.width * b.height);
-  // The ink of every module column, then each pixel against it.
-  std::vector<Ink> column(left + p.modules() + right, Ink::kSpace);
-  std::size_t x = left;
-  for (const kavrel::Element& e : p.elements)
-    for (std::uint32_t k = 0; k < e.modules; ++k) column[x++] = e.ink;
-  const std::size_t top = margin * px, bottom = (margin + bars) * px;
-  std::size_t half = (2 * bars + 2) / 5;
-  if (half == 0) half = 1;
-  const std::size_t half_top = bottom - half * px;
-  for (std::size_t y = 0; y < b.height; ++y) {
-    for (std::size_t xp = 0; xp < b.width; ++xp) {
-      const Ink ink = column[xp / px];
-      const bool black = (ink == Ink::kBar && y >= top && y < bottom) || (ink == Ink::kHalfBar && y >= half_top && y < bottom);
-      Check(b.pixels[y * b.width + xp] == (black ? 0 : 255));
+  auto black = [&](std::size_t x, std::size_t y) { return b.pixels[y * b.width + x] == 0; };
+  for (const std::uint8_t v : b.pixels) Check(v == 0 || v == 255);
+
+  // What the bitmap says: the bottom bar row, where the bars begin, the width
+  // of a space module, the tops of the full and the half bars.
+  std::size_t bottom = b.height;  // one past the last row with a black pixel
+  while (bottom > 0 && std::find(b.pixels.begin() + static_cast<std::ptrdiff_t>((bottom - 1) * b.width),
+                                 b.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * b.width),
+                                 std::uint8_t{0}) == b.pixels.begin() + static_cast<std::ptrdiff_t>(bottom * b.width))
+    --bottom;
+  if (p.elements.empty()) {
+    Check(bottom == 0);
+    return;
+  }
+  Check(bottom > 0);
+  std::size_t x0 = 0;
+  while (x0 < b.width && !black(x0, bottom - 1)) ++x0;
+  std::size_t space_unit = 0, full_top = 0, half_top = 0, x = x0;
+  std::vector<std::size_t> starts;  // the first column of each element
+  for (const kavrel::Element& e : p.elements) {
+    starts.push_back(x);
+    if (e.ink == Ink::kSpace) {
+      std::size_t w = 0;
+      while (x + w < b.width && !black(x + w, bottom - 1)) ++w;
+      if (space_unit == 0) space_unit = w / e.modules;
+      Check(space_unit >= px && w == e.modules * space_unit);
+      x += w;
+    } else {
+      std::size_t top = 0;
+      while (top < bottom && !black(x, top)) ++top;
+      std::size_t& shared = e.ink == Ink::kBar ? full_top : half_top;
+      if (shared == 0) shared = top + 1;  // 0: not seen yet
+      Check(shared == top + 1);
+      x += e.modules * px;
     }
+  }
+  if (full_top != 0 && half_top != 0) Check(half_top >= full_top);  // equal for bars of one module
+
+  // Every pixel against those.
+  const std::size_t right = b.width - x;
+  Check(x <= b.width);
+  for (std::size_t y = 0; y < b.height; ++y) {
+    std::size_t i = 0;
+    for (std::size_t xp = 0; xp < b.width; ++xp) {
+      while (i + 1 < starts.size() && xp >= starts[i + 1]) ++i;
+      const bool inside = xp >= x0 && xp < x;
+      const Ink ink = inside ? p.elements[i].ink : Ink::kSpace;
+      const std::size_t top = ink == Ink::kBar ? full_top - 1 : half_top - 1;
+      Check(black(xp, y) == (ink != Ink::kSpace && y >= top && y < bottom));
+    }
+  }
+
+  // A quiet zone asked for is that many bar modules.
+  if (o.quiet >= 0) Check(x0 == static_cast<std::size_t>(o.quiet) * px && right == x0);
+  if (kavrel::RowOf(s).geometry == nullptr) {
+    const kavrel::render::QuietZone q = kavrel::render::DefaultQuietZone(s);
+    const std::size_t left_q = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left);
+    const std::size_t right_q = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.right);
+    const std::size_t bars = static_cast<std::size_t>(o.height > 0 ? o.height : kavrel::render::DefaultHeight(s));
+    const std::size_t margin = static_cast<std::size_t>(o.margin);
+    Check(space_unit == 0 || space_unit == px);
+    Check(x0 == left_q * px && right == right_q * px);
+    Check(b.height == (2 * margin + bars) * px && bottom == (margin + bars) * px);
+    if (full_top != 0) Check(full_top - 1 == margin * px);
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
 # the release build, then the same tests under ASan and UBSan, then the 32-bit
-# and 64-bit Kavrel.dll cross-built with mingw-w64 and tested under wine.
+# and 64-bit Kavrel.dll cross-built with mingw-w64 and tested under wine, then
+# the packages (scripts/package.sh) installed, used and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,6 +18,16 @@ for preset in release asan win32 win64; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+# The packages, checked as a user meets them: the .deb installed into this
+# machine, used and removed again.
+echo "== packages"
+if scripts/package.sh; then
+  bash tests/package/check-deb.sh build/dist build/deb-check build/package/fonts || status=1
+  bash tests/package/check-windows-zip.sh build/dist/Kavrel-*-windows.zip build/zip-check build/package/fonts ||
+    status=1
+else
+  status=1
+fi
 # Let wine's server end with its last program; never wait for ever.
 if [[ -d "$KAVREL_WINEPREFIX" ]]; then
   WINEPREFIX="$KAVREL_WINEPREFIX" timeout 60 wineserver -w ||

@@ -80,8 +80,12 @@ struct Bitmap {
 Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOptions& options = {});
 
 // The PNG file of a bitmap (8-bit grey, with its dpi in the pHYs chunk).
-// Throws std::runtime_error when libpng fails.
+// Throws std::runtime_error when libpng fails, or when this build has no PNG.
 std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, int dpi);
+
+// Whether this build of the renderer writes PNG files: false where it was
+// built without libpng (the Windows tool), which draws SVG only.
+bool PngAvailable() noexcept;
 
 // An SVG document of the pattern: one path of exact module widths in a view
 // box measured in modules, sized in millimetres for module_px pixels per

@@ -1,7 +1,5 @@
 #include "cli/font_commands.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <charconv>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "cli/io.hpp"
+#include "cli/platform.hpp"
 #include "cli/run.hpp"
 #include "kavrel/font.hpp"
 
@@ -19,7 +18,7 @@ namespace kavrel::cli {
 
 namespace {
 
-[[gnu::format(printf, 2, 3)]] int Fail(int status, const char* format, ...) {
+KAVREL_CLI_PRINTF(2, 3) int Fail(int status, const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);
@@ -57,7 +56,7 @@ int RunFont(const Invocation& inv, Output&) {
     if (inv.text) return Fail(kUsageError, "kavrel font: give a NAME or --all DIR, not both");
     if (o.output) return Fail(kUsageError, "kavrel font: --all writes into DIR; -o names one font's file");
     dir = *o.all_fonts;
-    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+    if (MakeDirectory(dir.c_str()) != 0 && errno != EEXIST)
       return Fail(kIoError, "kavrel font: cannot make %s: %s", dir.c_str(), std::strerror(errno));
     for (const font::Family& f : font::Families()) families.push_back(&f);
   } else {

@@ -1,15 +1,19 @@
 #include "cli/io.hpp"
 
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "cli/platform.hpp"
 
 namespace kavrel::cli {
 
@@ -25,7 +29,7 @@ Output::~Output() = default;
 
 bool Output::WriteAll(const char* data, std::size_t size) noexcept {
   while (size > 0 && error_ == 0) {
-    const ssize_t wrote = ::write(fd_, data, size);
+    const ssize_t wrote = ::write(fd_, data, std::min(size, kMaxTransfer));
     if (wrote > 0) {
       data += wrote;
       size -= static_cast<std::size_t>(wrote);
@@ -33,8 +37,12 @@ bool Output::WriteAll(const char* data, std::size_t size) noexcept {
       continue;
     } else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // A descriptor left non-blocking by whoever started the tool: wait for room.
+#ifdef _WIN32
+      ::Sleep(1);
+#else
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, -1);
+#endif
     } else {
       error_ = wrote < 0 ? errno : EIO;  // write never returns 0 for a non-empty buffer
     }
@@ -112,7 +120,7 @@ bool LineReader::Fill() {
   }
   if (before_read_ != nullptr) before_read_->Flush();
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+    const ssize_t got = ::read(fd_, buffer_.get() + end_, std::min(capacity_ - end_, kMaxTransfer));
     if (got > 0) {
       end_ += static_cast<std::size_t>(got);
       return true;
@@ -196,6 +204,47 @@ std::string ResolveLinks(std::string path) {
 
 }  // namespace
 
+#ifdef _WIN32
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  // Written beside the file under a name of its own, then moved over it in one
+  // step: a failed write leaves the old file as it was.
+  std::string temp = path + ".kavrel-XXXXXX";
+  if (::_mktemp_s(temp.data(), temp.size() + 1) != 0) return Failure("cannot write", path, EEXIST);
+  Descriptor d{::_open(temp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE)};
+  if (d.fd < 0) return Failure("cannot write", path, errno);
+  int error = WriteWhole(d.fd, bytes);
+  if (error == 0 && ::_commit(d.fd) != 0) error = errno;
+  const int fd = d.fd;
+  d.fd = -1;
+  if (::_close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 &&
+      !::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const unsigned long code = ::GetLastError();
+    ::_unlink(temp.c_str());
+    return "cannot write " + path + ": it cannot be replaced (Windows error " + std::to_string(code) + ")";
+  }
+  if (error != 0) {
+    ::_unlink(temp.c_str());
+    return Failure("cannot write", path, error);
+  }
+  return std::nullopt;
+}
+
+unsigned ReserveStandardDescriptors() noexcept {
+  unsigned closed = 0;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::_get_osfhandle(fd) < 0) {
+      closed |= 1u << fd;
+      const int opened = ::_open(kNullDevice, fd == 0 ? _O_RDONLY : _O_WRONLY);
+      if (opened >= 0 && opened != fd) {
+        ::_dup2(opened, fd);
+        ::_close(opened);
+      }
+    }
+  }
+  return closed;
+}
+#else
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -248,11 +297,12 @@ unsigned ReserveStandardDescriptors() noexcept {
     if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       closed |= 1u << fd;
       // open takes the lowest free number, which is this one.
-      const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      const int opened = ::open(kNullDevice, fd == 0 ? O_RDONLY : O_WRONLY);
       if (opened >= 0 && opened != fd) ::close(opened);
     }
   }
   return closed;
 }
+#endif
 
 }  // namespace kavrel::cli

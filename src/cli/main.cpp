@@ -5,8 +5,6 @@
 // With a TEXT, prints its glyph string. Without one, reads one text per line
 // from standard input (or --input FILE) and prints one glyph string per line.
 // --svg FILE and --png FILE also draw the symbol of the one text.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "cli/io.hpp"
+#include "cli/platform.hpp"
 #include "cli/run.hpp"
 
 int main(int argc, char** argv) {
@@ -21,6 +20,7 @@ int main(int argc, char** argv) {
   // A closed standard descriptor gets /dev/null, so that no file the tool
   // opens takes its number; a closed standard output is still an error.
   const unsigned closed = ReserveStandardDescriptors();
+  UseBinaryStandardStreams();
   try {
     Output out(STDOUT_FILENO, std::size_t{1} << 17, isatty(STDOUT_FILENO) != 0);
     if (closed & 2u) out.Fail(EBADF);

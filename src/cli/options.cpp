@@ -144,6 +144,7 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kGlobalOptions,
      .effect = EndOfOptions{}},
     {.name = "--help", .help = "this help", .group = kGlobalOptions, .effect = Action::kHelp},
+    {.name = "--version", .help = "the version of the tool", .group = kGlobalOptions, .effect = Action::kVersion},
 };
 
 // The row of an option the command accepts (any command when there is none).
@@ -266,6 +267,9 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
         case Action::kHelp:
           inv.kind = Invocation::Kind::kHelp;
           return inv;
+        case Action::kVersion:
+          inv.kind = Invocation::Kind::kVersion;
+          return inv;
       }
     } else if (std::holds_alternative<EndOfOptions>(o->effect)) {
       options_done = true;
@@ -277,6 +281,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
   if (opt.check && !opt.full_ascii && (inv.command->options & kFullAsciiOptions))
     return UsageError("--check needs --full-ascii (native mode has no check character)");
   if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
+  if (opt.png && !kavrel::render::PngAvailable())
+    return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");
   return inv;
 }
 

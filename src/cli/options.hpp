@@ -77,7 +77,7 @@ struct Quarters {
   int Options::*field;
   int low, high;  // in quarters
 };
-enum class Action { kHelp };  // an option that replaces the run
+enum class Action { kHelp, kVersion };  // an option that replaces the run
 struct EndOfOptions {};       // "--": what follows is the TEXT
 using Effect = std::variant<Flag, Number, File, Digits, Quarters, Action, EndOfOptions>;
 
@@ -98,6 +98,7 @@ struct Invocation {
   enum class Kind {
     kRun,    // run `command` with `options` on `text` (or on the input)
     kHelp,   // print the help and exit with status 0
+    kVersion,  // print the version and exit with status 0
     kUsage,  // a usage error: print `error` and exit with status 2
   };
   Kind kind = Kind::kRun;

@@ -1,18 +1,16 @@
 #include "cli/run.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "cli/commands.hpp"
 #include "cli/escapes.hpp"
+#include "cli/platform.hpp"
+#include "kavrel/kavrel.h"
 
 namespace kavrel::cli {
 
@@ -28,7 +26,7 @@ class Reporter {
   // A message about the text on line `line` (0: the TEXT argument), written
   // in one piece so that messages of processes sharing standard error never
   // interleave within a line.
-  [[gnu::format(printf, 3, 4)]] void Say(std::size_t line, const char* format, ...) {
+  KAVREL_CLI_PRINTF(3, 4) void Say(std::size_t line, const char* format, ...) {
     Clear();
     std::string& m = message_;
     m.assign("kavrel ").append(command_).append(": ");
@@ -254,7 +252,7 @@ int RunEncoder(const Invocation& inv, Streams& io) {
   int in = io.in;
   const std::string source = opt.input ? *opt.input : std::string("standard input");
   if (opt.input) {
-    in = ::open(opt.input->c_str(), O_RDONLY | O_CLOEXEC);
+    in = ::open(opt.input->c_str(), O_RDONLY | O_BINARY | O_CLOEXEC);
     if (in < 0) {
       say.Say(0, "cannot read %s: %s", source.c_str(), ErrorText(errno).c_str());
       return kIoError;
@@ -314,6 +312,9 @@ int Main(std::span<const std::string_view> args, Streams& io) {
   switch (inv.kind) {
     case Invocation::Kind::kHelp:
       io.out->Write(Usage());
+      break;
+    case Invocation::Kind::kVersion:
+      io.out->Write("kavrel " KAVREL_VERSION "\n");
       break;
     case Invocation::Kind::kUsage:
       if (args.empty()) {

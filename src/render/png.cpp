@@ -72,4 +72,6 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, int dpi) {
   return out;
 }
 
+bool PngAvailable() noexcept { return true; }
+
 }  // namespace kavrel::render

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kavrel/code128.hpp"
+#include "kavrel/kavrel.h"
 #include "cli/tool.hpp"
 #include "kavrel/render.hpp"
 
@@ -41,6 +42,15 @@ TEST(Cli, Code39) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
   }
+}
+
+// The version is written once, in the public header; the build reads it from
+// there (KAVREL_PROJECT_VERSION is the one CMake read) and the tool prints it.
+TEST(Cli, Version) {
+  EXPECT_STREQ(KAVREL_VERSION, KAVREL_PROJECT_VERSION);
+  const Outcome r = Kavrel("--version");
+  EXPECT_EQ(r.out, "kavrel " KAVREL_VERSION "\n");
+  EXPECT_EQ(r.status, 0);
 }
 
 // The output of a shell command, or nothing when it fails.

@@ -107,6 +107,8 @@ TEST(ParseArgs, ArgumentLists) {
       {.name = "help as a word", .args = {"help"}, .kind = Kind::kHelp},
       {.name = "help after a command", .args = {"code39", "-h"}, .kind = Kind::kHelp},
       {.name = "help wins over a bad option after it", .args = {"code39", "--help", "--bogus"}, .kind = Kind::kHelp},
+      {.name = "version alone", .args = {"--version"}, .kind = Kind::kVersion},
+      {.name = "version after a command", .args = {"code39", "--version"}, .kind = Kind::kVersion},
       {.name = "nothing", .args = {}, .kind = Kind::kUsage, .error = "COMMAND"},
       {.name = "an unknown command", .args = {"nosuch", "X"}, .kind = Kind::kUsage, .error = "unknown command 'nosuch'"},
       {.name = "an option before the command", .args = {"--png", "x", "code39"}, .kind = Kind::kUsage},

@@ -55,9 +55,11 @@ void ExpectVersionResource(HMODULE dll) {
             "no fixed file info");
   if (fixed != nullptr) {
     KV_EXPECT(fixed->dwSignature == 0xFEEF04BDu, "");
-    KV_EXPECT(fixed->dwFileVersionMS == 0x00010000u && fixed->dwFileVersionLS == 0x00000001u, "file version 1.0.0.1");
-    KV_EXPECT(fixed->dwProductVersionMS == 0x00010000u && fixed->dwProductVersionLS == 0x00000001u,
-              "product version 1.0.0.1");
+    // The numbers of the header's KAVREL_VERSION: 1.0.0.1.
+    constexpr DWORD kMs = (KAVREL_VERSION_MAJOR << 16) | KAVREL_VERSION_MINOR;
+    constexpr DWORD kLs = (KAVREL_VERSION_PATCH << 16) | KAVREL_VERSION_TWEAK;
+    KV_EXPECT(fixed->dwFileVersionMS == kMs && fixed->dwFileVersionLS == kLs, "file version " KAVREL_VERSION);
+    KV_EXPECT(fixed->dwProductVersionMS == kMs && fixed->dwProductVersionLS == kLs, "product version " KAVREL_VERSION);
     KV_EXPECT(fixed->dwFileType == VFT_DLL, "a DLL");
   }
 
@@ -73,15 +75,19 @@ void ExpectVersionResource(HMODULE dll) {
     const char* name;
     std::string_view value;
   };
+  // "1, 0, 0, 1": the header's version as the resource writes it.
+#define KV_RESOURCE_VERSION                                                          \
+  KAVREL_STRINGIFY(KAVREL_VERSION_MAJOR) ", " KAVREL_STRINGIFY(KAVREL_VERSION_MINOR) \
+  ", " KAVREL_STRINGIFY(KAVREL_VERSION_PATCH) ", " KAVREL_STRINGIFY(KAVREL_VERSION_TWEAK)
   static constexpr Field kFields[] = {
       {"CompanyName", ""},
       {"FileDescription", "Kavrel DLL"},
-      {"FileVersion", "1, 0, 0, 1"},
+      {"FileVersion", KV_RESOURCE_VERSION},
       {"InternalName", "Kavrel"},
       {"LegalTrademarks", ""},
       {"OriginalFilename", "Kavrel.DLL"},
       {"ProductName", "Kavrel Dynamic Link Library"},
-      {"ProductVersion", "1, 0, 0, 1"},
+      {"ProductVersion", KV_RESOURCE_VERSION},
   };
   for (const Field& f : kFields) {
     const std::string key = std::string("\\StringFileInfo\\040904B0\\") + f.name;

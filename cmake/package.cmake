@@ -1,0 +1,78 @@
+# The Debian packages, made by `cpack -G DEB` in a build configured for the
+# prefix /usr (the "package" preset; scripts/package.sh runs it):
+#   kavrel         the shared library, the tool and its manual, the fonts, the
+#                  VBA module and the docs (the "runtime" component)
+#   libkavrel-dev  the headers, the static libraries, the CMake package and
+#                  kavrel.pc (the "development" component)
+# dpkg-shlibdeps finds the libraries the binaries load (libc, libstdc++, libgcc,
+# libpng); the development package adds libpng-dev, which Kavrel::render's
+# users link.
+if(WIN32)
+  return()
+endif()
+
+set(CPACK_PACKAGE_NAME kavrel)
+set(CPACK_PACKAGE_VENDOR "The Kavrel authors")
+set(CPACK_PACKAGE_CONTACT "Kavrel maintainers <maintainers@kavrel.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime development)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kavrel)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+# The shlibs file (packages that link libkavrel.so.1 depend on this version or
+# a later one) and the ldconfig trigger.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Both packages share the synopsis; each has its own description.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "barcode-font encoder: barcode data to the glyph string of its font")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kavrel turns the data of a barcode into the string of characters that
+draws the barcode when set in the matching barcode font: start and stop
+characters, check characters and the glyph of every bar-and-space pattern.
+Code 39, Code 128, Interleaved 2 of 5, POSTNET, Codabar, UPC-A, UPC-E,
+EAN-13 and EAN-8.
+.
+This package holds the kavrel command-line tool (glyph strings, SVG and PNG
+pictures of the symbols), the shared library libkavrel with its C
+interface, the barcode fonts when they are built, and the VBA module for
+office hosts.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libkavrel-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "kavrel (= ${PROJECT_VERSION}), libpng-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Kavrel turns the data of a barcode into the string of characters that
+draws the barcode when set in the matching barcode font.
+.
+This package holds the development files: the C and C++ headers, the
+static C++ libraries (the encoders, and the renderer of SVG and PNG
+pictures), the link name of libkavrel, the CMake package
+(find_package(Kavrel) with the targets Kavrel::kavrel, Kavrel::core and
+Kavrel::render) and kavrel.pc for pkg-config.")
+
+# Every Debian package carries its copyright file and changelog in
+# /usr/share/doc/<package>/.
+option(KAVREL_DEBIAN_DOCS "Install the copyright and changelog files of the Debian packages" OFF)
+if(KAVREL_DEBIAN_DOCS)
+  set(changelog ${PROJECT_BINARY_DIR}/package/debian/changelog)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${changelog} @ONLY)
+  add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND gzip -9nkf ${changelog}
+    DEPENDS ${changelog}
+    VERBATIM)
+  add_custom_target(kavrel_debian_changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kavrel COMPONENT runtime)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libkavrel-dev COMPONENT development)
+endif()
+
+include(CPack)

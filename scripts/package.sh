@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes the packages into build/dist/:
+#   kavrel_<version>_<arch>.deb, libkavrel-dev_<version>_<arch>.deb
+#     (cpack -G DEB from the "package" preset: prefix /usr)
+#   Kavrel-<version>-windows.zip
+#     (the win32 and win64 presets: x86/ and x64/ Kavrel.dll with its MinGW and
+#     MSVC import libraries and kavrel.exe; kavrel.h, Kavrel.bas, the fonts,
+#     README-Windows.txt)
+# Run by scripts/test.sh, which then checks both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=${KAVREL_JOBS:-$(nproc)}
+dist=build/dist
+mkdir -p "$dist"
+
+echo "== package: Debian packages"
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$jobs"
+rm -rf build/package/dist
+(cd build/package && cpack -G DEB >/dev/null)
+rm -f "$dist"/*.deb
+cp build/package/dist/*.deb "$dist"/
+
+echo "== package: Windows zip"
+version=$(build/package/bin/kavrel --version)
+version=${version#kavrel }
+stage=build/package-windows
+rm -rf "$stage"
+mkdir -p "$stage/zip"
+for pair in win32:x86 win64:x64; do
+  preset=${pair%%:*} arch=${pair##*:}
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  cmake --install "build/$preset" --prefix "$stage/$preset" --strip >/dev/null
+  mkdir -p "$stage/zip/$arch"
+  for f in bin/Kavrel.dll bin/kavrel.exe lib/libKavrel.dll.a lib/Kavrel.lib; do
+    [[ -f $stage/$preset/$f ]] || { echo "package: $preset installs no $f" >&2; exit 1; }
+    cp "$stage/$preset/$f" "$stage/zip/$arch/"
+  done
+done
+cp include/kavrel/kavrel.h vba/Kavrel.bas "$stage/zip/"
+# The fonts, as the Linux build makes them (the same bytes for every system).
+if compgen -G "build/package/fonts/*.ttf" >/dev/null; then
+  mkdir -p "$stage/zip/fonts"
+  cp build/package/fonts/*.ttf "$stage/zip/fonts/"
+else
+  echo "package: this build makes no fonts; the zip holds none" >&2
+fi
+sed "s/@VERSION@/$version/g" packaging/windows/README-Windows.txt | sed 's/$/\r/' >"$stage/zip/README-Windows.txt"
+# Text files with Windows line ends; one fixed time stamp, so that the same
+# inputs give the same zip.
+sed -i 's/\r*$/\r/' "$stage/zip/kavrel.h" "$stage/zip/Kavrel.bas"
+find "$stage/zip" -exec touch -d '2026-12-22 16:16:04 UTC' {} +
+zip_name=Kavrel-$version-windows.zip
+rm -f "$dist/$zip_name"
+(cd "$stage/zip" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | TZ=UTC zip -X -q -@ "../$zip_name")
+mv "$stage/$zip_name" "$dist/"
+ls -l "$dist"

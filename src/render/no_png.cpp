@@ -1,0 +1,15 @@
+// The renderer of a build without libpng (the Windows tool: Debian has no
+// libpng for mingw-w64): bitmaps and SVG as everywhere, no PNG files.
+#include <stdexcept>
+
+#include "kavrel/render.hpp"
+
+namespace kavrel::render {
+
+std::vector<std::uint8_t> EncodePng(const Bitmap&, int) {
+  throw std::runtime_error("this build of Kavrel writes no PNG (it was built without libpng); SVG is available");
+}
+
+bool PngAvailable() noexcept { return false; }
+
+}  // namespace kavrel::render

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Debian packages as a user meets them: lintian finds no error in them;
+# `dpkg -i` installs them; the tool runs from /usr/bin; the consumer project
+# builds against /usr with CMake and with pkg-config; `dpkg --purge` removes
+# them and leaves nothing behind.
+#
+#   check-deb.sh DIST_DIR WORK_DIR [FONT_DIR]
+#
+# FONT_DIR: the fonts the package build made, which the package must install.
+#
+# Installing needs root (CI runs as root); without it only lintian runs. The
+# packages go into the machine's own /usr, so one check at a time holds a
+# lock for the whole install-use-remove round.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dist=$1 work=$2 fonts=${3:-}
+fail() { echo "deb check: $*" >&2; exit 1; }
+
+debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb)
+for deb in "${debs[@]}"; do [[ -f $deb ]] || fail "no $deb"; done
+
+echo "deb check: lintian"
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "deb check: not root, so the packages are not installed (run as root to check them installed)"
+  exit 0
+fi
+
+version=$(dpkg-deb -f "${debs[0]}" Version)
+
+# dpkg has no lock timeout of its own: wait while another package manager runs.
+dpkg_waiting() {
+  local deadline=$((SECONDS + 900)) log
+  log=$(mktemp)
+  until dpkg "$@" >"$log" 2>&1; do
+    if ! grep -q 'lock' "$log" || ((SECONDS > deadline)); then
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    sleep 5
+  done
+  rm -f "$log"
+}
+
+mkdir -p /run/lock
+exec 9>/run/lock/kavrel-deb-check.lock
+flock -w 1800 9 || fail "another Kavrel package check holds the lock"
+
+remove() { dpkg_waiting --purge libkavrel-dev kavrel || true; }
+trap remove EXIT
+
+echo "deb check: dpkg -i"
+dpkg_waiting -i "${debs[@]}" || fail "dpkg -i failed"
+
+[[ $(/usr/bin/kavrel --version) == "kavrel $version" ]] || fail "/usr/bin/kavrel --version does not say $version"
+[[ $(/usr/bin/kavrel code39 CODE39) == "*CODE39*" ]] || fail "/usr/bin/kavrel code39 CODE39"
+bash "$here/../consumer/check.sh" --prefix /usr --work "$work/consumer" --fonts "$fonts" ||
+  fail "the consumer does not build against /usr"
+# Installed fonts are the system's fonts: fontconfig lists them at once.
+if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null && command -v fc-list >/dev/null; then
+  fc-list : family | grep -q '^Kavrel Code 128' || fail "fontconfig does not list the installed Kavrel fonts"
+fi
+
+echo "deb check: dpkg --purge"
+trap - EXIT
+dpkg_waiting --purge libkavrel-dev kavrel || fail "dpkg --purge failed"
+for f in /usr/bin/kavrel /usr/include/kavrel /usr/share/doc/kavrel /usr/share/kavrel; do
+  [[ ! -e $f ]] || fail "$f is left after removing the packages"
+done
+if compgen -G "/usr/lib/*/libkavrel*" >/dev/null; then fail "libkavrel is left after removing the packages"; fi
+echo "deb check: Kavrel $version installed, used and removed"

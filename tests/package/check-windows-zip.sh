@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Windows zip as a Windows user meets it. Unpacked, it holds what
+# README-Windows.txt lists (the fonts of this build among them). For each
+# bitness, a C program compiled for the MSVC ABI (clang) and linked with
+# lld-link against the zip's Kavrel.lib, without any C runtime, references
+# every export of the module-definition file, imports each by its plain name,
+# and runs under wine beside the zip's Kavrel.dll; the zip's kavrel.exe runs.
+#
+#   check-windows-zip.sh ZIP WORK_DIR [FONT_DIR]
+#
+# FONT_DIR: the fonts the build made, which the zip must hold byte for byte.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+zip=$1 work=$2 fonts=${3:-}
+fail() { echo "windows zip check: $*" >&2; exit 1; }
+
+name=$(basename "$zip")
+version=${name#Kavrel-}
+version=${version%-windows.zip}
+rm -rf "$work"
+mkdir -p "$work"
+unzip -q "$zip" -d "$work/unpacked"
+u=$work/unpacked
+
+for f in README-Windows.txt kavrel.h Kavrel.bas; do [[ -f $u/$f ]] || fail "no $f"; done
+for arch in x86 x64; do
+  for f in Kavrel.dll libKavrel.dll.a Kavrel.lib kavrel.exe; do [[ -f $u/$arch/$f ]] || fail "no $arch/$f"; done
+done
+if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null; then
+  for font in "$fonts"/*.ttf; do
+    cmp -s "$font" "$u/fonts/$(basename "$font")" || fail "fonts/$(basename "$font") is not the font of this build"
+  done
+fi
+grep -q "Kavrel $version for Windows" "$u/README-Windows.txt" || fail "README-Windows.txt names another version"
+
+# The exports of the module-definition file: each referenced through the header.
+exports=$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\) *@[0-9][0-9]*$/\1/p' "$root/src/frame/kavrel64.def")
+[[ -n $exports ]] || fail "no exports read from kavrel64.def"
+{
+  echo '#include "kavrel.h"'
+  echo 'const void* const kEveryExport[] = {'
+  for e in $exports; do echo "    (const void*)&$e,"; done
+  echo '};'
+  echo 'const unsigned kEveryExportCount = sizeof kEveryExport / sizeof kEveryExport[0];'
+} >"$work/exports.c"
+
+for arch in x86 x64; do
+  if [[ $arch == x86 ]]; then
+    target=i686-pc-windows-msvc machine=i386 link_machine=x86 kill=-k
+  else
+    target=x86_64-pc-windows-msvc machine=i386:x86-64 link_machine=x64 kill=
+  fi
+  w=$work/$arch
+  mkdir -p "$w"
+  # Import libraries of the two system DLLs the program calls.
+  for dll in kernel32 oleaut32; do
+    if [[ $arch == x86 ]]; then cp "$here/msvc/$dll.def" "$w/$dll.def"; else sed 's/@[0-9]*$//' "$here/msvc/$dll.def" >"$w/$dll.def"; fi
+    llvm-dlltool -m "$machine" $kill -d "$w/$dll.def" -l "$w/$dll.lib"
+  done
+  for c in "$here/lib_caller.c" "$work/exports.c"; do
+    clang --target="$target" -nostdlibinc -ffreestanding -fno-stack-protector -O1 -Wall -Werror \
+      -Wno-microsoft-cast -I "$here/msvc" -I "$u" -c "$c" -o "$w/$(basename "$c" .c).obj" ||
+      fail "$arch: clang does not compile $(basename "$c") against the zip's kavrel.h"
+  done
+  lld-link /nologo /entry:start /subsystem:console /nodefaultlib /machine:$link_machine \
+    /out:"$u/$arch/lib_caller.exe" "$w/lib_caller.obj" "$w/exports.obj" \
+    "$u/$arch/Kavrel.lib" "$w/kernel32.lib" "$w/oleaut32.lib" ||
+    fail "$arch: lld-link does not link against the zip's Kavrel.lib"
+  # Every name imported from Kavrel.dll is a plain export name.
+  imported=$(llvm-readobj --coff-imports "$u/$arch/lib_caller.exe" |
+    awk '/Name: /{dll=$2} /Symbol: /{if (dll=="Kavrel.dll") print $2}')
+  [[ $(wc -w <<<"$imported") -eq $(wc -w <<<"$exports") ]] ||
+    fail "$arch: the program imports $(wc -w <<<"$imported") names from Kavrel.dll, not $(wc -w <<<"$exports")"
+  for i in $imported; do
+    grep -qx "$i" <<<"$exports" || fail "$arch: the program imports '$i', which Kavrel.dll does not export"
+  done
+  out=$(cd "$u/$arch" && "$root/tests/windows/wine-run.sh" lib_caller.exe) || fail "$arch: the lld-link program failed: $out"
+  [[ $out == ok* ]] || fail "$arch: the lld-link program said: $out"
+  echo "windows zip check: $arch: the program linked with lld-link against Kavrel.lib runs"
+  bash "$root/tests/windows/check_tool.sh" "$root/tests/windows/wine-run.sh" "$u/$arch/kavrel.exe" "$version"
+done
+echo "windows zip check: $name holds what it should, and its programs run"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# kavrel.exe as a Windows user runs it, under wine: its version, glyph strings
+# of a text and of a batch on standard input (bytes in and out: no "\r\n" added,
+# a 0x1A byte is no end of file), an SVG picture, and --png refused plainly in
+# a build without libpng.
+#   check_tool.sh WINE_RUN KAVREL_EXE VERSION
+set -euo pipefail
+run=$1 exe=$2 version=$3
+fail() { echo "kavrel.exe check ($exe): $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$(dirname "$exe")"
+tool=$(basename "$exe")
+
+[[ $("$run" "$tool" --version) == "kavrel $version" ]] || fail "--version does not say $version"
+"$run" "$tool" code39 CODE39 >"$work/one" || fail "code39 CODE39 failed"
+printf '*CODE39*\n' | cmp -s - "$work/one" || fail "code39 CODE39 printed $(od -c "$work/one" | head -n 2)"
+printf 'A1\r\nB\0322\nC3' | "$run" "$tool" code39 --full-ascii >"$work/batch" || fail "a batch failed"
+printf '*A1*\n*B$Z2*\n*C3*\n' | cmp -s - "$work/batch" || fail "a batch printed $(od -c "$work/batch" | head -n 3)"
+"$run" "$tool" code128 A1234 --svg a.svg.test >/dev/null || fail "--svg failed"
+mv a.svg.test "$work/a.svg"
+head -c 5 "$work/a.svg" | grep -q '^<?xml' || fail "--svg wrote no SVG document"
+set +e
+"$run" "$tool" code128 A1234 --png a.png.test >"$work/png.out" 2>"$work/png.err"
+status=$?
+set -e
+[[ $status -eq 2 && ! -e a.png.test ]] || fail "--png: exit status $status, want 2 and no file"
+grep -q 'not available in this build' "$work/png.err" || fail "--png does not say it is not available: $(cat "$work/png.err")"
+echo "kavrel.exe check: $exe runs"
