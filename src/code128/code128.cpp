@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "code128/code128_table.hpp"
+#include "code128/encode.hpp"
 #include "code128/planner.hpp"
 #include "code128/probe.hpp"
 
@@ -334,6 +335,10 @@ void EncodeCode128(std::string_view text, GlyphSink& out) noexcept {
   // The planner reads a zero byte as the end of its text: a text that holds
   // one is refused, and writes nothing.
   if (text.find('\0') != std::string_view::npos) return;
+  code128::EncodeWithoutZero(text, out);
+}
+
+void code128::EncodeWithoutZero(std::string_view text, GlyphSink& out) noexcept {
   if (!text.empty() && text[0] == '/') {
     Walk(out).Run(text);  // a ready-made plan
     return;
