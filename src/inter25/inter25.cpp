@@ -41,10 +41,13 @@ void EncodeInter25(std::string_view text, const Inter25Options& options, GlyphSi
   // A "0" in front makes the digit count even: the check digit adds one more.
   const bool leading_zero = (n % 2 == 1) != with_check;
   // The value of a digit, or a value above 9 for any other character.
-  auto value = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0'; };
-  const std::optional<std::size_t> most = Inter25MaxGlyphs(n);
+  const char* const t = text.data();
+  auto value = [t](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(t[i])) - '0'; };
+  // Inter25MaxGlyphs: start, the digits with a leading "0" and the check
+  // digit, stop. (A view's size is far below the limit of n + 4.)
+  const std::size_t most = n + 4;
 
-  WriteGlyphs(sink, most.value_or(static_cast<std::size_t>(-1)), [&](auto& out) {
+  WriteGlyphs(sink, most, [&](auto& out) {
     auto pair = [&](unsigned a, unsigned b) { out.template PutN<2>(kPairBlocks[a * 10 + b].data()); };
     out.Put(kStartGlyph);
     std::uint64_t sum = 0;  // at most 36 a pair: no text is long enough to overflow it
