@@ -6,7 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "corpus.hpp"
 #include "kavrel/kavrel.h"
 
 namespace {
@@ -53,6 +55,18 @@ void BM_Code128_ExtendedAlternation(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The part numbers of the benchmarks' corpus, one after another with spaces
+// between them: a long text of the typical kind, for the scaling.
+void BM_Code128_PartNumbersJoined(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> parts = kavrel::bench::MakeCorpus(kavrel::bench::Corpus::kPartNumbers);
+  std::string text;
+  for (std::size_t i = 0; text.size() < n; ++i) text += parts[i % parts.size()] + " ";
+  text.resize(n);
+  EncodeText(state, text);
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_Code128_PartNumber);
@@ -60,6 +74,11 @@ BENCHMARK(BM_Code128_Gs1Digits);
 BENCHMARK(BM_Code128_MixedWithControls);
 BENCHMARK(BM_Code128_Latin1);
 BENCHMARK(BM_Code128_Adversarial)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
+BENCHMARK(BM_Code128_PartNumbersJoined)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMicrosecond)

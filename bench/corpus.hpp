@@ -44,7 +44,21 @@ enum class Corpus {
   kEan8,         // EAN-8: 7 digits
   kPostNet,      // POSTNET: a ZIP+4 code, 9 digits
   kCodabar,      // Codabar: 12 digits with a "-" or "$" now and then
+  kGs1,          // GS1-128: (01) GTIN-14, (17) a date, (10) a batch, check digits right
+  kItf14,        // ITF-14: 13 digits
+  kEan2,         // EAN-2 add-on: 2 digits
+  kEan5,         // EAN-5 add-on: 5 digits
+  kIsbn,         // ISBN-13 of prefix 978, check digit right, with hyphens
 };
+
+// The GS1 check digit of a string of digits: weight 3 on the last, then 1
+// and 3 alternately towards the first.
+inline char Gs1CheckDigit(std::string_view digits) {
+  int sum = 0;
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
 
 inline std::string MakeText(Corpus corpus, Random& rng) {
   std::string t;
@@ -114,6 +128,38 @@ inline std::string MakeText(Corpus corpus, Random& rng) {
     case Corpus::kCodabar:
       for (int i = 0; i < 12; ++i) t += rng.Below(6) == 0 ? "-$"[rng.Below(2)] : rng.Digit();
       break;
+    case Corpus::kGs1: {
+      std::string gtin;
+      for (int i = 0; i < 13; ++i) gtin += rng.Digit();
+      gtin += Gs1CheckDigit(gtin);
+      t = "(01)" + gtin + "(17)2" + std::to_string(5 + rng.Below(5));
+      const std::size_t month = 1 + rng.Below(12), day = 1 + rng.Below(28);
+      t += static_cast<char>('0' + month / 10);
+      t += static_cast<char>('0' + month % 10);
+      t += static_cast<char>('0' + day / 10);
+      t += static_cast<char>('0' + day % 10);
+      t += "(10)";
+      for (std::size_t i = 0, k = 3 + rng.Below(6); i < k; ++i) t += rng.Below(2) == 0 ? rng.Upper() : rng.Digit();
+      break;
+    }
+    case Corpus::kItf14:
+      digits(13);
+      break;
+    case Corpus::kEan2:
+      digits(2);
+      break;
+    case Corpus::kEan5:
+      digits(5);
+      break;
+    case Corpus::kIsbn: {
+      std::string d = "978";
+      for (int i = 0; i < 9; ++i) d += rng.Digit();
+      int sum = 0;  // EAN-13: weight 1 on the first digit, 3 on the second, ...
+      for (std::size_t i = 0; i < d.size(); ++i) sum += (d[i] - '0') * (i % 2 == 0 ? 1 : 3);
+      d += static_cast<char>('0' + (10 - sum % 10) % 10);
+      t = d.substr(0, 3) + "-" + d.substr(3, 1) + "-" + d.substr(4, 4) + "-" + d.substr(8, 4) + "-" + d.substr(12);
+      break;
+    }
   }
   return t;
 }

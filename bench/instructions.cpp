@@ -4,6 +4,7 @@
 // zint's ZBarcode_Encode, each on every text of the row's corpus in turn.
 //
 //   bench_instructions --list             the rows' names
+//   bench_instructions --sample ROW       a row's first texts and their glyph counts
 //   bench_instructions KIND ROW REPEATS   KIND is kavrel, floor or zint; prints the number of calls
 #include <zint.h>
 
@@ -30,6 +31,18 @@ __attribute__((noinline)) void FloorCall(const char* bytes, UINT n) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     for (const Row& row : kavrel::bench::kRows) std::printf("%.*s %d\n", static_cast<int>(row.name.size()), row.name.data(), row.zint_symbology != 0);
+    return 0;
+  }
+  if (argc == 3 && std::string_view(argv[1]) == "--sample") {
+    // The first texts of a row and how many glyphs each gives: a row whose
+    // texts the export refuses would measure nothing but the refusal.
+    for (const Row& r : kavrel::bench::kRows) {
+      if (r.name != argv[2]) continue;
+      const std::vector<std::string> texts = kavrel::bench::MakeCorpus(r.corpus);
+      const kavrel::bench::Arguments args(texts);
+      const std::vector<std::string> results = kavrel::bench::Results(r, args);
+      for (std::size_t i = 0; i < 3; ++i) std::printf("%s -> %zu glyphs\n", texts[i].c_str(), results[i].size());
+    }
     return 0;
   }
   if (argc != 4) {

@@ -28,6 +28,7 @@ struct Row {
   int zint_symbology = 0;   // zint's symbology for the same texts, 0 for none
   int zint_option_2 = 0;    // zint's check-digit option, where it has one
   std::string_view zint_frame = {};  // characters zint wants around the text (Codabar's start and stop)
+  bool zint_plain = false;  // zint wants the text without its separators: "[01]" for "(01)", no hyphens
 };
 
 inline constexpr Row kRows[] = {
@@ -46,6 +47,12 @@ inline constexpr Row kRows[] = {
     {"KV_OInter25/14-digits", OInter25NoCheck, Corpus::kInter25, BARCODE_C25INTER},
     {"KV_PostNet/9-digits", KV_PostNet, Corpus::kPostNet, BARCODE_POSTNET},
     {"KV_Codabar/12-characters", KV_Codabar, Corpus::kCodabar, BARCODE_CODABAR, 0, "AB"},
+    {"KV_GS1128/element-strings", KV_GS1128, Corpus::kGs1, BARCODE_GS1_128, 0, "", true},
+    {"KV_GS1128Text/element-strings", KV_GS1128Text, Corpus::kGs1},
+    {"KV_ITF14/13-digits", KV_ITF14, Corpus::kItf14, BARCODE_ITF14},
+    {"KV_EAN2/2-digits", KV_EAN2, Corpus::kEan2, BARCODE_EANX},
+    {"KV_EAN5/5-digits", KV_EAN5, Corpus::kEan5, BARCODE_EANX},
+    {"KV_ISBN/13-digits", KV_ISBN, Corpus::kIsbn, BARCODE_ISBNX, 0, "", true},
 };
 
 // A row's texts as the BSTR arguments a host passes; they free themselves.
@@ -81,12 +88,17 @@ inline std::vector<std::string> Results(const Row& row, const Arguments& args) {
 // The texts as zint wants them.
 inline std::vector<std::string> ZintTexts(const Row& row, const std::vector<std::string>& texts) {
   std::vector<std::string> out;
-  for (const std::string& t : texts) {
-    if (row.zint_frame.size() == 2) {
-      out.push_back(row.zint_frame[0] + t + row.zint_frame[1]);
-    } else {
-      out.push_back(t);
+  for (std::string t : texts) {
+    if (row.zint_plain) {
+      std::string plain;
+      for (char c : t) {
+        if (c == '-') continue;
+        plain += c == '(' ? '[' : c == ')' ? ']' : c;
+      }
+      t = plain;
     }
+    if (row.zint_frame.size() == 2) t = row.zint_frame[0] + t + row.zint_frame[1];
+    out.push_back(t);
   }
   return out;
 }

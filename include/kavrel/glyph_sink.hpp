@@ -107,6 +107,11 @@ class GlyphCursor {
     PutN<N>(block.data());
   }
 
+  // The glyph when keep is true; nothing otherwise.
+  void PutIf(char glyph, bool keep) noexcept {
+    if (keep) Put(glyph);
+  }
+
   // The room left, in glyphs.
   std::size_t room() const noexcept { return static_cast<std::size_t>(end_ - at_); }
 
@@ -125,11 +130,56 @@ class GlyphCursor {
   }
 
  private:
+  friend class GlyphRun;
+
   GlyphSink& sink_;
   char* at_;
   char* end_;
   bool overflowed_ = false;
 };
+
+// The writer of an encoder that has made sure, once, that the cursor's room
+// holds the most glyphs its text can give: no check per glyph. PutIf writes
+// its byte in any case and keeps it only when asked, so the room must hold
+// one byte more than the glyphs before any glyph that follows a dropped one
+// (the bound of an encoder that ends every glyph string with a stop glyph
+// does). Same interface as GlyphCursor.
+class GlyphRun {
+ public:
+  explicit GlyphRun(GlyphCursor& cursor) noexcept : cursor_(cursor), at_(cursor.at_) {}
+  ~GlyphRun() { cursor_.at_ = at_; }
+  GlyphRun(const GlyphRun&) = delete;
+  GlyphRun& operator=(const GlyphRun&) = delete;
+
+  void Put(char glyph) noexcept { *at_++ = glyph; }
+  void PutIf(char glyph, bool keep) noexcept {
+    *at_ = glyph;
+    at_ += keep ? 1 : 0;
+  }
+  template <std::size_t N>
+  void PutN(const char* glyphs) noexcept {
+    std::memcpy(at_, glyphs, N);
+    at_ += N;
+  }
+
+ private:
+  GlyphCursor& cursor_;
+  char* at_;
+};
+
+// Runs encode(out) with the fastest writer the sink allows: a GlyphRun when
+// its room holds `most` glyphs (the encoder's bound for the text), the checked
+// GlyphCursor otherwise. encode is written once, for either (a generic lambda).
+template <class Encode>
+void WriteGlyphs(GlyphSink& sink, std::size_t most, Encode&& encode) noexcept {
+  GlyphCursor cursor(sink);
+  if (cursor.room() >= most) {
+    GlyphRun run(cursor);
+    encode(run);
+  } else {
+    encode(cursor);
+  }
+}
 
 // a * n + b, or nothing when the result does not fit in a size_t.
 constexpr std::optional<std::size_t> CheckedLinear(std::size_t a, std::size_t n, std::size_t b) noexcept {

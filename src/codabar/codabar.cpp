@@ -1,5 +1,7 @@
 #include "kavrel/codabar.hpp"
 
+#include <cstdint>
+
 #include "codabar/codabar_row.hpp"
 #include "codabar/codabar_table.hpp"
 #include "symbology/notices.hpp"
@@ -8,18 +10,23 @@ namespace kavrel {
 
 std::optional<std::size_t> CodabarMaxGlyphs(std::size_t n) noexcept { return CheckedLinear(1, n, 3); }
 
-void EncodeCodabar(std::string_view text, GlyphSink& out) noexcept {
+void EncodeCodabar(std::string_view text, GlyphSink& sink) noexcept {
   using namespace codabar;
-  // The check covers the start and stop characters as well as the text.
-  int sum = (CodabarValue(kStartGlyph) + CodabarValue(kStopGlyph)) % 16;  // kept modulo 16
-  for (char ch : text) sum = (sum + CodabarValue(ch)) % 16;
-
-  out.Put(kStartGlyph);
-  for (char ch : text)
-    if (FindCodabarByCharacter(ch) >= 0) out.Put(ch);  // every other byte is dropped
-  // The check value, 0 to 15, is never one of the letters.
-  out.Put(CodabarGlyph((16 - sum) % 16));
-  out.Put(kStopGlyph);
+  const std::optional<std::size_t> most = CodabarMaxGlyphs(text.size());
+  WriteGlyphs(sink, most.value_or(static_cast<std::size_t>(-1)), [&](auto& out) {
+    out.Put(kStartGlyph);
+    // The check covers the start and stop characters as well as the text; a
+    // byte that is not a Codabar character is dropped and counts nothing.
+    std::uint64_t sum = static_cast<std::uint64_t>(CodabarValue(kStartGlyph) + CodabarValue(kStopGlyph));
+    for (char ch : text) {
+      const int row = FindCodabarByCharacter(ch);
+      out.PutIf(ch, row >= 0);
+      sum += static_cast<std::uint64_t>(row >= 0 ? CodabarTable[static_cast<std::size_t>(row)].value : 0);
+    }
+    // The check value, 0 to 15, is never one of the letters.
+    out.Put(CodabarGlyph(static_cast<int>((16 - sum % 16) % 16)));
+    out.Put(kStopGlyph);
+  });
 }
 
 std::string Codabar(std::string_view text) {

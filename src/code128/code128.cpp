@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "code128/code128_table.hpp"
+#include "code128/encode.hpp"
 #include "code128/planner.hpp"
 #include "code128/probe.hpp"
 
@@ -42,32 +43,22 @@ class CheckSum {
   bool first_ = true;
 };
 
-// The same check sum with two additions a symbol, for a planned text of at
-// most kRunningSumLimit characters: with S the sum of the values after the
-// start and T the sum of S after each of those M symbols, the weighted sum
-// 1 v1 + 2 v2 + ... + M vM is (M + 1) S - T. T grows with the square of the
-// symbol count (at most 3n + 1 symbols of value at most 105): below 2^63 for
+// The same check sum with one multiplication and one addition a symbol, for
+// a planned text of at most kWeightedSumLimit characters: the place is not
+// reduced, and the sum of value times place grows with the square of the
+// symbol count (at most 3n + 1 symbols of value at most 105), below 2^63 for
 // texts up to 2^26 characters.
-inline constexpr std::size_t kRunningSumLimit = std::size_t{1} << 26;
+inline constexpr std::size_t kWeightedSumLimit = std::size_t{1} << 26;
 
-class RunningSum {
+class WeightedSum {
  public:
-  void CountControl(int value) noexcept { start_ = static_cast<std::uint64_t>(value); }  // always the start here
-  void Count(int value) noexcept {
-    sum_ += static_cast<std::uint64_t>(value);
-    sum_of_sums_ += sum_;
-    ++count_;
-  }
-  int Value() const noexcept {
-    const std::uint64_t weighted = ((count_ + 1) % 103) * (sum_ % 103) + 103 - sum_of_sums_ % 103;
-    return static_cast<int>((start_ + weighted) % 103);
-  }
+  void CountControl(int value) noexcept { total_ = static_cast<std::uint64_t>(value); }  // always the start here
+  void Count(int value) noexcept { total_ += static_cast<std::uint64_t>(value) * place_++; }
+  int Value() const noexcept { return static_cast<int>(total_ % 103); }
 
  private:
-  std::uint64_t start_ = 0;
-  std::uint64_t sum_ = 0;
-  std::uint64_t sum_of_sums_ = 0;
-  std::uint64_t count_ = 0;
+  std::uint64_t total_ = 0;
+  std::uint64_t place_ = 1;
 };
 
 // The glyphs of every row in blocks of four, for one 4-byte copy a symbol.
@@ -133,7 +124,7 @@ constexpr CodeSet OtherOf(CodeSet set) noexcept { return set == CodeSet::kA ? Co
 // looked up by index, and is counted into the check sum on the way. kInRoom
 // when the sink has room for the longest glyph string of the text, so that no
 // write needs a check of its own, and the text is short enough for the
-// running sum.
+// weighted sum.
 template <bool kInRoom>
 class SymbolWriter {
  public:
@@ -191,7 +182,7 @@ class SymbolWriter {
 
   std::string_view text_;
   GlyphCursor out_;
-  std::conditional_t<kInRoom, RunningSum, CheckSum> sum_;
+  std::conditional_t<kInRoom, WeightedSum, CheckSum> sum_;
 };
 
 // FNC4 states of a ready-made plan: a single FNC4 makes the next data
@@ -334,14 +325,18 @@ void EncodeCode128(std::string_view text, GlyphSink& out) noexcept {
   // The planner reads a zero byte as the end of its text: a text that holds
   // one is refused, and writes nothing.
   if (text.find('\0') != std::string_view::npos) return;
+  code128::EncodeWithoutZero(text, out);
+}
+
+void code128::EncodeWithoutZero(std::string_view text, GlyphSink& out) noexcept {
   if (!text.empty() && text[0] == '/') {
     Walk(out).Run(text);  // a ready-made plan
     return;
   }
   // Room for the longest glyph string of the text lets the writer go without
   // a check per symbol (the frame's scratch buffer is sized so).
-  const std::optional<std::size_t> bound = Code128MaxGlyphs(text.size());
-  if (bound && out.capacity() - out.size() >= *bound && text.size() <= kRunningSumLimit) {
+  // (9n + 10, the bound of Code128MaxGlyphs, cannot overflow below the limit.)
+  if (text.size() <= kWeightedSumLimit && out.capacity() - out.size() >= 9 * text.size() + 10) {
     SymbolWriter<true> writer(text, out);
     PlanCodeSets(text, writer);
     writer.Finish();

@@ -89,14 +89,37 @@ inline constexpr bool kWordScan = std::endian::native == std::endian::little;
 
 }  // namespace detail
 
+namespace detail {
+
+// The first position from i on whose byte the flags of `flagged` mark, or n;
+// eight bytes at a time, the last word overlapping the one before it.
+template <class Flags>
+inline std::size_t ScanWords(std::string_view text, std::size_t i, Flags flagged) noexcept {
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    for (; i + 8 <= n; i += 8) {
+      const std::uint64_t flags = flagged(Load8(text, i));
+      if (flags != 0) return i + FirstFlagged(flags);
+    }
+    if (i == n) return n;
+    // The last eight bytes, without those before i.
+    const std::uint64_t flags = flagged(Load8(text, n - 8)) >> (8 * (i - (n - 8)));
+    return flags != 0 ? i + FirstFlagged(flags) : n;
+  }
+  return n + 1;  // a text too short for a word: the caller scans byte by byte
+}
+
+}  // namespace detail
+
 // The number of digits from pos on.
 inline std::size_t DigitRun(std::string_view text, std::size_t pos) noexcept {
+  // Byte by byte for the short runs of most texts, then by words.
   std::size_t i = pos;
+  for (const std::size_t head = pos + 8 < text.size() ? pos + 8 : text.size(); i < head; ++i)
+    if ((ClassOf(text[i]) & kDigit) == 0) return i - pos;
   if constexpr (detail::kWordScan) {
-    for (; i + 8 <= text.size(); i += 8) {
-      const std::uint64_t flags = detail::NotDigitFlags(detail::Load8(text, i));
-      if (flags != 0) return i + detail::FirstFlagged(flags) - pos;
-    }
+    const std::size_t end = detail::ScanWords(text, i, detail::NotDigitFlags);
+    if (end <= text.size()) return end - pos;
   }
   while (i < text.size() && (ClassOf(text[i]) & kDigit) != 0) ++i;
   return i - pos;
@@ -107,14 +130,10 @@ inline std::size_t DigitRun(std::string_view text, std::size_t pos) noexcept {
 // planner asks, it scans every character at most once.
 class NextDecider {
  public:
-  explicit NextDecider(std::string_view text) noexcept : text_(text) {}
+  explicit NextDecider(std::string_view text) noexcept : text_(text), at_(Scan(0)) {}
 
   std::size_t From(std::size_t pos) noexcept {
-    if (!found_ || pos > at_ || pos < from_) {
-      from_ = pos;
-      at_ = Scan(pos);
-      found_ = true;
-    }
+    if (pos > at_) at_ = Scan(pos);  // no deciding character lies between the last position asked and at_
     return at_;
   }
 
@@ -128,19 +147,15 @@ class NextDecider {
  private:
   std::size_t Scan(std::size_t i) const noexcept {
     if constexpr (detail::kWordScan) {
-      for (; i + 8 <= text_.size(); i += 8) {
-        const std::uint64_t flags = detail::DeciderFlags(detail::Load8(text_, i));
-        if (flags != 0) return i + detail::FirstFlagged(flags);
-      }
+      const std::size_t end = detail::ScanWords(text_, i, detail::DeciderFlags);
+      if (end <= text_.size()) return end;
     }
     while (i < text_.size() && (ClassOf(text_[i]) & (kOnlyA | kOnlyB)) == 0) ++i;
     return i;
   }
 
   std::string_view text_;
-  std::size_t from_ = 0;  // no deciding character in [from_, at_)
-  std::size_t at_ = 0;
-  bool found_ = false;
+  std::size_t at_;
 };
 
 // Plans the text (no zero byte in it, and not a ready-made plan) into the
@@ -189,10 +204,17 @@ void PlanCodeSets(std::string_view text, Writer& out) {
     }
     // The run of characters of 0 to 127 that the set takes as they come: the
     // common case.
-    const std::uint8_t stop = kDigit | kExtended | (set == CodeSet::kA ? kOnlyB : kOnlyA);
-    while ((ClassOf(text[pos]) & stop) == 0) {
-      out.Plain(pos, set);
-      if (++pos == n) return;
+    // (One loop for each set, so that neither looks at the set per character.)
+    if (set == CodeSet::kB) {
+      while ((ClassOf(text[pos]) & (kDigit | kExtended | kOnlyA)) == 0) {
+        out.Plain(pos, CodeSet::kB);
+        if (++pos == n) return;
+      }
+    } else {
+      while ((ClassOf(text[pos]) & (kDigit | kExtended | kOnlyB)) == 0) {
+        out.Plain(pos, CodeSet::kA);
+        if (++pos == n) return;
+      }
     }
     const std::uint8_t k = ClassOf(text[pos]);
     if ((k & kExtended) != 0 && (k & (set == CodeSet::kA ? kOnlyB : kOnlyA)) == 0) {
@@ -202,12 +224,12 @@ void PlanCodeSets(std::string_view text, Writer& out) {
     if ((k & kDigit) != 0) {
       std::size_t run = DigitRun(text, pos);
       if (run < 4) {
-        for (const std::size_t end = pos + run; pos < end; ++pos) out.Character(pos, set);
+        for (const std::size_t end = pos + run; pos < end; ++pos) out.Plain(pos, set);
         continue;
       }
       // Set C takes an even number of the digits.
       if (run % 2 == 1) {
-        out.Character(pos++, set);
+        out.Plain(pos++, set);
         --run;
       }
       set = CodeSet::kC;

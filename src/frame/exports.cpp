@@ -1,6 +1,7 @@
 // The encoder exports: each reads its argument through the frame, calls the
 // core encoder and makes the result. Here alone the 16-bit option values
 // become the core's named options.
+#include "code128/encode.hpp"
 #include "frame/frame.hpp"
 #include "frame/scratch.hpp"
 #include "kavrel/kavrel.hpp"
@@ -15,6 +16,20 @@ namespace {
 // character only in mode 0 with check 1.
 kavrel::Code39Options Code39OptionsOf(short mode, short check) noexcept {
   return {.full_ascii = mode != 1, .check = mode == 0 && check == 1};
+}
+
+// The exports with options, called by their plain forms directly rather than
+// through the exported entry points.
+BSTR OCode39(BSTR text, short mode, short check) noexcept {
+  return RunEncoder(text, Code39ScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    kavrel::EncodeCode39(t, Code39OptionsOf(mode, check), out);
+  });
+}
+
+BSTR OInter25(BSTR text, short check) noexcept {
+  return RunEncoder(text, LinearScratchUnits, [&](std::string_view t, GlyphSink& out) {
+    kavrel::EncodeInter25(t, {.check = check != 0}, out);
+  });
 }
 
 }  // namespace
@@ -39,13 +54,9 @@ BSTR RunChecked(BSTR text, Encode encode) noexcept {
 
 extern "C" {
 
-KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check) {
-  return RunEncoder(text, Code39ScratchUnits, [&](std::string_view t, GlyphSink& out) {
-    kavrel::EncodeCode39(t, Code39OptionsOf(mode, check), out);
-  });
-}
+KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check) { return OCode39(text, mode, check); }
 
-KAVREL_API BSTR KV_CALLEE KV_Code39(BSTR text) { return KV_OCode39(text, 1, 0); }
+KAVREL_API BSTR KV_CALLEE KV_Code39(BSTR text) { return OCode39(text, 1, 0); }
 
 KAVREL_API BSTR KV_CALLEE KV_SCode39(BSTR text) {
   // The encoder gets a copy of exactly the input text; an empty text gives an
@@ -54,26 +65,23 @@ KAVREL_API BSTR KV_CALLEE KV_SCode39(BSTR text) {
   if (!t || t->empty()) return kavrel::frame::NewBstr({});
   BSTR copy = kavrel::frame::NewBstr(*t);
   if (copy == nullptr) return nullptr;
-  BSTR result = KV_OCode39(copy, 1, 0);
+  BSTR result = OCode39(copy, 1, 0);
   SysFreeString(copy);
   return result;
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Code128(BSTR text) {
-  return RunEncoder(text, Code128ScratchUnits, kavrel::EncodeCode128);
+  // The input text holds no zero byte: the frame cut it at the first one.
+  return RunEncoder(text, Code128ScratchUnits, kavrel::code128::EncodeWithoutZero);
 }
 
 KAVREL_API BSTR KV_CALLEE KV_C128test(BSTR text) {
   return RunEncoder(text, C128TestScratchUnits, kavrel::EncodeC128Test);
 }
 
-KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check) {
-  return RunEncoder(text, LinearScratchUnits, [&](std::string_view t, GlyphSink& out) {
-    kavrel::EncodeInter25(t, {.check = check != 0}, out);
-  });
-}
+KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check) { return OInter25(text, check); }
 
-KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text) { return KV_OInter25(text, 1); }
+KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text) { return OInter25(text, 1); }
 
 KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text) {
   return RunEncoder(text, LinearScratchUnits, kavrel::EncodePostNet);

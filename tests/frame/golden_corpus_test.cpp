@@ -4,11 +4,14 @@
 // the tables of cases keep saying which bytes each text must give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kavrel/kavrel.h"
+#include "kavrel/symbology.hpp"
 
 namespace {
 
@@ -122,6 +125,39 @@ TEST(GoldenCorpus, EveryExportGivesTheBytesItAlwaysGave) {
       SysFreeString(arg);
     }
     EXPECT_EQ(hash.value(), c.hash) << c.name << ": 0x" << std::hex << hash.value();
+  }
+}
+
+// An encoder writes through a pointer without checks where the sink has room
+// for its bound on the text, and checks every glyph otherwise: into a sink of
+// any smaller room it writes the same glyphs as far as they fit, and marks the
+// overflow where they do not.
+TEST(GoldenCorpus, EveryRowWritesTheSameGlyphsIntoASinkOfAnyRoom) {
+  for (const kavrel::SymbologyRow& row : kavrel::Symbologies()) {
+    SCOPED_TRACE(std::string(row.name));
+    Random rng(103);
+    for (int i = 0; i < 2000; ++i) {
+      std::string text = RandomText(rng);
+      if (i % 3 == 0) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+      kavrel::EncodeOptions options;
+      if ((row.options & kavrel::kFullAsciiOption) != 0) options.full_ascii = i % 2 == 0;
+      if ((row.options & kavrel::kCheckOption) != 0) options.check = i % 4 < 2;
+      const std::optional<std::size_t> most = row.max_glyphs(text.size());
+      ASSERT_TRUE(most.has_value());
+      std::string full(*most, '\0');
+      kavrel::GlyphSink full_sink(full.data(), full.size());
+      kavrel::EncodeReport report;
+      row.encode(text, options, full_sink, report);
+      ASSERT_FALSE(full_sink.overflowed());
+      const std::string glyphs(full_sink.view());
+      for (std::size_t room : {glyphs.size(), glyphs.size() - (glyphs.empty() ? 0 : 1), glyphs.size() / 2}) {
+        std::string buffer(room, '\0');
+        kavrel::GlyphSink sink(buffer.data(), buffer.size());
+        row.encode(text, options, sink, report);
+        ASSERT_EQ(sink.overflowed(), room < glyphs.size()) << ::testing::PrintToString(text);
+        ASSERT_EQ(sink.view(), std::string_view(glyphs).substr(0, room)) << ::testing::PrintToString(text);
+      }
+    }
   }
 }
 
