@@ -14,35 +14,19 @@
 #include "gs1/ai_table.hpp"
 #include "kavrel/gs1.hpp"
 #include "peers/zint.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
 using kavrel::Gs1Refusal;
 using kavrel::testing::Shell;
 
-// A folder of the test's own, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/kavrel-gs1-XXXXXX";
-    const char* made = mkdtemp(name);
-    path_ = made ? made : "";
-  }
-  ~TempDir() {
-    if (!path_.empty()) Shell("rm -rf '" + path_ + "'");
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // zint's complaints about each line of a batch of GS1 texts in square
 // brackets: line number (from 1) to its first message. A line without an
 // entry zint takes as valid GS1 data.
 std::map<std::size_t, std::string> ZintComplaints(const std::vector<std::string>& texts) {
-  TempDir dir;
-  const std::string input = dir.path() + "/in.txt";
+  const kavrel::testing::TempDir dir("kavrel-gs1");
+  const std::string input = dir.Path("in.txt");
   {
     std::ofstream f(input, std::ios::binary);
     for (const std::string& t : texts) f << t << '\n';
