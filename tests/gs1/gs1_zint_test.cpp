@@ -48,6 +48,18 @@ std::map<std::size_t, std::string> ZintComplaints(const std::vector<std::string>
   return complaints;
 }
 
+// Each text taken here exactly when zint takes it.
+void ExpectTakenAsByZint(const std::vector<std::string>& texts) {
+  const auto complaints = ZintComplaints(texts);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
+    const auto it = complaints.find(i + 1);
+    EXPECT_EQ(p.ok(), it == complaints.end())
+        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
+        << (it == complaints.end() ? "takes it" : it->second);
+  }
+}
+
 // AIs of the current GS1 table that zint 2.11 does not know yet (the README
 // lists them); a later zint may.
 const std::set<std::string_view> kNewerThanZint = {"716",  "7011", "7241", "7242", "7250", "7251", "7252",
@@ -165,14 +177,7 @@ TEST(Gs1128Zint, SameLongestData) {
     texts.push_back("[" + std::string(f.ai) + "]" + data);
     if (kavrel::gs1::MaxDataLength(f) < room) texts.push_back(texts.back() + pad);
   }
-  const auto complaints = ZintComplaints(texts);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
-    const auto it = complaints.find(i + 1);
-    EXPECT_EQ(p.ok(), it == complaints.end())
-        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
-        << (it == complaints.end() ? "takes it" : it->second);
-  }
+  ExpectTakenAsByZint(texts);
 }
 
 // Texts refused here for a reason of their own, that zint refuses too; and
@@ -212,14 +217,7 @@ TEST(Gs1128Zint, SameRefusals) {
       "[253]9501101530003", "[253]9501101530003ABCDEFGHIJKLMNOPQ", "[253]9501101530003ABCDEFGHIJKLMNOPQR",
       "[91]abc[99]x", "[240]!\"%&'()*+,-./:;<=>?_",
   };
-  const auto complaints = ZintComplaints(texts);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
-    const auto it = complaints.find(i + 1);
-    EXPECT_EQ(p.ok(), it == complaints.end())
-        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
-        << (it == complaints.end() ? "takes it" : it->second);
-  }
+  ExpectTakenAsByZint(texts);
 }
 
 }  // namespace
