@@ -23,6 +23,7 @@
 #include "cli/io.hpp"
 #include "cli/run.hpp"
 #include "kavrel/code128.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -30,16 +31,15 @@ constexpr std::size_t kLines = 200000;
 
 // The batch, written once into a temporary folder.
 struct Batch {
-  std::string dir, input, output;
+  kavrel::testing::TempDir dir{"kavrel-bench"};
+  std::string input, output;
   std::vector<std::string> lines;
   std::size_t bytes = 0;
 
   Batch() {
-    char tmpl[] = "/tmp/kavrel-bench-XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    dir = tmpl;
-    input = dir + "/lines.txt";
-    output = dir + "/out.txt";
+    if (dir.path().empty()) std::abort();
+    input = dir.Path("lines.txt");
+    output = dir.Path("out.txt");
     // The three Code 128 corpora of the export benchmarks, in turn.
     using kavrel::bench::Corpus;
     constexpr Corpus kKinds[] = {Corpus::kPartNumbers, Corpus::kGs1Digits, Corpus::kMixedWords};
@@ -51,7 +51,6 @@ struct Batch {
       bytes += lines.back().size() + 1;
     }
   }
-  ~Batch() { std::system(("rm -rf " + dir).c_str()); }
 };
 
 const Batch& TheBatch() {

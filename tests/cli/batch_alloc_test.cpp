@@ -14,6 +14,7 @@
 
 #include "cli/io.hpp"
 #include "cli/run.hpp"
+#include "support/temp_dir.hpp"
 
 #if !defined(__SANITIZE_ADDRESS__)
 namespace {
@@ -34,13 +35,12 @@ namespace {
 
 // The allocations of one run of the tool on `lines` lines of a text.
 long AllocationsOfBatch(const std::string& command, const std::string& text, int lines) {
-  char path[] = "/tmp/kavrel-alloc-XXXXXX";
-  const int fd = mkstemp(path);
+  const kavrel::testing::TempDir dir("kavrel-alloc");
+  const std::string path = dir.Path("lines.txt");
   {
     std::ofstream f(path, std::ios::binary);
     for (int i = 0; i < lines; ++i) f << text << '\n';
   }
-  close(fd);
   const std::string_view args[] = {command, "--input", path};
   long before = 0, after = 0;
   {
@@ -54,7 +54,6 @@ long AllocationsOfBatch(const std::string& command, const std::string& text, int
     after = g_allocations.load();
 #endif
   }
-  unlink(path);
   return after - before;
 }
 

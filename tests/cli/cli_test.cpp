@@ -15,6 +15,7 @@
 #include "kavrel/kavrel.h"
 #include "cli/tool.hpp"
 #include "kavrel/render.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -67,14 +68,9 @@ std::string ReadFile(const std::string& path) {
 // A scratch folder for the files the tool writes, removed afterwards.
 class CliFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavrel-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  void SetUp() override { ASSERT_NE(dir_.path(), ""); }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  kavrel::testing::TempDir dir_{"kavrel-cli"};
 };
 
 // --png draws a symbol that real decoders, as their users run them, read back.

@@ -13,6 +13,7 @@
 #include "cli/tool.hpp"
 #include "kavrel/gs1.hpp"
 #include "kavrel/pattern.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -26,14 +27,9 @@ std::string ReadFile(const std::string& path) {
 
 class Gs1Cli : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavrel-gs1-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  void SetUp() override { ASSERT_NE(dir_.path(), ""); }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  kavrel::testing::TempDir dir_{"kavrel-gs1-cli"};
 };
 
 // What ZXingReader, run as its users run it, reads from a picture: the bytes

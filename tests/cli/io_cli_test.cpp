@@ -14,6 +14,7 @@
 
 #include "cli/tool.hpp"
 #include "kavrel/code128.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -30,19 +31,14 @@ struct Result {
 // A scratch folder; `Sh` runs a shell command in it with $K naming the tool.
 class ToolIo : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavrel-io-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
+  void SetUp() override { ASSERT_NE(dir_.path(), ""); }
   void TearDown() override {
     if (mounted_) umount(Path("small").c_str());
-    std::system(("rm -rf " + dir_).c_str());
   }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
   Result Sh(const std::string& script) const {
     const std::string err = Path("err.txt");
-    const kavrel::testing::Outcome r = kavrel::testing::Shell("cd " + dir_ + " && K=" + KAVREL_CLI_PATH + " && { " +
+    const kavrel::testing::Outcome r = kavrel::testing::Shell("cd '" + dir_.path() + "' && K=" + KAVREL_CLI_PATH + " && { " +
                                                               script + " ; } 2>" + err);
     return {r.out, ReadFile(err), r.status};
   }
@@ -54,7 +50,7 @@ class ToolIo : public testing::Test {
     mounted_ = true;
     return small;
   }
-  std::string dir_;
+  kavrel::testing::TempDir dir_{"kavrel-io"};
   bool mounted_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/tool.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -20,14 +21,9 @@ std::string ReadFile(const std::string& path) {
 
 class Notices : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kavrel-notices-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  void SetUp() override { ASSERT_NE(dir_.path(), ""); }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  kavrel::testing::TempDir dir_{"kavrel-notices"};
 };
 
 TEST_F(Notices, SymbolsThatWillNotScan) {

@@ -14,35 +14,19 @@
 #include "gs1/ai_table.hpp"
 #include "kavrel/gs1.hpp"
 #include "peers/zint.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
 using kavrel::Gs1Refusal;
 using kavrel::testing::Shell;
 
-// A folder of the test's own, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/kavrel-gs1-XXXXXX";
-    const char* made = mkdtemp(name);
-    path_ = made ? made : "";
-  }
-  ~TempDir() {
-    if (!path_.empty()) Shell("rm -rf '" + path_ + "'");
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // zint's complaints about each line of a batch of GS1 texts in square
 // brackets: line number (from 1) to its first message. A line without an
 // entry zint takes as valid GS1 data.
 std::map<std::size_t, std::string> ZintComplaints(const std::vector<std::string>& texts) {
-  TempDir dir;
-  const std::string input = dir.path() + "/in.txt";
+  const kavrel::testing::TempDir dir("kavrel-gs1");
+  const std::string input = dir.Path("in.txt");
   {
     std::ofstream f(input, std::ios::binary);
     for (const std::string& t : texts) f << t << '\n';
@@ -62,6 +46,18 @@ std::map<std::size_t, std::string> ZintComplaints(const std::vector<std::string>
     complaints.emplace(number, line.substr(colon + 2));
   }
   return complaints;
+}
+
+// Each text taken here exactly when zint takes it.
+void ExpectTakenAsByZint(const std::vector<std::string>& texts) {
+  const auto complaints = ZintComplaints(texts);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
+    const auto it = complaints.find(i + 1);
+    EXPECT_EQ(p.ok(), it == complaints.end())
+        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
+        << (it == complaints.end() ? "takes it" : it->second);
+  }
 }
 
 // AIs of the current GS1 table that zint 2.11 does not know yet (the README
@@ -181,14 +177,7 @@ TEST(Gs1128Zint, SameLongestData) {
     texts.push_back("[" + std::string(f.ai) + "]" + data);
     if (kavrel::gs1::MaxDataLength(f) < room) texts.push_back(texts.back() + pad);
   }
-  const auto complaints = ZintComplaints(texts);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
-    const auto it = complaints.find(i + 1);
-    EXPECT_EQ(p.ok(), it == complaints.end())
-        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
-        << (it == complaints.end() ? "takes it" : it->second);
-  }
+  ExpectTakenAsByZint(texts);
 }
 
 // Texts refused here for a reason of their own, that zint refuses too; and
@@ -228,14 +217,7 @@ TEST(Gs1128Zint, SameRefusals) {
       "[253]9501101530003", "[253]9501101530003ABCDEFGHIJKLMNOPQ", "[253]9501101530003ABCDEFGHIJKLMNOPQR",
       "[91]abc[99]x", "[240]!\"%&'()*+,-./:;<=>?_",
   };
-  const auto complaints = ZintComplaints(texts);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
-    const auto it = complaints.find(i + 1);
-    EXPECT_EQ(p.ok(), it == complaints.end())
-        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
-        << (it == complaints.end() ? "takes it" : it->second);
-  }
+  ExpectTakenAsByZint(texts);
 }
 
 }  // namespace
