@@ -53,6 +53,8 @@ inline constexpr Row kRows[] = {
     {"KV_EAN2/2-digits", KV_EAN2, Corpus::kEan2, BARCODE_EANX},
     {"KV_EAN5/5-digits", KV_EAN5, Corpus::kEan5, BARCODE_EANX},
     {"KV_ISBN/13-digits", KV_ISBN, Corpus::kIsbn, BARCODE_ISBNX, 0, "", true},
+    // The one diagnostic that takes and returns a BSTR: an upper-case copy.
+    {"KV_STest/mixed-words", KV_STest, Corpus::kMixedWords},
 };
 
 // A row's texts as the BSTR arguments a host passes; they free themselves.
