@@ -3,6 +3,7 @@
 // become the core's named options.
 #include "code128/encode.hpp"
 #include "frame/frame.hpp"
+#include "upcean/family_glyphs.hpp"
 #include "frame/scratch.hpp"
 #include "kavrel/kavrel.hpp"
 
@@ -118,11 +119,13 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text) {
 
 // The EAN/UPC family beyond the four symbols: each refuses a text it cannot
 // draw whole with the empty glyph string.
-KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text) { return RunChecked(text, kavrel::Itf14); }
+KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text) {
+  return RunEncoder(text, FamilyScratchUnits, kavrel::family::EncodeItf14);
+}
 
-KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text) { return RunChecked(text, kavrel::Ean2); }
+KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text) { return RunEncoder(text, FamilyScratchUnits, kavrel::family::EncodeEan2); }
 
-KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) { return RunChecked(text, kavrel::Ean5); }
+KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) { return RunEncoder(text, FamilyScratchUnits, kavrel::family::EncodeEan5); }
 
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) { return RunChecked(text, kavrel::Isbn); }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "kavrel/ean_family.hpp"
+#include "upcean/family_glyphs.hpp"
 #include "upcean/gtin.hpp"
 
 namespace kavrel {
@@ -48,6 +49,35 @@ CodeResult Ean5(std::string_view digits) {
   auto d = [&](std::size_t i) { return digits[i] - '0'; };
   const int checksum = (3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10;
   return EncodeAddOn(digits, Ean5ParityPatterns[static_cast<std::size_t>(checksum)]);
+}
+
+namespace {
+
+// The add-on's glyphs into the sink: as EncodeAddOn, one write a glyph.
+void PutAddOn(std::string_view digits, AddOnPattern pattern, GlyphSink& sink) noexcept {
+  GlyphCursor out(sink);
+  out.Put(kAddOnGap);
+  out.Put(kAddOnGuard);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0) out.Put(kAddOnDelineator);
+    const auto set = pattern[i] == 'E' ? UpcEanGlyphSet::LeftEven : UpcEanGlyphSet::LeftOdd;
+    out.Put(UpcEanDigitGlyph(set, digits[i] - '0'));
+  }
+}
+
+}  // namespace
+
+void family::EncodeEan2(std::string_view digits, GlyphSink& out) noexcept {
+  if (digits.size() != 2 || FirstNonDigit(digits) != std::string_view::npos) return;
+  const int value = (digits[0] - '0') * 10 + (digits[1] - '0');
+  PutAddOn(digits, Ean2ParityPatterns[static_cast<std::size_t>(value % 4)], out);
+}
+
+void family::EncodeEan5(std::string_view digits, GlyphSink& out) noexcept {
+  if (digits.size() != 5 || FirstNonDigit(digits) != std::string_view::npos) return;
+  auto d = [&](std::size_t i) { return digits[i] - '0'; };
+  const int checksum = (3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10;
+  PutAddOn(digits, Ean5ParityPatterns[static_cast<std::size_t>(checksum)], out);
 }
 
 CodeResult AddOn(std::string_view digits) {

@@ -112,6 +112,9 @@ TEST(GoldenCorpus, EveryExportGivesTheBytesItAlwaysGave) {
       {"KV_UPCE", KV_UPCE, 0x727cb053d9fc5231ull},
       {"KV_EAN13", KV_EAN13, 0xf0e1558c2ad83c73ull},
       {"KV_EAN8", KV_EAN8, 0x5ef547a967fb55bfull},
+      {"KV_ITF14", KV_ITF14, 0x445166c7cc196318ull},
+      {"KV_EAN2", KV_EAN2, 0x30a159ae59c05b89ull},
+      {"KV_EAN5", KV_EAN5, 0xc286c707bcf2d1d9ull},
   };
   for (const GoldenCase& c : cases) {
     Random rng(15417);
