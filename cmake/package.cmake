@@ -38,8 +38,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "barcode-font encoder: barcode data to the
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kavrel turns the data of a barcode into the string of characters that
 draws the barcode when set in the matching barcode font: start and stop
 characters, check characters and the glyph of every bar-and-space pattern.
-Code 39, Code 128, GS1-128, Interleaved 2 of 5, POSTNET, Codabar, UPC-A,
-UPC-E, EAN-13 and EAN-8.
+Code 39, Code 128, GS1-128, Interleaved 2 of 5, ITF-14, POSTNET, Codabar,
+UPC-A, UPC-E, EAN-13 and EAN-8 with the EAN-2 and EAN-5 add-ons, ISBN and
+ISSN.
 .
 This package holds the kavrel command-line tool (glyph strings, SVG and PNG
 pictures of the symbols), the shared library libkavrel with its C
