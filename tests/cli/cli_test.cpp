@@ -60,10 +60,7 @@ std::string Shell(const std::string& cmd) {
   return r.status == 0 ? r.out : std::string();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using kavrel::testing::ReadFile;
 
 // A scratch folder for the files the tool writes, removed afterwards.
 class CliFiles : public testing::Test {

@@ -20,10 +20,7 @@ namespace {
 using kavrel::testing::Kavrel;
 using kavrel::testing::Outcome;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using kavrel::testing::ReadFile;
 
 class Gs1Cli : public testing::Test {
  protected:

@@ -18,10 +18,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using kavrel::testing::ReadFile;
 
 struct Result {
   std::string out, err;

@@ -14,10 +14,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+using kavrel::testing::ReadFile;
 
 class Notices : public testing::Test {
  protected:

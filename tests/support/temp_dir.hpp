@@ -1,12 +1,14 @@
 // A scratch folder for the files a test or benchmark writes, under the
 // temporary directory the environment names (TMPDIR, else /tmp), never in the
-// source tree or the folder the test runs in.
+// source tree or the folder the test runs in; and reading a file back.
 #ifndef KAVREL_TESTS_SUPPORT_TEMP_DIR_HPP
 #define KAVREL_TESTS_SUPPORT_TEMP_DIR_HPP
 
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -40,6 +42,12 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The bytes of a file; "" when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 }  // namespace kavrel::testing
 
