@@ -253,7 +253,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
         return UsageError(name + " takes a whole number from " + std::to_string(n->low) + " to " +
                           std::to_string(n->high));
     } else if (const auto* p = std::get_if<File>(&o->effect)) {
-      if (!value || value->empty()) return UsageError(name + " takes a file name");
+      if (!value || value->empty())
+        return UsageError(name + (o->value == "DIR" ? " takes a folder name" : " takes a file name"));
       inv.options.*(p->field) = std::string(*value);
     } else if (const auto* d = std::get_if<Digits>(&o->effect)) {
       if (!value || value->empty()) return UsageError(name + " takes " + std::string(o->value));

@@ -81,6 +81,7 @@ TEST_F(FontCli, MistakesAreUsageErrors) {
       {.args = "font code39", .status = 2, .says = "-o FILE"},
       {.args = "font -o " + file, .status = 2, .says = "a NAME is needed"},
       {.args = "font code39 --all " + dir_.string(), .status = 2, .says = "not both"},
+      {.args = "font --all", .status = 2, .says = "--all takes a folder name"},
       {.args = "font code39 --reduce 31 -o " + file, .status = 2, .says = "--reduce"},
       {.args = "font postnet --height 10 -o " + file, .status = 2, .says = "POSTNET"},
       {.args = "font code39 --svg a.svg -o " + file, .status = 2, .says = "unknown option '--svg'"},
