@@ -3,12 +3,10 @@
 // pictures read back by the decoders' own tools.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "cli/tool.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -55,10 +53,9 @@ TEST(EanFamilyCli, Commands) {
       {.args = "itf14 15400141288763", .same_as = "i2of5 --no-check 15400141288763"},
       {.args = "itf14 15400141288760", .out = "\n", .status = 1, .message = "is 3"},
   };
-  char err[] = "/tmp/kavrel-err-XXXXXX";
-  const int fd = mkstemp(err);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const kavrel::testing::TempDir dir("kavrel-ean-cli");
+  ASSERT_NE(dir.path(), "");
+  const std::string err = dir.Path("err.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const Outcome r = Kavrel(c.args, "", err);
@@ -70,19 +67,18 @@ TEST(EanFamilyCli, Commands) {
       EXPECT_EQ(r.out, c.out);
     }
     EXPECT_EQ(r.status, c.status);
-    const std::string said = Shell(std::string("cat ") + err).out;
+    const std::string said = kavrel::testing::ReadFile(err);
     EXPECT_NE(said.find(c.message), std::string::npos) << said;
   }
-  std::remove(err);
 }
 
 // The pictures of the family as the decoders' tools read them: ITF-14 with
 // its bearer bars, as a frame too and at every ratio ITF-14 allows; add-ons,
 // which zbarimg reports apart once its add-on readers are on.
 TEST(EanFamilyCli, PicturesReadByZxingAndZbar) {
-  char dir[] = "/tmp/kavrel-cli-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string png = std::string(dir) + "/s.png";
+  const kavrel::testing::TempDir dir("kavrel-ean-cli");
+  ASSERT_NE(dir.path(), "");
+  const std::string png = dir.Path("s.png");
   struct Case {
     std::string args, zxing_format;
     std::string zxing;  // what ZXingReader ends with
@@ -107,7 +103,6 @@ TEST(EanFamilyCli, PicturesReadByZxingAndZbar) {
     EXPECT_TRUE(zxing.ends_with(c.zxing)) << zxing;
     EXPECT_EQ(Shell("zbarimg -q -Sean2.enable -Sean5.enable " + png + " 2>/dev/null").out, c.zbar);
   }
-  std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 }  // namespace
