@@ -52,7 +52,7 @@ struct Family {
   double max_module_mm;        // 0: no limit known
 };
 
-// The six families, in a fixed order.
+// The families, in a fixed order.
 std::span<const Family> Families() noexcept;
 
 // The family of a tool name ("code128"), a family name ("Kavrel Code 128"),
