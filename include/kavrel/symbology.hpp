@@ -54,7 +54,7 @@ struct Notice {
   std::size_t position = 0;  // of the first character concerned in the text
                              // (kErrorTriple: of the triple in the glyph string)
   std::size_t count = 0;     // how many characters (triples) are concerned
-  std::string characters;    // the distinct characters concerned, in order of appearance
+  std::string characters = {};  // the distinct characters concerned, in order of appearance
   friend bool operator==(const Notice&, const Notice&) = default;
 };
 

@@ -202,8 +202,11 @@ TEST(Pattern, GlyphStringIsItsGlyphsJoined) {
         all.push_back(static_cast<char>(g));
         joined += p->ToModuleString();
       }
-      for (const auto& c : counts)
-        if (c.row == row.name) EXPECT_EQ(all.size(), c.glyphs);
+      for (const auto& c : counts) {
+        if (c.row == row.name) {
+          EXPECT_EQ(all.size(), c.glyphs);
+        }
+      }
       ASSERT_FALSE(all.empty());
       const std::size_t first = joined.find_first_not_of('0');
       const std::size_t last = joined.find_last_not_of('0');
