@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(!inv.error.empty());
       return 0;
     case Invocation::Kind::kHelp:
+    case Invocation::Kind::kVersion:
       return 0;
     case Invocation::Kind::kRun:
       break;

@@ -181,7 +181,9 @@ TEST(Picture, PostNetHasTheUspsGeometry) {
       EXPECT_NEAR(bars[i].width, 0.020, 0.005) << "bar " << i;
       EXPECT_TRUE(std::abs(bars[i].height - 0.125) <= 0.010 || std::abs(bars[i].height - 0.050) <= 0.010)
           << "bar " << i << ": " << bars[i].height;
-      if (i > 0) EXPECT_NEAR(1 / (bars[i].x - bars[i - 1].x), 22, 2) << "bars to the inch at " << i;
+      if (i > 0) {
+        EXPECT_NEAR(1 / (bars[i].x - bars[i - 1].x), 22, 2) << "bars to the inch at " << i;
+      }
     }
     EXPECT_GE(bars.front().x, 0.125 - 1e-9);
     EXPECT_GE(picture_width - (bars.back().x + bars.back().width), 0.125 - 0.02 - 1e-9);
