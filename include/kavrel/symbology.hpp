@@ -32,7 +32,7 @@ namespace kavrel {
 // The options a row's encoder reads; each row says which it takes.
 struct EncodeOptions {
   bool full_ascii = false;    // Code 39: every ASCII character, not only the native ones
-  std::optional<bool> check;  // the check character; nothing: the row's check_by_default
+  std::optional<bool> check = {};  // the check character; nothing: the row's check_by_default
 };
 
 // Bits of SymbologyRow::options.
@@ -47,6 +47,7 @@ enum class NoticeKind : std::uint8_t {
   kErrorTriple,  // Code 128: an impossible item drew an error triple ("?a?", "?b?", "?c?", "?v?")
   kNoStart,      // Code 128: a ready-made plan that draws no start symbol
   kNoData,       // the symbol holds no data character at all
+  kStopInData,   // Codabar: a start/stop letter A to D inside the data, where decoders end the symbol
 };
 
 struct Notice {

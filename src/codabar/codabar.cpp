@@ -39,10 +39,19 @@ void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, Enco
   report.Clear();
   EncodeCodabar(text, out);
   notices::CharacterNotice left_out(NoticeKind::kLeftOut);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (FindCodabarByCharacter(text[i]) < 0) left_out.Add(i, text[i]);
+  // The letters are drawn as data, but a reader takes the first of them as
+  // the symbol's stop and reads nothing of it.
+  notices::CharacterNotice stop_in_data(NoticeKind::kStopInData);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (FindCodabarByCharacter(text[i]) < 0) {
+      left_out.Add(i, text[i]);
+    } else if (text[i] >= 'A' && text[i] <= 'D') {
+      stop_in_data.Add(i, text[i]);
+    }
+  }
   const bool no_data = left_out.count() == text.size();
   left_out.AppendTo(report.notices);
+  stop_in_data.AppendTo(report.notices);
   if (no_data) notices::NoData(report.notices);
 }
 

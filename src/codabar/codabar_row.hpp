@@ -11,8 +11,8 @@
 
 namespace kavrel::codabar {
 
-// EncodeCodabar, with notices of the characters left out and of a symbol
-// without data.
+// EncodeCodabar, with notices of the characters left out, of the start/stop
+// letters drawn inside the data, and of a symbol without data.
 void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
 
 // A Codabar character's seven elements from its first bar, then the narrow

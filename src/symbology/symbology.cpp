@@ -218,6 +218,9 @@ std::string Describe(const Notice& notice) {
       return n + " impossible item(s) drawn as error triples, the first at glyph " + at;
     case NoticeKind::kNoStart: return "the ready-made plan draws no start symbol";
     case NoticeKind::kNoData: return "the symbol holds no data";
+    case NoticeKind::kStopInData:
+      return n + " start or stop character(s) inside the data, the first at " + at + ": " +
+             Quoted(notice.characters) + "; decoders end the symbol there";
   }
   return "notice";
 }

@@ -53,6 +53,12 @@ TEST_F(Notices, SymbolsThatWillNotScan) {
        .args = "codabar 4x0",
        .out = "A40$B\n",
        .err = "kavrel codabar: left out 1 character(s) the symbology cannot draw, the first at 1: \"x\"\n"},
+      {.name = "Codabar start and stop letters inside the data",
+       .args = "codabar A40156B",
+       .out = "AA40156B.B\n",
+       .err = "kavrel codabar: 2 start or stop character(s) inside the data, the first at 0: \"A\", \"B\"; decoders "
+              "end the symbol there\n",
+       .decodable = true},
       {.name = "POSTNET separators left out",
        .args = "postnet 12345-6789",
        .out = "*1234567895*\n",

@@ -72,7 +72,9 @@ TEST(Symbologies, EveryRowKeepsItsPromises) {
         }
         bool triples = false;
         for (const Notice& n : r.notices) triples |= n.kind == NoticeKind::kErrorTriple;
-        if (!triples) EXPECT_TRUE(kavrel::DrawPattern(row.symbology, r.glyphs).ok()) << r.glyphs;
+        if (!triples) {
+          EXPECT_TRUE(kavrel::DrawPattern(row.symbology, r.glyphs).ok()) << r.glyphs;
+        }
       }
     }
   }
@@ -102,6 +104,9 @@ TEST(Symbologies, RefusalsAndNotices) {
       {.name = "POSTNET empty", .symbology = Symbology::kPostNet, .text = "", .glyphs = "*0*", .notices = {no_data}},
       {.name = "Codabar lower case left out", .symbology = Symbology::kCodabar, .text = "1a2\xE9", .glyphs = "A12:B",
        .notices = {left_out(1, 2, "a\xE9")}},
+      {.name = "Codabar start/stop letters inside the data", .symbology = Symbology::kCodabar, .text = "4A0B1A",
+       .glyphs = kavrel::Codabar("4A0B1A"),
+       .notices = {{.kind = NoticeKind::kStopInData, .position = 1, .count = 3, .characters = "AB"}}},
       {.name = "Code 39 native leaves out lower case", .symbology = Symbology::kCode39, .text = "AbcA",
        .glyphs = "*AA*", .notices = {left_out(1, 2, "bc")}},
       {.name = "Code 39 nothing native", .symbology = Symbology::kCode39, .text = "abc", .glyphs = "**",
@@ -160,7 +165,9 @@ TEST(Symbologies, RefusalsAndNotices) {
     const EncodeResult r = kavrel::Encode(c.symbology, c.text, c.options);
     EXPECT_EQ(r.glyphs, c.glyphs);
     EXPECT_EQ(r.ok(), c.refusal.empty());
-    if (!c.refusal.empty()) EXPECT_NE(r.refusal.find(c.refusal), std::string::npos) << r.refusal;
+    if (!c.refusal.empty()) {
+      EXPECT_NE(r.refusal.find(c.refusal), std::string::npos) << r.refusal;
+    }
     ASSERT_EQ(r.notices.size(), c.notices.size());
     for (std::size_t i = 0; i < c.notices.size(); ++i) {
       EXPECT_EQ(r.notices[i], c.notices[i]) << kavrel::Describe(r.notices[i]);
