@@ -7,6 +7,7 @@
 
 #include "code128/code128_table.hpp"
 #include "kavrel/code128.hpp"
+#include "support/texts.hpp"
 
 namespace {
 
@@ -230,29 +231,10 @@ std::string RefPlan(const std::string& t) {
   return plan;
 }
 
-// Random texts with long and short digit runs, controls, the lower group,
-// "/" and, when asked, bytes of 128 to 255.
-std::string RandomText(std::mt19937& rng, bool extended) {
-  std::uniform_int_distribution<int> length(0, 40), kind(0, extended ? 11 : 9);
-  std::string t(static_cast<std::size_t>(length(rng)), ' ');
-  for (char& c : t) {
-    const int k = kind(rng);
-    auto pick = [&](int lo, int hi) { return static_cast<char>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
-    if (k <= 3) c = pick('0', '9');
-    else if (k <= 5) c = pick(32, 95);
-    else if (k == 6) c = pick(96, 127);
-    else if (k == 7) c = pick(1, 31);
-    else if (k == 8) c = '/';
-    else if (k == 9) c = pick(1, 127);
-    else c = pick(128, 255);
-  }
-  return t;
-}
-
 TEST(PlanCodeSets, LinearPlannerEqualsTheStepByStepOne) {
   std::mt19937 rng(128);
   for (int round = 0; round < 20000; ++round) {
-    std::string text = RandomText(rng, round % 2 == 1);
+    std::string text = kavrel::testing::RandomCode128Text(rng, 0, 40, round % 2 == 1);
     if (!text.empty() && text[0] == '/') text[0] = 'S';  // a ready-made plan is not planned
     ASSERT_EQ(Plan(text), RefPlan(text)) << ::testing::PrintToString(text);
   }
@@ -263,7 +245,7 @@ TEST(PlanCodeSets, LinearPlannerEqualsTheStepByStepOne) {
 TEST(PlanCodeSets, DrawingEqualsWalkingTheStepByStepPlan) {
   std::mt19937 rng(1030);
   for (int round = 0; round < 20000; ++round) {
-    std::string text = RandomText(rng, round % 2 == 1);
+    std::string text = kavrel::testing::RandomCode128Text(rng, 0, 40, round % 2 == 1);
     if (!text.empty() && text[0] == '/') text[0] = 'S';
     if (round % 500 == 0) text += std::string(300, static_cast<char>(round % 2 == 0 ? 'a' : '\x01')) + text;
     ASSERT_EQ(kavrel::Code128(text), kavrel::Code128(RefPlan(text))) << ::testing::PrintToString(text);
@@ -278,7 +260,7 @@ TEST(PlanCodeSets, PlansHoldTheTextInOrder) {
   std::mt19937 rng(2026);
   const std::string pairs = "ghiedcb\x0F";
   for (int round = 0; round < 5000; ++round) {
-    const std::string text = RandomText(rng, round % 2 == 1);
+    const std::string text = kavrel::testing::RandomCode128Text(rng, 0, 40, round % 2 == 1);
     if (!text.empty() && text[0] == '/') continue;  // a ready-made plan is not planned
     const std::string plan = Plan(text);
     SCOPED_TRACE(::testing::PrintToString(text));

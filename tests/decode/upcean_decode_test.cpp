@@ -10,19 +10,6 @@ using namespace kavrel::decode;
 using kavrel::render::Symbology;
 using ZXing::BarcodeFormat;
 
-// The UPC-A number a UPC-E number of number system 0 stands for (the
-// zero-suppression rules of UPC-E, chosen by the last digit).
-std::string UpcEToUpcA(const std::string& x) {
-  switch (x[5]) {
-    case '0':
-    case '1':
-    case '2': return "0" + x.substr(0, 2) + x[5] + "0000" + x.substr(2, 3);
-    case '3': return "0" + x.substr(0, 3) + "00000" + x.substr(3, 2);
-    case '4': return "0" + x.substr(0, 4) + "00000" + x[4];
-    default: return "0" + x.substr(0, 5) + "0000" + x[5];
-  }
-}
-
 struct Family {
   const char* name;
   Symbology symbology;
@@ -45,7 +32,7 @@ const Family kFamilies[] = {
      {"9638507", "0000000"}, [](const std::string& t) { return t + Mod10CheckDigit(t); }},
     {"UPC-E", Symbology::kUpcE, 6, kavrel::UpcE, BarcodeFormat::UPCE, zbar::ZBAR_UPCE,
      {"425261", "123456", "123453", "123454", "000000", "999999"},
-     [](const std::string& t) { return "0" + t + Mod10CheckDigit(UpcEToUpcA(t)); }},
+     [](const std::string& t) { return "0" + t + Mod10CheckDigit(kavrel::testing::UpcEToUpcA(t)); }},
 };
 
 TEST(UpcEanDecode, RoundTrip) {

@@ -86,6 +86,20 @@ inline char Mod10CheckDigit(std::string_view digits) {
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
+// The UPC-A number a UPC-E number of number system 0 stands for (the
+// zero-suppression rules of UPC-E, chosen by the last digit), written apart
+// from the library.
+inline std::string UpcEToUpcA(const std::string& x) {
+  switch (x[5]) {
+    case '0':
+    case '1':
+    case '2': return "0" + x.substr(0, 2) + x[5] + "0000" + x.substr(2, 3);
+    case '3': return "0" + x.substr(0, 3) + "00000" + x.substr(3, 2);
+    case '4': return "0" + x.substr(0, 4) + "00000" + x[4];
+    default: return "0" + x.substr(0, 5) + "0000" + x[5];
+  }
+}
+
 }  // namespace kavrel::testing
 
 #endif  // KAVREL_TESTS_SUPPORT_TEXTS_HPP

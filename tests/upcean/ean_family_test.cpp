@@ -12,6 +12,7 @@
 
 #include "kavrel/upcean.hpp"
 #include "peers/zint.hpp"
+#include "support/texts.hpp"
 #include "pattern/font_modules.hpp"
 #include "support/texts.hpp"
 
@@ -122,18 +123,6 @@ TEST(FullCodes, EveryWrongCheckDigitIsRefused) {
   }
 }
 
-// The UPC-A number a UPC-E number stands for, written apart from the library.
-std::string ExpandUpcE(const std::string& x) {
-  switch (x[5]) {
-    case '0':
-    case '1':
-    case '2': return "0" + x.substr(0, 2) + x[5] + "0000" + x.substr(2, 3);
-    case '3': return "0" + x.substr(0, 3) + "00000" + x.substr(3, 2);
-    case '4': return "0" + x.substr(0, 4) + "00000" + x[4];
-    default: return "0" + x.substr(0, 5) + "0000" + x[5];
-  }
-}
-
 TEST(UpcECompression, TableOfCases) {
   const std::string upce_425261 = kavrel::UpcE("425261");
   const Case cases[] = {
@@ -168,10 +157,10 @@ TEST(UpcECompression, ExactlyTheExpansionsCompress) {
   char six[7];
   for (int x = 0; x < 1000000; ++x) {
     std::snprintf(six, sizeof six, "%06d", x);
-    const std::string a = ExpandUpcE(six);
+    const std::string a = kavrel::testing::UpcEToUpcA(six);
     const std::string c = kavrel::CompressUpcA(a);
     ASSERT_EQ(c.size(), 6u) << six;
-    ASSERT_EQ(ExpandUpcE(c), a) << six;
+    ASSERT_EQ(kavrel::testing::UpcEToUpcA(c), a) << six;
     expansions.push_back(std::stoull(a));
   }
   std::sort(expansions.begin(), expansions.end());
@@ -185,7 +174,7 @@ TEST(UpcECompression, ExactlyTheExpansionsCompress) {
     const std::string c = kavrel::CompressUpcA(a);
     EXPECT_EQ(!c.empty(), expected) << a;
     if (!c.empty()) {
-      EXPECT_EQ(ExpandUpcE(c), a);
+      EXPECT_EQ(kavrel::testing::UpcEToUpcA(c), a);
     }
   }
 }
