@@ -33,6 +33,7 @@ inline render::Bitmap Picture(render::Symbology s, std::string_view glyphs, int 
 struct ZxingOptions {
   bool code39_extended = false;
   bool code39_check = false;
+  bool require_add_on = false;  // EAN/UPC: read only a symbol with its add-on, as "digits add-on"
 };
 
 inline std::optional<std::string> ZxingRead(const render::Bitmap& b, ZXing::BarcodeFormat format,
@@ -45,8 +46,11 @@ inline std::optional<std::string> ZxingRead(const render::Bitmap& b, ZXing::Barc
   hints.setTryRotate(false);
   hints.setTryCode39ExtendedMode(o.code39_extended);
   hints.setValidateCode39CheckSum(o.code39_check);
+  if (o.require_add_on) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
   const ZXing::Result r = ZXing::ReadBarcode(view, hints);
   if (!r.isValid()) return std::nullopt;
+  // The main digits and the add-on come joined by a space in the text only.
+  if (o.require_add_on) return r.text();
   const ZXing::ByteArray& bytes = r.bytes();
   return std::string(bytes.begin(), bytes.end());
 }

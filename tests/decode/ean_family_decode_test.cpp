@@ -17,21 +17,6 @@ using kavrel::CodeResult;
 using kavrel::render::Symbology;
 using ZXing::BarcodeFormat;
 
-// What zxing-cpp reads with its add-on hint: the main digits, a space and
-// the add-on, when it must find an add-on.
-std::optional<std::string> ZxingReadWithAddOn(const kavrel::render::Bitmap& b, BarcodeFormat format) {
-  if (b.pixels.empty()) return std::nullopt;
-  const ZXing::ImageView view(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
-                              ZXing::ImageFormat::Lum);
-  ZXing::DecodeHints hints;
-  hints.setFormats(format);
-  hints.setTryRotate(false);
-  hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
-  const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-  if (!r.isValid()) return std::nullopt;
-  return r.text();
-}
-
 // Every symbol zbar finds with the main symbology and both add-ons enabled,
 // by type; a composite symbol counts as its parts.
 std::map<zbar::zbar_symbol_type_t, std::string> ZbarReadAll(const kavrel::render::Bitmap& b,
@@ -126,7 +111,7 @@ TEST(AddOnDecode, MainSymbolAndAddOn) {
       const CodeResult a = kavrel::AddOn(addon);
       ASSERT_TRUE(a.ok());
       const auto picture = Picture(m.symbology, m.glyphs + a.glyphs);
-      EXPECT_EQ(ZxingReadWithAddOn(picture, m.zxing), m.digits + " " + addon);
+      EXPECT_EQ(ZxingRead(picture, m.zxing, {.require_add_on = true}), m.digits + " " + addon);
       const auto found = ZbarReadAll(picture, m.zbar);
       const auto part = found.find(addon.size() == 2 ? zbar::ZBAR_EAN2 : zbar::ZBAR_EAN5);
       EXPECT_TRUE(part != found.end() && part->second == addon) << (part == found.end() ? "none" : part->second);
