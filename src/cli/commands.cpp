@@ -89,14 +89,20 @@ void FullOrShort(std::string_view t, const Options& o, Encoding& e) {
 constexpr Command kCommandRows[] = {
     {.name = "gs1-128",
      .summary = "GS1-128 of element strings, (01)09501101530003(10)ABC123; --text prints the line",
-     .options = kEncoder,
+     .options = kEncoder | kGs1Options,
      .symbology = Symbology::kGs1128,
      .encode =
          [](std::string_view t, const Options& o, Encoding& e) {
-           Gs1128Symbol symbol = EncodeGs1128(t);
+           Gs1128Symbol symbol = EncodeGs1128(t, Gs1Options{.strict = o.strict});
            if (!symbol.ok()) {
              e.refusal = std::move(symbol.reason);
              return;
+           }
+           for (Gs1Association& a : symbol.associations) {
+             e.notices.push_back({.kind = NoticeKind::kAssociation,
+                                  .position = a.position,
+                                  .count = 1,
+                                  .characters = std::move(a.message)});
            }
            // --text alone prints the line; with a picture it goes under the bars.
            const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;
@@ -108,10 +114,8 @@ constexpr Command kCommandRows[] = {
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
-         }},
+     .encode = [](std::string_view t, const Options&,
+                  Encoding& e) { IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); }); }},
     {.name = "upca",
      .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
      .options = kEncoder | kAddOnOptions,
