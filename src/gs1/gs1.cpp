@@ -75,6 +75,7 @@ std::size_t OutsideCharset(Charset set, std::string_view part) noexcept {
   return 0;
 }
 
+// A character as a message shows it: itself when printable, else its code.
 std::string Shown(char ch) {
   const auto code = static_cast<unsigned char>(ch);
   if (code >= 32 && code < 127) return std::string("'") + ch + "'";
@@ -136,15 +137,14 @@ bool CheckElement(const AiFormat& f, std::string_view data, Verdict& v) {
     const std::string_view part = parts[i];
     const std::size_t bad = OutsideCharset(c.charset, part);
     if (bad != std::string_view::npos) {
-      std::string reason = AiLabel(f.ai) + ": character " + Shown(part[bad]) + " at position " +
-                           std::to_string(offset + bad + 1) + " is not " + std::string(CharsetName(c.charset));
+      const std::string where = Shown(part[bad]) + " at character " + std::to_string(offset + bad + 1) +
+                                " of its data is not " + std::string(CharsetName(c.charset));
+      std::string reason = AiLabel(f.ai) + ": " + where;
       // A component whose linter gives it a meaning says what it should be.
       for (std::size_t l = 0; l < c.linter_count; ++l) {
         const std::string_view subject = gs1::LinterSubject(c.linters[l]);
         if (subject.empty() || c.linters[l] == Linter::kGcppos1 || c.linters[l] == Linter::kGcppos2) continue;
-        reason = ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " + std::string(subject) +
-                 " (character " + Shown(part[bad]) + " at position " + std::to_string(offset + bad + 1) + " is not " +
-                 std::string(CharsetName(c.charset)) + ")";
+        reason = ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " + std::string(subject) + " (" + where + ")";
         break;
       }
       return v.Refuse(Gs1Refusal::kCharacter, std::move(reason));
@@ -154,8 +154,8 @@ bool CheckElement(const AiFormat& f, std::string_view data, Verdict& v) {
       gs1::LintFault fault;
       if (gs1::Lint(linter, part, fault)) continue;
       const std::string detail = gs1::DescribeLintFault(linter, part, fault);
-      const std::string at = " [" + std::string(gs1::LinterName(linter)) + ", position " +
-                             std::to_string(offset + fault.position + 1) + "]";
+      const std::string at = " (linter " + std::string(gs1::LinterName(linter)) + ", at character " +
+                             std::to_string(offset + fault.position + 1) + " of its data)";
       switch (linter) {
         case Linter::kCsum:
         case Linter::kCsumalpha: return v.Refuse(Gs1Refusal::kCheckDigit, ComponentLabel(f, i) + ": " + detail);
@@ -168,11 +168,11 @@ bool CheckElement(const AiFormat& f, std::string_view data, Verdict& v) {
         case Linter::kSs:
           return v.Refuse(Gs1Refusal::kDate, ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " +
                                                  std::string(gs1::LinterSubject(linter)) +
-                                                 (detail.empty() ? "" : " (" + detail + ")") + at);
+                                                 (detail.empty() ? "" : ": " + detail) + at);
         default:
           return v.Refuse(Gs1Refusal::kContent, ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " +
                                                     std::string(gs1::LinterSubject(linter)) +
-                                                    (detail.empty() ? "" : " (" + detail + ")") + at);
+                                                    (detail.empty() ? "" : ": " + detail) + at);
       }
     }
     offset += part.size();
@@ -223,8 +223,9 @@ bool Parse(std::string_view text, Elements& out, Verdict& v) {
   while (pos < text.size()) {
     const std::size_t head = AiBracketAt(text, pos, open, close);
     if (head == 0) {
-      return v.Refuse(Gs1Refusal::kSyntax, "at position " + std::to_string(pos + 1) + ": an AI is 2 to 4 digits in " +
-                                               std::string(1, open) + std::string(1, close));
+      return v.Refuse(Gs1Refusal::kSyntax, "at character " + std::to_string(pos + 1) + " (" + Shown(text[pos]) +
+                                               "): an AI is 2 to 4 digits in " + std::string(1, open) +
+                                               std::string(1, close));
     }
     const std::size_t at = pos;
     const std::string_view ai = text.substr(pos + 1, head - 2);

@@ -535,16 +535,16 @@ std::string DescribeLintFault(Linter linter, std::string_view value, const LintF
     case Linter::kIban:
       if (fault.position == 0 && fault.length == 2) return quoted(at) + " is not a country of ISO 3166";
       if (fault.position == 2 && fault.length == 2) return "its check digits " + std::string(at) + " are wrong";
-      if (fault.length == 1) return "character " + quoted(at) + " at position " + std::to_string(fault.position + 1);
+      if (fault.length == 1) return quoted(at) + " may not stand there";
       return "too short";
     case Linter::kGcppos1:
     case Linter::kGcppos2:
       if (fault.length == 0) return "too short for a GS1 Company Prefix";
-      return "character " + quoted(at) + " at position " + std::to_string(fault.position + 1) + " is not a digit";
-    case Linter::kPcenc: return "bad escape " + quoted(at) + " at position " + std::to_string(fault.position + 1);
+      return quoted(at) + " is not a digit";
+    case Linter::kPcenc: return "bad escape " + quoted(at);
     case Linter::kCouponcode:
     case Linter::kCouponposoffer:
-      if (fault.length == 0) return "the data ends in the field at position " + std::to_string(fault.position + 1);
+      if (fault.length == 0) return "the data ends within a field";
       return "the field at position " + std::to_string(fault.position + 1) + ": " + quoted(at);
     default: return {};
   }
