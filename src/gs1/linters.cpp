@@ -545,7 +545,7 @@ std::string DescribeLintFault(Linter linter, std::string_view value, const LintF
     case Linter::kCouponcode:
     case Linter::kCouponposoffer:
       if (fault.length == 0) return "the data ends within a field";
-      return "the field at position " + std::to_string(fault.position + 1) + ": " + quoted(at);
+      return "a bad field " + quoted(at);
     default: return {};
   }
 }
