@@ -33,6 +33,26 @@ constexpr int kMatrixModuleUnits = kUnitsPerEm / static_cast<int>(kMatrixGlyphMo
 static_assert(kMatrixModuleUnits * 4 == kUnitsPerEm);
 constexpr int kMatrixPrintBleed = 60;
 
+// A matrix family; `draws` is unused (its glyphs are the bits of a column).
+constexpr Family MatrixFamily(std::string_view key, std::string_view name, std::string_view file, int bleed) {
+  return {.key = key,
+          .name = name,
+          .file = file,
+          .symbology = "matrix symbols",
+          .draws = Symbology::kCode39,
+          .bar_units = kMatrixModuleUnits,
+          .space_units = kMatrixModuleUnits,
+          .height_units = kUnitsPerEm,
+          .half_units = 0,
+          .quiet_units = kMatrixModuleUnits,
+          .bearer_modules = 0,
+          .nominal_module_mm = 0.5,
+          .min_module_mm = 0,
+          .max_module_mm = 0,
+          .matrix = true,
+          .bleed_units = bleed};
+}
+
 constexpr std::array<Family, 9> kFamilies = {{
     {.key = "code39",
      .name = "Kavrel Code 39",
@@ -140,37 +160,8 @@ constexpr std::array<Family, 9> kFamilies = {{
      .nominal_module_mm = 0.508,
      .min_module_mm = 0.015 * 25.4,
      .max_module_mm = 0.025 * 25.4},
-    {.key = "matrix",
-     .name = "Kavrel Matrix",
-     .file = "KavrelMatrix.ttf",
-     .symbology = "matrix symbols",
-     .draws = Symbology::kCode39,
-     .bar_units = kMatrixModuleUnits,
-     .space_units = kMatrixModuleUnits,
-     .height_units = kUnitsPerEm,
-     .half_units = 0,
-     .quiet_units = kMatrixModuleUnits,
-     .bearer_modules = 0,
-     .nominal_module_mm = 0.5,
-     .min_module_mm = 0,
-     .max_module_mm = 0,
-     .matrix = true},
-    {.key = "matrix-print",
-     .name = "Kavrel Matrix Print",
-     .file = "KavrelMatrixPrint.ttf",
-     .symbology = "matrix symbols",
-     .draws = Symbology::kCode39,
-     .bar_units = kMatrixModuleUnits,
-     .space_units = kMatrixModuleUnits,
-     .height_units = kUnitsPerEm,
-     .half_units = 0,
-     .quiet_units = kMatrixModuleUnits,
-     .bearer_modules = 0,
-     .nominal_module_mm = 0.5,
-     .min_module_mm = 0,
-     .max_module_mm = 0,
-     .matrix = true,
-     .bleed_units = kMatrixPrintBleed},
+    MatrixFamily("matrix", "Kavrel Matrix", "KavrelMatrix.ttf", 0),
+    MatrixFamily("matrix-print", "Kavrel Matrix Print", "KavrelMatrixPrint.ttf", kMatrixPrintBleed),
 }};
 
 // Windows-1252 at 0x80 to 0x9F; the five positions it leaves open stay Latin-1.

@@ -11,6 +11,7 @@
 
 #include "kavrel/font.hpp"
 #include "kavrel/matrix.hpp"
+#include "support/matrix.hpp"
 
 namespace {
 
@@ -67,20 +68,14 @@ kavrel::render::Bitmap SetLines(const FreeTypeFace& face, std::string_view glyph
   return b;
 }
 
-Matrix Random(std::size_t w, std::size_t h, unsigned seed) {
-  std::mt19937 rng(seed);
-  Matrix m(w, h);
-  for (std::size_t y = 0; y < h; ++y)
-    for (std::size_t x = 0; x < w; ++x) m.set(x, y, (rng() & 1) != 0);
-  return m;
-}
+using kavrel::testing::RandomMatrix;
 
 // Set by FreeType at 2 and 3 pixels a module, with both line breaks, every
 // pixel of every module is the matrix's: the glyphs join without seams and
 // the lines stack exactly at the em.
 TEST(MatrixFont, SetLinesDrawTheMatrix) {
   const FreeTypeFace face(BuildFont(Exact()));
-  const Matrix m = Random(23, 21, 7);
+  const Matrix m = RandomMatrix(23, 21, 7);
   for (kavrel::LineBreak lb : {kavrel::LineBreak::kCrLf, kavrel::LineBreak::kLf}) {
     const std::string glyphs = kavrel::MatrixGlyphs(m, 1, lb);
     const Matrix drawn = *kavrel::MatrixFromGlyphs(glyphs);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kavrel/matrix.hpp"
+#include "support/matrix.hpp"
 
 namespace {
 
@@ -25,12 +26,7 @@ Matrix FromRows(std::initializer_list<std::string_view> rows) {
   return m;
 }
 
-Matrix Random(std::size_t w, std::size_t h, std::mt19937& rng) {
-  Matrix m(w, h);
-  for (std::size_t y = 0; y < h; ++y)
-    for (std::size_t x = 0; x < w; ++x) m.set(x, y, (rng() & 1) != 0);
-  return m;
-}
+using kavrel::testing::RandomMatrix;
 
 // Columns are glyphs 'A' + bits, the top module the most significant bit;
 // the quiet zone is blank glyphs left and right, whole blank lines above,
@@ -52,11 +48,11 @@ TEST(MatrixGlyphs, TheOneByFourScheme) {
 }
 
 TEST(MatrixGlyphs, LayoutIsTheGlyphStringsSize) {
-  std::mt19937 rng(21);
+  unsigned seed = 21;
   for (int quiet : {0, 1, 2, 3, 4, 5, 8}) {
     for (std::size_t h : {1u, 3u, 4u, 5u, 10u, 12u, 144u}) {
       for (LineBreak lb : {LineBreak::kCrLf, LineBreak::kLf}) {
-        const Matrix m = Random(h + 3, h, rng);
+        const Matrix m = RandomMatrix(h + 3, h, ++seed);
         const auto l = kavrel::LayOutMatrixGlyphs(m.width(), m.height(), quiet, lb);
         ASSERT_TRUE(l);
         const std::string g = MatrixGlyphs(m, quiet, lb);

@@ -5,22 +5,17 @@
 #include <random>
 
 #include "kavrel/render.hpp"
+#include "support/matrix.hpp"
 
 namespace {
 
 using kavrel::Matrix;
 namespace r = kavrel::render;
 
-Matrix Random(std::size_t w, std::size_t h, unsigned seed) {
-  std::mt19937 rng(seed);
-  Matrix m(w, h);
-  for (std::size_t y = 0; y < h; ++y)
-    for (std::size_t x = 0; x < w; ++x) m.set(x, y, (rng() & 1) != 0);
-  return m;
-}
+using kavrel::testing::RandomMatrix;
 
 TEST(MatrixPicture, EveryModuleInPlaceInBothPolarities) {
-  const Matrix m = Random(18, 8, 5);
+  const Matrix m = RandomMatrix(18, 8, 5);
   for (bool inverted : {false, true}) {
     for (int px : {1, 3}) {
       SCOPED_TRACE(px);
@@ -52,7 +47,7 @@ TEST(MatrixPicture, SvgRunsAndSize) {
 }
 
 TEST(MatrixPicture, RefusesWhatCannotBeDrawn) {
-  const Matrix m = Random(4, 4, 1);
+  const Matrix m = RandomMatrix(4, 4, 1);
   EXPECT_THROW(r::RenderBitmap(r::Symbology::kCode128, Matrix(), {.quiet = 1}), std::invalid_argument);
   EXPECT_THROW(r::RenderBitmap(r::Symbology::kCode128, m, {.module_px = 0}), std::invalid_argument);
   EXPECT_THROW(r::RenderBitmap(r::Symbology::kCode128, m, {.quiet = -2}), std::invalid_argument);
