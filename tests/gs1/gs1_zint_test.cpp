@@ -1,6 +1,6 @@
 // zint, an independent encoder with its own GS1 checks, as the peer for what
 // GS1-128 refuses: a text zint refuses is refused here and the other way
-// round, apart from the differences docs/gs1.md states.
+// round, apart from the differences the README states.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,13 +60,13 @@ void ExpectTakenAsByZint(const std::vector<std::string>& texts) {
   }
 }
 
-// AIs of the current GS1 table that zint 2.11 does not know yet (docs/gs1.md
+// AIs of the current GS1 table that zint 2.11 does not know yet (the README
 // lists them); a later zint may.
 const std::set<std::string_view> kNewerThanZint = {"716",  "7011", "7241", "7242", "7250", "7251", "7252",
                                                    "7253", "7254", "7255", "7256", "7257", "7258", "7259",
                                                    "8014", "8030", "4330", "4331", "4332", "4333"};
 
-// Data that passes the checks zint makes beyond this table (docs/gs1.md
+// Data that passes the checks zint makes beyond this table (the README
 // lists them): country and currency codes, the IBAN and GMN check
 // characters, a GS1 Company Prefix at the start of a key, dimensions and
 // piece numbers other than zero, a CPID serial without a leading zero, the
