@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
 # the release build, then the same tests under ASan and UBSan, then the 32-bit
-# and 64-bit Kavrel.dll cross-built with mingw-w64 and tested under wine, then
+# and 64-bit Kavrel.dll cross-built with mingw-w64 and tested under wine, the
+# npm package built with emscripten and tested under Node and Chromium (after
+# the release build, whose fonts and tool it takes), then
 # the packages (scripts/package.sh) installed, used and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ status=0
 # The Windows tests run in a wine prefix of their own, made on first use by
 # tests/windows/wine-run.sh; every wine call there is bounded by a timeout.
 export KAVREL_WINEPREFIX="$PWD/build/wineprefix"
-for preset in release asan win32 win64; do
+for preset in release wasm asan win32 win64; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
