@@ -6,8 +6,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 wanted=()
 for list in "$here"/deps/*.txt; do
-  while read -r pkg _; do
+  while read -r pkg alt _; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    # "command:NAME": the package is there when the command NAME is.
+    [[ "${alt:-}" == command:* ]] && command -v "${alt#command:}" >/dev/null && continue
     wanted+=("$pkg")
   done <"$list"
 done
