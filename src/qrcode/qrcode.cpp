@@ -545,17 +545,27 @@ QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
 
   // The grid: function patterns, data, then every mask (or the one asked for).
   const int size = QrSize(version);
-  auto boards = std::make_unique<std::array<Board, 4>>();  // base, function, data area, masked
+  // base, function, data area, masked; only the first `size` lines are used
+  // (and cleared).
+  auto boards = std::make_unique_for_overwrite<std::array<Board, 4>>();
+  for (Board& b : *boards) {
+    b.size = size;
+    std::fill_n(b.rows.begin(), size, Line{});
+    std::fill_n(b.cols.begin(), size, Line{});
+  }
   Board& base = (*boards)[0];
   Board& fn = (*boards)[1];
   Board& area = (*boards)[2];
   Board& masked = (*boards)[3];
-  base.size = fn.size = area.size = size;
   FunctionPatterns(version, base, fn);
   PlaceData(codewords, fn, base);
+  Line valid;
+  for (int x = 0; x < size; ++x) valid.w[x >> 6] |= std::uint64_t{1} << (x & 63);
   for (int k = 0; k < size; ++k)
-    for (int x = 0; x < size; ++x)
-      if (!fn.Get(x, k)) area.Set(x, k, true);
+    for (int i = 0; i < 3; ++i) {
+      area.rows[k].w[i] = ~fn.rows[k].w[i] & valid.w[i];
+      area.cols[k].w[i] = ~fn.cols[k].w[i] & valid.w[i];
+    }
 
   int best = options.mask;
   if (best < 0) {
@@ -571,8 +581,9 @@ QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
 
   out.matrix = Matrix(static_cast<std::size_t>(size), static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      if (masked.Get(x, y)) out.matrix.set(static_cast<std::size_t>(x), static_cast<std::size_t>(y), true);
+    for (int i = 0; i < 3; ++i)
+      for (std::uint64_t w = masked.rows[y].w[i]; w != 0; w &= w - 1)
+        out.matrix.set(static_cast<std::size_t>(i * 64 + std::countr_zero(w)), static_cast<std::size_t>(y), true);
   out.version = version;
   out.level = static_cast<QrLevel>(level);
   out.mask = best;
