@@ -162,9 +162,10 @@ std::vector<std::uint8_t> Interleave(const std::vector<std::uint8_t>& data, int 
 
 // ------------------------------------------------------------------ the grid
 
-// A line of up to 192 modules, bit x = module x (1 dark).
+// A line of up to 192 modules, bit x = module x (1 dark). Left uninitialised
+// by default: the boards clear the lines a version uses, and no more.
 struct Line {
-  std::array<std::uint64_t, 3> w{};
+  std::array<std::uint64_t, 3> w;
 };
 
 struct Board {
@@ -318,27 +319,41 @@ void PlaceData(const std::vector<std::uint8_t>& codewords, const Board& fn, Boar
 
 // --------------------------------------------------------------- the penalty
 
+// The penalty's inner loops are inlined into the one function that is built
+// twice where the platform can choose at load time: with the processor's
+// popcount instruction, and without.
+#if defined(__GNUC__)
+#define KAVREL_INLINE [[gnu::always_inline]] inline
+#else
+#define KAVREL_INLINE inline
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+#define KAVREL_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#else
+#define KAVREL_POPCOUNT_CLONES
+#endif
+
 template <int W>
 struct Ops {
-  static Line Shr(const Line& a, int k) {  // bit x takes bit x + k
-    Line r;
+  KAVREL_INLINE static Line Shr(const Line& a, int k) {  // bit x takes bit x + k
+    Line r{};
     for (int i = 0; i < W; ++i) r.w[i] = (a.w[i] >> k) | (i + 1 < W ? a.w[i + 1] << (64 - k) : 0);
     return r;
   }
-  static Line Shl(const Line& a, int k) {  // bit x takes bit x - k
-    Line r;
+  KAVREL_INLINE static Line Shl(const Line& a, int k) {  // bit x takes bit x - k
+    Line r{};
     for (int i = 0; i < W; ++i) r.w[i] = (a.w[i] << k) | (i > 0 ? a.w[i - 1] >> (64 - k) : 0);
     return r;
   }
-  static int Count(const Line& a) {
+  KAVREL_INLINE static int Count(const Line& a) {
     int n = 0;
     for (int i = 0; i < W; ++i) n += std::popcount(a.w[i]);
     return n;
   }
 
   // Rules 1 and 3 on one line c of `size` modules (no bits beyond it).
-  static unsigned LineRules(const Line& c, const Line& valid_less1) {
-    Line eq, run, start, core, before, after;
+  KAVREL_INLINE static unsigned LineRules(const Line& c, const Line& valid_less1) {
+    Line eq{}, run{}, start{}, core{}, before{}, after{};
     const Line c1 = Shr(c, 1), c2 = Shr(c, 2), c3 = Shr(c, 3), c4 = Shr(c, 4), c5 = Shr(c, 5), c6 = Shr(c, 6);
     for (int i = 0; i < W; ++i) eq.w[i] = ~(c.w[i] ^ c1.w[i]) & valid_less1.w[i];
     const Line e1 = Shr(eq, 1), e2 = Shr(eq, 2), e3 = Shr(eq, 3), el = Shl(eq, 1);
@@ -357,8 +372,9 @@ struct Ops {
     return static_cast<unsigned>(Count(run) + 2 * Count(start) + 40 * (Count(after) + Count(before)));
   }
 
-  static unsigned Penalty(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols, int size) {
-    Line valid_less1;
+  KAVREL_INLINE static unsigned Penalty(const std::array<Line, kMaxSize>& rows,
+                                        const std::array<Line, kMaxSize>& cols, int size) {
+    Line valid_less1{};
     for (int x = 0; x < size - 1; ++x) valid_less1.w[x >> 6] |= std::uint64_t{1} << (x & 63);
     unsigned score = 0;
     int dark = 0;
@@ -372,7 +388,7 @@ struct Ops {
       const Line& a = rows[y];
       const Line& b = rows[y + 1];
       const Line a1 = Shr(a, 1), b1 = Shr(b, 1);
-      Line same;
+      Line same{};
       for (int i = 0; i < W; ++i)
         same.w[i] = ~(a.w[i] ^ b.w[i]) & ~(a.w[i] ^ a1.w[i]) & ~(b.w[i] ^ b1.w[i]) & valid_less1.w[i];
       blocks += Count(same);
@@ -385,7 +401,7 @@ struct Ops {
   }
 };
 
-unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols, int size) {
+KAVREL_POPCOUNT_CLONES unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols, int size) {
   if (size <= 64) return Ops<1>::Penalty(rows, cols, size);
   if (size <= 128) return Ops<2>::Penalty(rows, cols, size);
   return Ops<3>::Penalty(rows, cols, size);
@@ -393,20 +409,23 @@ unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows, const std::array<L
 
 // The symbol under one mask: the data modules inverted where the pattern is
 // dark, the format information of the level and mask in both places.
-void ApplyMask(const Board& base, const Board& data_area, int level, int mask, Board& out) {
+void ApplyMask(const Board& base, const Board& data_area, const FormatPlaces& places, int level, int mask,
+               Board& out) {
   const int size = base.size;
+  const int words = (size + 63) / 64;
   out.size = size;
-  for (int k = 0; k < size; ++k)
-    for (int i = 0; i < 3; ++i) {
-      out.rows[k].w[i] = base.rows[k].w[i] ^ (kMaskLines.rows[mask][k % 12].w[i] & data_area.rows[k].w[i]);
-      out.cols[k].w[i] = base.cols[k].w[i] ^ (kMaskLines.cols[mask][k % 12].w[i] & data_area.cols[k].w[i]);
+  const auto& row_pattern = kMaskLines.rows[mask];
+  const auto& col_pattern = kMaskLines.cols[mask];
+  for (int k = 0, k12 = 0; k < size; ++k, k12 = k12 == 11 ? 0 : k12 + 1)
+    for (int i = 0; i < words; ++i) {
+      out.rows[k].w[i] = base.rows[k].w[i] ^ (row_pattern[k12].w[i] & data_area.rows[k].w[i]);
+      out.cols[k].w[i] = base.cols[k].w[i] ^ (col_pattern[k12].w[i] & data_area.cols[k].w[i]);
     }
   const std::uint16_t bits = FormatBits(level, mask);
-  const FormatPlaces f = Places(size);
   for (int i = 0; i < 15; ++i) {
     const bool dark = (bits >> i) & 1u;
-    out.Set(f.first[i][0], f.first[i][1], dark);
-    out.Set(f.second[i][0], f.second[i][1], dark);
+    out.Set(places.first[i][0], places.first[i][1], dark);
+    out.Set(places.second[i][0], places.second[i][1], dark);
   }
 }
 
@@ -559,7 +578,7 @@ QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
   Board& masked = (*boards)[3];
   FunctionPatterns(version, base, fn);
   PlaceData(codewords, fn, base);
-  Line valid;
+  Line valid{};
   for (int x = 0; x < size; ++x) valid.w[x >> 6] |= std::uint64_t{1} << (x & 63);
   for (int k = 0; k < size; ++k)
     for (int i = 0; i < 3; ++i) {
@@ -567,16 +586,17 @@ QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
       area.cols[k].w[i] = ~fn.cols[k].w[i] & valid.w[i];
     }
 
+  const FormatPlaces places = Places(size);
   int best = options.mask;
   if (best < 0) {
     unsigned best_score = ~0u;
     for (int m = 0; m < 8; ++m) {
-      ApplyMask(base, area, level, m, masked);
+      ApplyMask(base, area, places, level, m, masked);
       out.penalties[m] = BoardPenalty(masked.rows, masked.cols, size);
       if (out.penalties[m] < best_score) best_score = out.penalties[m], best = m;
     }
   }
-  ApplyMask(base, area, level, best, masked);
+  ApplyMask(base, area, places, level, best, masked);
   if (options.mask >= 0) out.penalties[best] = BoardPenalty(masked.rows, masked.cols, size);
 
   out.matrix = Matrix(static_cast<std::size_t>(size), static_cast<std::size_t>(size));
