@@ -566,7 +566,7 @@ QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
   const int size = QrSize(version);
   // base, function, data area, masked; only the first `size` lines are used
   // (and cleared).
-  auto boards = std::make_unique_for_overwrite<std::array<Board, 4>>();
+  const std::unique_ptr<std::array<Board, 4>> boards(new std::array<Board, 4>);  // default-initialised
   for (Board& b : *boards) {
     b.size = size;
     std::fill_n(b.rows.begin(), size, Line{});
