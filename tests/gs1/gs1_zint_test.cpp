@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gs1/ai_table.hpp"
+#include "support/gs1_samples.hpp"
 #include "kavrel/gs1.hpp"
 #include "peers/zint.hpp"
 #include "support/temp_dir.hpp"
@@ -98,28 +99,8 @@ std::string Sample(const kavrel::gs1::AiFormat& f) {
   if (const auto it = kSampleData.find(f.ai); it != kSampleData.end()) return std::string(it->second);
   if (f.ai.size() == 4 && f.ai.substr(0, 3) == "703") return "250A";
   if (f.ai.size() == 4 && (f.ai.substr(0, 3) == "391" || f.ai.substr(0, 3) == "393")) return "978123";
-  std::string out;
-  for (std::size_t i = 0; i < f.count; ++i) {
-    const auto& c = f.parts[i];
-    std::string part;
-    using kavrel::gs1::Check;
-    switch (c.check) {
-      case Check::kYymmdd:
-      case Check::kYymmd0: part = "270101"; break;
-      case Check::kYymmddhh: part = "27010112"; break;
-      case Check::kYymmddhhmm: part = "2701011230"; break;
-      case Check::kHhmm: part = "1230"; break;
-      case Check::kMinuteSecond: part = "30"; break;
-      case Check::kYyyymmdd: part = "20270101"; break;
-      case Check::kYyyymmddhhmm: part = "202701011230"; break;
-      case Check::kYesNo: part = "1"; break;
-      default:
-        part.assign(c.min, c.charset == kavrel::gs1::Charset::kNumeric ? '0' : 'A');
-        break;
-    }
-    out += part;  // all zeros: every check digit is 0
-  }
-  return out;
+  // The shortest data of the format, all zeros.
+  return kavrel::testing::Gs1SampleData(f, 0, true);
 }
 
 // Every AI of two to four digits: taken here with data of its format
