@@ -6,8 +6,10 @@
 
 #include "ascii/ascii.hpp"
 #include "code128/code128_table.hpp"
+#include "code128/symbol_writer.hpp"
 #include "gs1/ai_table.hpp"
 #include "gs1/gs1_row.hpp"
+#include "upcean/gtin.hpp"
 
 namespace kavrel {
 namespace {
@@ -50,18 +52,6 @@ int Number(std::string_view digits) noexcept {
   int v = 0;
   for (char c : digits) v = v * 10 + (c - '0');
   return v;
-}
-
-// The GS1 modulo-10 check digit of the digits before it: weight 3 on the
-// digit next to it and on every second one before that, weight 1 on the rest.
-char CheckDigitOf(std::string_view digits) noexcept {
-  int sum = 0;
-  int weight = 3;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    sum += (*it - '0') * weight;
-    weight = 4 - weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
 constexpr std::array<std::string_view, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
@@ -212,7 +202,7 @@ std::optional<Fault> CheckElement(const AiFormat& f, std::string_view data) {
       }
     }
     if (c.check == Check::kCheckDigit) {
-      const char right = CheckDigitOf(part.substr(0, part.size() - 1));
+      const char right = gtin::CheckDigit(part.substr(0, part.size() - 1));
       if (part.back() != right) {
         return Fault{Gs1Refusal::kCheckDigit, label + ": check digit " + std::string(1, part.back()) +
                                                   " is wrong; the right check digit is " + std::string(1, right)};
@@ -246,10 +236,8 @@ std::size_t AiBracketAt(std::string_view text, std::size_t pos, char open, char 
   return digits + 2;
 }
 
-// The FNC1 of the symbol, as a token of the data, and its symbol value in
-// all three code sets.
+// The FNC1 of the symbol, as a token of the data (drawn as code128::kFnc1).
 constexpr int kFnc1Token = -1;
-constexpr std::int32_t kFnc1Symbol = 102;
 
 }  // namespace
 
@@ -358,7 +346,7 @@ Gs1128Symbol EncodeGs1128(std::string_view text) {
       in_c = true;
     }
     if (tokens[i] == kFnc1Token) {
-      values.push_back(kFnc1Symbol);
+      values.push_back(code128::kFnc1);
       ++i;
     } else if (in_c) {
       values.push_back(FindSymbolByPair(static_cast<char>(tokens[i]), static_cast<char>(tokens[i + 1])));
@@ -369,17 +357,18 @@ Gs1128Symbol EncodeGs1128(std::string_view text) {
     }
   }
 
-  // The check symbol: the start value plus every later value times its position.
-  int total = values[0];
-  for (std::size_t i = 1; i < values.size(); ++i) total = (total + values[i] * static_cast<int>(i % 103)) % 103;
-  values.push_back(total);
-
-  symbol.glyphs.reserve(3 * values.size() + kStopPattern.size());
-  for (int v : values) {
-    const auto& glyphs = Code128Table[static_cast<std::size_t>(FindSymbolByValue(v))].glyphs;
-    symbol.glyphs.append(glyphs.data(), glyphs.size());
+  // Through Code 128's writer, which adds the check symbol and the stop:
+  // three glyphs a symbol, the check symbol's three and the stop pattern's
+  // four.
+  symbol.glyphs.assign(3 * values.size() + 3 + kStopPattern.size(), '\0');
+  GlyphSink sink(symbol.glyphs.data(), symbol.glyphs.size());
+  {
+    code128::ValueWriter writer(sink);
+    writer.Start(values[0]);
+    for (std::size_t i = 1; i < values.size(); ++i) writer.Put(values[i]);
+    writer.Finish();
   }
-  symbol.glyphs += kStopPattern;
+  symbol.glyphs.resize(sink.size());
   return symbol;
 }
 
@@ -395,14 +384,23 @@ void EncodeGs1128Text(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1
 
 namespace gs1 {
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
-  Gs1128Symbol symbol = EncodeGs1128(text);
-  if (!symbol.ok()) {
-    report.refusal = std::move(symbol.reason);
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report == nullptr) {
+    if (options.human_readable) {
+      EncodeGs1128Text(text, out);
+    } else {
+      EncodeGs1128(text, out);
+    }
     return;
   }
-  out.Put(symbol.glyphs);
+  report->Clear();
+  Gs1128Symbol symbol = EncodeGs1128(text);
+  if (!symbol.ok()) {
+    report->refusal = std::move(symbol.reason);
+    return;
+  }
+  out.Put(options.human_readable ? symbol.human_readable : symbol.glyphs);
+  report->caption = std::move(symbol.human_readable);
 }
 
 }  // namespace gs1
