@@ -40,6 +40,7 @@ struct Options {
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
+  std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -51,7 +52,7 @@ enum OptionGroup : unsigned {
   kCheckOptions = 1u << 4,      // rows whose check is off by default: --check
   kNoCheckOptions = 1u << 5,    // rows whose check is on by default: --no-check
   kFontOptions = 1u << 6,       // font: -o, --all, --reduce, --height
-  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --module (in millimetres)
+  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --module (in millimetres), --engine
   kAddOnOptions = 1u << 8,      // --addon
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
