@@ -147,8 +147,10 @@ double LibreOfficeStep(const Family& family);
 // Throws std::invalid_argument for a dpi outside 50 to 10000 or a module
 // outside 0.01 to 10 mm. 0 asks for the family's nominal X-dimension.
 // Engine::kLibreOffice gives the size on LibreOffice's step whose module is
-// nearest the one asked, inside the symbology's limits; its module need not
-// be whole dots (35 pt for 0.254 mm: 1.97 dots at 203 dpi, 2.92 at 300).
+// nearest the one asked, inside the symbology's limits, and not below 1.96
+// dots where whole dots give 2 nor below 2.5 where they give 3 or more; its
+// module need not be whole dots (35 pt for 0.254 mm: 1.97 dots at 203 dpi,
+// 2.92 at 300).
 // POSTNET keeps its one size for every engine.
 FontSize SizeFor(const Family& family, int dpi, double module_mm = 0, Engine engine = Engine::kPixels);
 

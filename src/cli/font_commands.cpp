@@ -127,13 +127,13 @@ int RunFontSize(const Invocation& inv, Output& out) {
     text += "\n";
   }
   if (libreoffice && (!pixels || lo.points != whole.points)) {
-    const double cost = (lo.module_mm / whole.module_mm - 1) * 100;
+    const double cost = (lo.module_mm / asked - 1) * 100;
     text += Decimal(lo.points) + " pt" + (pixels ? " in LibreOffice and Word-like engines" : "") + ": " + what +
             " of " + Decimal(lo.module_mm, 4) + " mm, " + dots(lo.exact_dots) + " at " + std::to_string(o.dpi) +
-            " dpi, in " + std::string(f->name) + " (asked " + Decimal(asked, 4) + " mm)";
-    if (lo.points != whole.points)
-      text += "; " + Decimal(std::abs(cost), 2) + " % " + (cost < 0 ? "narrower" : "wider") + " than " +
-              Decimal(whole.points) + " pt, whose glyphs LibreOffice moves";
+            " dpi, in " + std::string(f->name) + " (asked " + Decimal(asked, 4) + " mm";
+    if (std::abs(cost) >= 0.005) text += ", " + Decimal(std::abs(cost), 2) + " % " + (cost < 0 ? "narrower" : "wider");
+    text += ")";
+    if (lo.points != whole.points) text += "; LibreOffice moves the glyphs at " + Decimal(whole.points) + " pt";
     text += "\n";
   }
   out.Write(text);

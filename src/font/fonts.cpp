@@ -443,6 +443,11 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm, Engine engine)
     double k = std::max(1.0, std::round(module_mm / mm_per_step));
     if (family.min_module_mm > 0) k = std::max(k, std::ceil(family.min_module_mm / mm_per_step - kEps));
     if (family.max_module_mm > 0) k = std::min(k, std::max(1.0, std::floor(family.max_module_mm / mm_per_step + kEps)));
+    // Not below what reads between whole dots: 1.96 dots where whole dots
+    // give 2 (Code 128 at 35 pt and 203 dpi read in every test), 2.5 where
+    // they give 3 or more (EAN-13 at 2.26 dots: zxing-cpp read 22 of 30).
+    const double least = s.dots >= 3 ? 2.5 : s.dots == 2 ? 1.96 : 0;
+    k = std::max(k, std::ceil(least / (mm_per_step * dots_per_mm) - kEps));
     s.points = k * step;
     s.module_mm = k * mm_per_step;
     s.exact_dots = s.module_mm * dots_per_mm;

@@ -120,7 +120,7 @@ def upce():
     return data.encode(), '0' + data + mod10(full), '0' + full + mod10(full)
 
 
-# (name, font key, command, data maker, ZXingReader format)
+# (name, font key, command, data maker, ZXingReader format[, X-dimension asked])
 FAMILIES = [
     ('Code 39', 'code39', 'code39', code39, 'Code39'),
     ('Code 128', 'code128', 'code128', code128_ascii, 'Code128'),
@@ -133,6 +133,10 @@ FAMILIES = [
     ('UPC-A', 'eanupc', 'upca', upca, 'UPC-A'),
     ('EAN-8', 'eanupc', 'ean8', ean8, 'EAN-8'),
     ('UPC-E', 'eanupc', 'upce', upce, 'UPC-E'),
+    # The other X-dimensions of the size table in docs/sizes.md.
+    ('Code 128 for 0.19 mm', 'code128', 'code128', code128_ascii, 'Code128', '0.19'),
+    ('Code 128 for 0.33 mm', 'code128', 'code128', code128_ascii, 'Code128', '0.33'),
+    ('EAN-13 for 0.264 mm', 'eanupc', 'ean13', ean13, 'EAN-13', '0.264'),
 ]
 FONT_NAMES = {'code39': 'Kavrel Code 39', 'code128': 'Kavrel Code 128', 'itf': 'Kavrel ITF', 'itf14': 'Kavrel ITF-14',
               'codabar': 'Kavrel Codabar', 'eanupc': 'Kavrel EAN UPC'}
@@ -142,11 +146,12 @@ def run(argv, **kw):
     return subprocess.run(argv, check=True, capture_output=True, **kw)
 
 
-def size_for(key, dpi):
+def size_for(key, dpi, x_dim):
     forced = dict(kv.split('=') for kv in os.environ.get('KAVREL_DRIFT_POINTS', '').split(',') if kv)
-    if key in forced:
+    if key in forced and not x_dim:
         return float(forced[key])
-    out = subprocess.run([KAVREL, 'font-size', key, '--dpi', str(dpi), '--engine', ENGINE], capture_output=True)
+    out = subprocess.run([KAVREL, 'font-size', key, '--dpi', str(dpi), '--engine', ENGINE] +
+                         (['--x-dim', x_dim] if x_dim else []), capture_output=True)
     return float(out.stdout.decode().split(' pt')[0])
 
 
@@ -161,8 +166,8 @@ class Symbol:
 
 def symbols_for(dpi):
     out = []
-    for family, key, command, maker, fmt in FAMILIES:
-        points = size_for(key, dpi)
+    for family, key, command, maker, fmt, *x_dim in FAMILIES:
+        points = size_for(key, dpi, x_dim[0] if x_dim else None)
         for i in range(PER_FAMILY):
             text, zxing, zbar = maker()
             glyphs = run([KAVREL, command, '--', text]).stdout.rstrip(b'\n').decode('latin-1')
@@ -305,11 +310,12 @@ def check_operators(engine, dpi, symbols, pdf, failures):
         failures.append('%s %d dpi: %d text lines in the PDF for %d symbols' % (engine, dpi, len(lines), len(symbols)))
         return
     for s, line in zip(symbols, lines):
-        if FONT_NAMES[s.key].replace(' ', '') not in line['font']:
+        # LibreOffice takes a near name for a font it lacks: the subset's
+        # PostScript name must be the family's own.
+        if line['font'].split('+')[-1] != FONT_NAMES[s.key].replace(' ', '') + '-Regular':
             failures.append('%s %d dpi: %s set in %s' % (engine, dpi, s, line['font']))
             continue
         module = s.points / (50 if s.key != 'eanupc' else 62.5)
-        drift = 0.0
         for i, a in enumerate(line['adjust'][:-1]):
             if a != 0:
                 drift = -a * line['size'] / 1000 / module
