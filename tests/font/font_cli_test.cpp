@@ -129,6 +129,8 @@ TEST(FontSizeCli, PointsForWholeDots) {
       {"font-size code128 --dpi 600 --x-dim 0.21", "30 pt: a module of 0.2117 mm, 5 dots at 600 dpi, in Kavrel Code 128 (asked 0.21 mm)\n", 0},
       {"font-size upca --dpi 600 --x-dim 0.33 --engine windows", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size upca --dpi 600 --module 0.33 --engine windows", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      // Commands without a row of their own: the font their descriptor names.
+      {"font-size issn --dpi 300 --engine windows", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size postnet --dpi 300", "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
       {"font-size code128 --dpi 300 --x-dim 0.17 --engine windows", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
       {"font-size code128 --dpi 300 --x-dim 0.17 --engine libreoffice", "30 pt: a module of 0.2117 mm, 2.5 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm, 24.51 % wider); LibreOffice moves the glyphs at 36 pt\n", 1},
