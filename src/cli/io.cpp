@@ -260,25 +260,30 @@ std::string RandomSuffix() {
   return out;
 }
 
-// Removes the temporaries "PREFIXXXXXXX" in `folder` that a killed run left:
-// those no process holds locked and that are older than a few seconds (a
-// temporary is locked right after it is made).
-void RemoveStrays(const std::string& folder, const std::string& prefix) {
+// Every temporary is locked (flock) from before it has a name until it is
+// renamed over its target or removed, and the lock ends with the process that
+// holds it: a temporary nobody holds locked is one a killed run left.
+// Removes the file `name` (in the folder `dir`) when it is such a one; true
+// when it was removed.
+bool RemoveIfLeft(int dir, const char* name) {
+  Descriptor d{::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+  struct stat st {
+  }, again{};
+  if (d.fd < 0 || ::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0) return false;  // being written
+  // Still the same file under that name, then it goes.
+  return ::fstatat(dir, name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
+         again.st_dev == st.st_dev && ::unlinkat(dir, name, 0) == 0;
+}
+
+// Removes the temporaries "PREFIX" + six characters in `folder` that killed
+// runs left.
+void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return;
-  const time_t now = ::time(nullptr);
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view name = e->d_name;
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
-    Descriptor d{::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
-    struct stat st {
-    }, again{};
-    if (d.fd < 0 || ::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < 10) continue;
-    if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0) continue;  // being written
-    // Still the same file under that name, then it goes.
-    if (::fstatat(::dirfd(dir), e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
-        again.st_dev == st.st_dev)
-      ::unlinkat(::dirfd(dir), e->d_name, 0);
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) RemoveIfLeft(::dirfd(dir), e->d_name);
   }
   ::closedir(dir);
 }
@@ -398,41 +403,68 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
   if (temporary == Temporary::kUnnamed) {
     Descriptor d{::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
     if (d.fd >= 0) {
+      (void)::flock(d.fd, LOCK_EX);  // its name, once it has one, is locked from the start
       error = WriteTemporary(d.fd, bytes, old, mode);
       if (error != 0) return Failure("cannot write", path, error);
-      // Named only now that it is whole: beside the target, then renamed over
-      // it. Without /proc, through AT_EMPTY_PATH (which needs a privilege).
+      // Named only now that it is whole, beside the target, then renamed over
+      // it. Killed between the two (a rename over a file takes milliseconds
+      // on ext4), it stays under the name ".NAME.kavrel", which the next
+      // write of the target finds taken and removes. Linked through /proc,
+      // else through AT_EMPTY_PATH (which needs a privilege).
       const std::string self = "/proc/self/fd/" + std::to_string(d.fd);
-      for (int tries = 0; tries < 100 && temp.empty(); ++tries) {
+      const std::string usual = folder + prefix + "kavrel";
+      auto link = [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+               (errno != EEXIST && ::linkat(d.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+      };
+      bool taken = false;
+      if (link(usual) || ((taken = errno == EEXIST) && RemoveIfLeft(AT_FDCWD, usual.c_str()) && link(usual)))
+        temp = usual;
+      // Another run writing the same target holds the usual name.
+      for (int tries = 0; temp.empty() && taken && tries < 100; ++tries) {
         const std::string name = folder + prefix + RandomSuffix();
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(d.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+        if (link(name)) {
           temp = name;
-        } else if (errno != EEXIST) {
-          break;  // not linkable here: written again under a name
+        } else {
+          taken = errno == EEXIST;
         }
       }
-      const int fd = d.fd;
+      const int fd = d.fd;  // closed after the rename: the lock stays until then
       d.fd = -1;
-      if (::close(fd) != 0 && errno != EINTR && !temp.empty()) error = errno;
+      if (!temp.empty()) {
+        if (::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+        if (error != 0) ::unlink(temp.c_str());
+        if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+        if (error != 0) return Failure("cannot write", path, error);
+        return std::nullopt;
+      }
+      ::close(fd);
     }
-    // No unnamed files on this file system (or they cannot be linked): a
-    // named temporary.
+    // No unnamed files on this file system, or they cannot be named: written
+    // again into a named temporary.
   }
 #endif
   if (temp.empty()) {
-    RemoveStrays(folder, prefix);
-    temp = folder + prefix + "XXXXXX";
-    Descriptor d{::mkostemp(temp.data(), O_CLOEXEC)};
-    if (d.fd < 0) return Failure("cannot write", path, errno);
-    // Locked while it is written, so that another run's RemoveStrays leaves it.
-    (void)::flock(d.fd, LOCK_EX);
+    RemoveLeftTemporaries(folder, prefix);
+    Descriptor d;
+    // Made, then locked: a run cleaning up in between may remove it, which
+    // the count of its links then shows, and it is made again.
+    for (int tries = 0; tries < 10; ++tries) {
+      temp = folder + prefix + "XXXXXX";
+      d.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+      if (d.fd < 0) return Failure("cannot write", path, errno);
+      struct stat made {};
+      if (::flock(d.fd, LOCK_EX) != 0 || (::fstat(d.fd, &made) == 0 && made.st_nlink > 0)) break;
+      ::close(d.fd);
+      d.fd = -1;
+    }
+    if (d.fd < 0) return Failure("cannot write", path, ENOENT);
     error = WriteTemporary(d.fd, bytes, old, mode);
-    const int fd = d.fd;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    const int fd = d.fd;  // closed after the rename: the lock stays until then
     d.fd = -1;
     if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
   }
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
     return Failure("cannot write", path, error);

@@ -107,9 +107,10 @@ class LineReader {
 
 // How WriteFileAtomically makes its temporary file on POSIX systems.
 enum class Temporary {
-  // Without a name (O_TMPFILE), named only when it is whole: a process killed
-  // while writing leaves nothing behind. Where the file system has no such
-  // files, as kNamed.
+  // Without a name (O_TMPFILE), named ".NAME.kavrel" only when it is whole:
+  // a process killed while writing leaves nothing behind, one killed between
+  // the naming and the rename leaves that name, which the next write of the
+  // same target removes. Where the file system has no such files, as kNamed.
   kUnnamed,
   // A hidden file beside the target, ".NAME.XXXXXX" (NAME cut so that the
   // whole fits in 255 bytes), locked while it is written; one left by a

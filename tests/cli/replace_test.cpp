@@ -50,29 +50,42 @@ TEST(ReplaceFile, EachTemporaryReplacesInPlace) {
   }
 }
 
-TEST(ReplaceFile, NamedTemporaryRemovesWhatAKilledRunLeft) {
-  TempDir dir("kavrel-strays");
-  auto plant = [&](const std::string& name, bool old) {
-    std::ofstream(dir.Path(name)) << "left";
-    if (old) {
-      const timespec times[2] = {{.tv_sec = time(nullptr) - 3600, .tv_nsec = 0},
-                                 {.tv_sec = time(nullptr) - 3600, .tv_nsec = 0}};
-      EXPECT_EQ(utimensat(AT_FDCWD, dir.Path(name).c_str(), times, 0), 0);
-    }
-  };
-  plant(".p.svg.AbC123", true);   // a killed run's: goes
-  plant(".p.svg.Fresh1", false);  // maybe just made by a run that has not locked it yet: stays
-  plant(".p.svg.Lockd1", true);   // being written (locked): stays
-  plant(".p.svg.Seven77", true);  // not a temporary's name: stays
-  plant(".q.svg.Other1", true);   // another target's: stays
-  const int held = open(dir.Path(".p.svg.Lockd1").c_str(), O_RDONLY | O_CLOEXEC);
+TEST(ReplaceFile, WhatAKilledRunLeftIsRemoved) {
+  for (const Temporary kind : {Temporary::kUnnamed, Temporary::kNamed}) {
+    SCOPED_TRACE(kind == Temporary::kUnnamed ? "unnamed" : "named");
+    TempDir dir("kavrel-strays");
+    auto plant = [&](const std::string& name) { std::ofstream(dir.Path(name)) << "left"; };
+    plant(".p.svg.kavrel");   // killed between naming and renaming: goes
+    plant(".p.svg.AbC123");   // killed while writing a named temporary: goes (named)
+    plant(".p.svg.Lockd1");   // being written (locked): stays
+    plant(".p.svg.Seven77");  // not a temporary's name: stays
+    plant(".q.svg.Other1");   // another target's: stays
+    const int held = open(dir.Path(".p.svg.Lockd1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(WriteFileAtomically(dir.Path("p.svg"), "new", kind), std::nullopt);
+    close(held);
+    EXPECT_EQ(ReadFile(dir.Path("p.svg")), "new");
+    std::set<std::string> left = {"p.svg", ".p.svg.Lockd1", ".p.svg.Seven77", ".q.svg.Other1"};
+    // Unnamed temporaries look only at the name they take; the named ones at
+    // every temporary of the target.
+    if (kind == Temporary::kUnnamed) left.insert(".p.svg.AbC123");
+    EXPECT_EQ(Names(dir.path()), left);
+  }
+}
+
+// A second write while a first holds the usual name takes another name, and
+// both replace the target whole.
+TEST(ReplaceFile, UsualNameHeldByAnotherRun) {
+  TempDir dir("kavrel-held");
+  std::ofstream(dir.Path(".p.svg.kavrel")) << "another run's";
+  const int held = open(dir.Path(".p.svg.kavrel").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  EXPECT_EQ(WriteFileAtomically(dir.Path("p.svg"), "new", Temporary::kNamed), std::nullopt);
+  EXPECT_EQ(WriteFileAtomically(dir.Path("p.svg"), "new"), std::nullopt);
   close(held);
   EXPECT_EQ(ReadFile(dir.Path("p.svg")), "new");
-  EXPECT_EQ(Names(dir.path()),
-            (std::set<std::string>{"p.svg", ".p.svg.Fresh1", ".p.svg.Lockd1", ".p.svg.Seven77", ".q.svg.Other1"}));
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"p.svg", ".p.svg.kavrel"}));
 }
 
 }  // namespace
