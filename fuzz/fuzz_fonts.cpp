@@ -2,8 +2,9 @@
 // FreeType. Checks what must hold for every input:
 // - BuildFont refuses (std::invalid_argument) exactly the options outside the
 //   documented ranges (a reduction of 0 to 30 %, a height of 1 to 500
-//   modules or the family's own, none for POSTNET), and nothing the tool's
-//   `font` command accepts is refused, but for POSTNET's height;
+//   modules or the family's own, none for POSTNET, neither for the matrix
+//   fonts), and nothing the tool's `font` command accepts is refused, but for
+//   POSTNET's height and the matrix fonts' options;
 // - a font built loads in FreeType with one glyph for each of FontGlyphs;
 // - every glyph loads and renders, a glyph with an outline leaves ink, and
 //   every byte the family draws maps to a glyph of its own.
@@ -58,13 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kavrel::font::Family& family = families[size > 0 ? data[0] % families.size() : 0];
   const int reduce = Int16(data, size, 1), height = Int16(data, size, 3);
   const bool postnet = family.half_units != 0;
-  const bool in_range = reduce >= 0 && reduce <= 30 && height >= 0 && height <= 500 && !(postnet && height != 0);
+  const bool in_range = reduce >= 0 && reduce <= 30 && height >= 0 && height <= 500 && !(postnet && height != 0) &&
+                        !(family.matrix && (reduce != 0 || height != 0));
 
   // What the tool's font command accepts.
   const std::string r = std::to_string(reduce), h = std::to_string(height);
   const std::vector<std::string_view> args = {"font", family.key, "--reduce", r, "--height", h, "-o", "f.ttf"};
   const bool tool_accepts = kavrel::cli::ParseArgs(args).kind == kavrel::cli::Invocation::Kind::kRun;
-  Check(!tool_accepts || in_range || postnet);
+  Check(!tool_accepts || in_range || postnet || family.matrix);
 
   const kavrel::font::FontOptions options{.reduce_percent = reduce, .height_modules = height};
   std::vector<std::uint8_t> bytes;
@@ -90,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(d.ok && d.ink);
   }
   for (int b = 0; b < 256; ++b) {
-    if (!kavrel::DrawGlyph(family.draws, static_cast<unsigned char>(b))) continue;
+    // The matrix fonts' glyphs are the columns 'A' to 'P'.
+    if (family.matrix ? b < 'A' || b > 'P' : !kavrel::DrawGlyph(family.draws, static_cast<unsigned char>(b))) continue;
     Check(FT_Get_Char_Index(face, kavrel::font::CodePointOfByte(static_cast<unsigned char>(b))) != 0);
   }
   FT_Done_Face(face);

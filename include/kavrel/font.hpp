@@ -17,6 +17,12 @@
 // font has the USPS geometry at 12 pt: bars 0.020 inch wide at 22 to the inch,
 // full bars 0.125 inch and half bars 0.050 inch tall.
 //
+// The matrix fonts ("Kavrel Matrix" and its print variant) draw the glyph
+// strings of the two-dimensional symbols: 16 glyphs 'A' to 'P', each a column
+// of four square modules of 500 units, so the font size is the height of one
+// line of four modules; CR and LF are empty glyphs of no advance, the space a
+// blank module. See docs/matrix.md.
+//
 // Nothing here keeps state; every function may run on any number of threads.
 #ifndef KAVREL_FONT_HPP
 #define KAVREL_FONT_HPP
@@ -50,6 +56,12 @@ struct Family {
   double nominal_module_mm;    // the X-dimension the size table starts from
   double min_module_mm;        // 0: no limit known
   double max_module_mm;        // 0: no limit known
+  // A matrix font (kavrel/matrix.hpp): the glyphs 'A' to 'P' are columns of
+  // four modules of bar_units square, the em one glyph line; `draws` is
+  // unused. bleed_units: dark modules reach that far past their glyph's
+  // right and bottom edges (a print variant), 0 for the exact font.
+  bool matrix = false;
+  int bleed_units = 0;
 };
 
 // The families, in a fixed order.

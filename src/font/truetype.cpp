@@ -161,7 +161,8 @@ std::vector<std::uint8_t> Utf16Be(std::string_view text) {
 }
 
 std::vector<std::uint8_t> NameTable(const TrueTypeNames& names) {
-  const std::array<std::pair<std::uint16_t, const std::string*>, 8> records = {{
+  // In the order of their IDs, as the name table wants them.
+  const std::array<std::pair<std::uint16_t, const std::string*>, 10> records = {{
       {0, &names.copyright},
       {1, &names.family},
       {2, &names.subfamily},
@@ -170,6 +171,8 @@ std::vector<std::uint8_t> NameTable(const TrueTypeNames& names) {
       {5, &names.version},
       {6, &names.postscript},
       {10, &names.description},
+      {13, &names.licence},
+      {14, &names.licence_url},
   }};
   std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>> strings;
   for (const auto& [id, text] : records)
@@ -267,6 +270,7 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   Check(n >= 1 && n <= 0xFFFF, "kavrel: a font holds 1 to 65535 glyphs");
   Check(font.units_per_em >= 16 && font.units_per_em <= 16384, "kavrel: units per em are 16 to 16384");
   Check(font.ascender > 0, "kavrel: the ascender is above the baseline");
+  Check(font.overhang >= 0 && font.overhang < font.units_per_em, "kavrel: the overhang is less than an em");
 
   std::map<std::uint32_t, std::uint16_t> codes;
   for (std::size_t i = 0; i < n; ++i) {
@@ -280,8 +284,8 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
       const Rect& r = c.rect;
       Check(r.x0 < r.x1 && r.y0 < r.y1, "kavrel: a rectangle of no area");
       Check(Fits16(r.x0) && Fits16(r.x1), "kavrel: a coordinate outside 16 bits");
-      Check(r.x0 >= 0 && r.x1 <= g.advance, "kavrel: an outline outside its glyph's advance");
-      Check(r.y0 >= 0 && r.y1 <= font.ascender, "kavrel: an outline outside the line box");
+      Check(r.x0 >= 0 && r.x1 <= g.advance + font.overhang, "kavrel: an outline outside its glyph's advance");
+      Check(r.y0 >= -font.overhang && r.y1 <= font.ascender, "kavrel: an outline outside the line box");
     }
   }
 

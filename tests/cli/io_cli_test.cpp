@@ -120,7 +120,7 @@ TEST_F(ToolIo, FailuresAreReported) {
        .script = "printf '" + probe_lf + "\\n" + probe_cr + "\\n" + probe_nul + "\\nAB\\n' | $K c128test",
        .out = "\n\n\n#A\n",
        .status = 1,
-       .err = "line 1: the glyph string holds a line feed at 0"},
+       .err = "line 1: the glyph string holds a line feed at glyph 1,"},
       {.name = "the probe's length byte, escaped",
        .script = "printf '" + probe_lf + "\\n" + probe_cr + "\\n" + probe_nul + "\\n' | $K c128test --escapes",
        .out = "\\x0A\n\\x0D\n\\x00\n",

@@ -150,8 +150,9 @@ TEST(FontFile, TablesAndMetrics) {
     EXPECT_EQ((os2->ulUnicodeRange1 >> 31) & 1u, quotes ? 1u : 0u) << "General Punctuation: the curly quotes";
     EXPECT_EQ(maxp->version, 0x10000);
     EXPECT_EQ(maxp->maxSizeOfInstructions, 0) << "no hinting";
-    // Every outline inside the line box: GDI clips what is outside.
-    EXPECT_GE(face->bbox.yMin, 0);
+    // Every outline inside the line box: GDI clips what is outside (the print
+    // matrix font's bleed reaches into the next line on purpose).
+    EXPECT_GE(face->bbox.yMin, -f.bleed_units);
     EXPECT_LE(face->bbox.yMax, top);
   }
 }
@@ -162,6 +163,7 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
   constexpr double kMmPerPoint = 25.4 / 72;
   for (const Family& f : Families()) {
     SCOPED_TRACE(f.name);
+    if (f.matrix) continue;  // matrix_font_test.cpp
     if (f.key == "postnet") {
       // At 12 pt the em is 1/6 inch.
       const double inch_per_unit = 1.0 / 6 / 2000;
@@ -191,7 +193,7 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
 // font (POSTNET's is the USPS 1/8 inch, checked above).
 TEST(FontGeometry, SpaceIsTheWidestQuietZoneOfItsSymbologies) {
   for (const Family& f : Families()) {
-    if (f.half_units != 0) continue;
+    if (f.half_units != 0 || f.matrix) continue;
     SCOPED_TRACE(f.name);
     int widest = 0;
     for (const kavrel::SymbologyRow& row : kavrel::Symbologies())
@@ -228,7 +230,13 @@ TEST(FontFile, NameRecords) {
     const std::string& ps = names[TT_NAME_ID_PS_NAME];
     EXPECT_EQ(ps.find(' '), std::string::npos) << ps;
     EXPECT_STREQ(FT_Get_Postscript_Name(face.get()), ps.c_str());
-    EXPECT_FALSE(names[TT_NAME_ID_COPYRIGHT].empty());
+    EXPECT_EQ(names[TT_NAME_ID_COPYRIGHT].rfind("Copyright 2026 The Kavrel Authors.", 0), 0u)
+        << names[TT_NAME_ID_COPYRIGHT];
+    // The fonts are under the SIL Open Font License 1.1, as LICENSE-fonts says.
+    EXPECT_EQ(names[TT_NAME_ID_LICENSE],
+              "This Font Software is licensed under the SIL Open Font License, Version 1.1. This license is "
+              "available with a FAQ at: https://openfontlicense.org");
+    EXPECT_EQ(names[TT_NAME_ID_LICENSE_URL], "https://openfontlicense.org");
     EXPECT_FALSE(names[TT_NAME_ID_DESCRIPTION].empty());
     EXPECT_TRUE(unique_ids.insert(names[TT_NAME_ID_UNIQUE_ID]).second) << "unique ID shared by two families";
   }
@@ -239,6 +247,7 @@ TEST(FontFile, NameRecords) {
 // draws that pattern, the spaces at its ends included.
 TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
   for (const Family& f : Families()) {
+    if (f.matrix) continue;  // matrix_font_test.cpp
     SCOPED_TRACE(f.name);
     const FreeTypeFace face(BuildFont(f));
     ASSERT_EQ(face->num_charmaps, 2);
@@ -324,7 +333,9 @@ TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
     const std::vector<std::uint8_t> bytes = BuildFont(f);
     EXPECT_EQ(BuildFont(f), bytes);
     EXPECT_EQ(ReadFile(std::filesystem::path(KAVREL_FONT_DIR) / f.file), bytes);
-    EXPECT_NE(BuildFont(f, {.reduce_percent = 10}), bytes);
+    if (!f.matrix) {
+      EXPECT_NE(BuildFont(f, {.reduce_percent = 10}), bytes);
+    }
   }
 }
 
@@ -338,6 +349,7 @@ TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
     for (const int height : {0, 1, 2, 3, 500}) {
       if (height != 0 && f.half_units != 0) continue;  // POSTNET's heights are fixed
       for (int reduce = 0; reduce <= 30; ++reduce) {
+        if (f.matrix && (height != 0 || reduce != 0)) continue;  // square modules
         SCOPED_TRACE(std::string(f.key) + " height " + std::to_string(height) + " reduce " + std::to_string(reduce));
         std::vector<std::uint8_t> bytes;
         ASSERT_NO_THROW(bytes = BuildFont(f, {.reduce_percent = reduce, .height_modules = height}));
