@@ -20,8 +20,10 @@ cmake --build --preset coverage -j "$jobs"
 find "$build" -name '*.gcda' -delete
 ctest --preset coverage -j "$jobs" "$@" || echo "coverage: some tests failed; the figures are of the run as it went" >&2
 
-gcovr --root . --object-directory "$build" --exclude-directories "$build/CMakeFiles" --filter 'src/' --filter 'include/' \
-  --exclude-unreachable-branches --txt "$build/coverage.txt" --json-summary "$build/coverage.json"
+# The counts are looked for in the build alone (the tree holds a wine prefix
+# whose drive Z: is the whole file system).
+gcovr --root . --object-directory "$build" --exclude-directories '.*/CMakeFiles/[0-9].*' --filter 'src/' --filter 'include/' \
+  --txt "$build/coverage.txt" --json-summary "$build/coverage.json" "$build"
 python3 - "$build/coverage.json" <<'PY'
 import collections, json, os, sys
 files = json.load(open(sys.argv[1]))["files"]
