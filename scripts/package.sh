@@ -6,6 +6,9 @@
 #     (the win32 and win64 presets: x86/ and x64/ Kavrel.dll with its MinGW and
 #     MSVC import libraries and kavrel.exe; kavrel.h, Kavrel.bas, the fonts,
 #     README-Windows.txt, the licences LICENSE.txt and LICENSE-fonts.txt)
+#   kavrel-<version>.tgz
+#     (npm pack of the "wasm" preset's package, whose fonts come from the
+#     release build)
 # Run by scripts/test.sh, which then checks both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,4 +62,11 @@ zip_name=Kavrel-$version-windows.zip
 rm -f "$dist/$zip_name"
 (cd "$stage/zip" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | TZ=UTC zip -X -q -@ "../$zip_name")
 mv "$stage/$zip_name" "$dist/"
+
+echo "== package: npm"
+[[ -d build/release/fonts ]] || { cmake --preset release >/dev/null && cmake --build --preset release -j "$jobs"; }
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm -j "$jobs"
+rm -f "$dist"/kavrel-*.tgz
+npm pack --silent --pack-destination "$dist" build/wasm/npm >/dev/null
 ls -l "$dist"

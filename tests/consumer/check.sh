@@ -43,7 +43,8 @@ pc=$(find "$prefix"/lib* -path '*/pkgconfig/kavrel.pc' 2>/dev/null | head -n 1)
 [[ -n $pc ]] || fail "no kavrel.pc under $prefix"
 libdir=$(dirname "$(dirname "$pc")")
 for f in bin/kavrel share/man/man1/kavrel.1.gz include/kavrel/kavrel.h include/kavrel/kavrel.hpp \
-  include/kavrel/render.hpp share/kavrel/vba/Kavrel.bas share/doc/kavrel/README.md; do
+  include/kavrel/render.hpp share/kavrel/vba/Kavrel.bas share/doc/kavrel/README.md \
+  share/doc/kavrel/docs/tool.md share/doc/kavrel/docs/fonts/code128.png; do
   [[ -e $prefix/$f ]] || fail "$prefix/$f is not installed"
 done
 # The licences: both files, or (from the Debian packages) the copyright file
