@@ -139,6 +139,13 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = File{&Options::module_mm}},
     // The older name of --x-dim, kept.
     {.name = "--module", .value = "MM", .group = kFontSizeOptions, .effect = File{&Options::module_mm}},
+    {.name = "--engine",
+     .value = "NAME",
+     .help = "font-size: the size for one text engine: libreoffice\n"
+             "(also Word-like engines), browser or windows (default:\n"
+             "all of them, a line for each size that differs)",
+     .group = kFontSizeOptions,
+     .effect = File{&Options::engine}},
     {.name = "--",
      .help = "the next argument is the TEXT, even if it begins with -",
      .group = kGlobalOptions,
