@@ -1,6 +1,7 @@
 // The barcode font families: their geometry, their glyphs drawn from
 // DrawGlyph (the matrix fonts': from the bits of kavrel/matrix.hpp's glyph
 // columns), and their TrueType files.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -296,13 +297,16 @@ std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& optio
   };
 
   std::vector<FontGlyph> glyphs;
-  // The missing glyph: a hollow box one module thick, the height of the bars.
+  // The missing glyph: a hollow box one module thick, the height of the bars;
+  // bars of one or two modules get a thinner top and bottom (a quarter of the
+  // height), so that the hole keeps an area.
   {
     const int m = family.bar_units;
+    const int rim = std::min(m, top / 4);
     FontGlyph box;
     box.advance = 10 * m;
     box.bars.push_back({m, 0, 9 * m, top});
-    box.holes.push_back({2 * m, m, 8 * m, top - m});
+    box.holes.push_back({2 * m, rim, 8 * m, top - rim});
     glyphs.push_back(std::move(box));
   }
   // The space: blank, as wide as the quiet zone.

@@ -341,6 +341,32 @@ TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
 
 // Options that printers need: narrower bars for ink spread (the bar keeps its
 // centre, the advance stays a whole number of modules), other heights.
+// Every height the options take, at every reduction, makes a font that
+// FreeType opens and draws: bars one or two modules tall once left the
+// missing glyph's box with a hole of no area, and no font at all.
+TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
+  for (const Family& f : Families()) {
+    for (const int height : {0, 1, 2, 3, 500}) {
+      if (height != 0 && f.half_units != 0) continue;  // POSTNET's heights are fixed
+      for (int reduce = 0; reduce <= 30; ++reduce) {
+        if (f.matrix && (height != 0 || reduce != 0)) continue;  // square modules
+        SCOPED_TRACE(std::string(f.key) + " height " + std::to_string(height) + " reduce " + std::to_string(reduce));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_NO_THROW(bytes = BuildFont(f, {.reduce_percent = reduce, .height_modules = height}));
+        const FreeTypeFace face(std::move(bytes));
+        for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+          ASSERT_EQ(FT_Load_Glyph(face.get(), static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+          for (const ReadContour& c : Contours(face->glyph->outline)) ASSERT_TRUE(c.x0 < c.x1 && c.y0 < c.y1);
+        }
+        // The missing glyph stays a box with a hole inside it.
+        const std::vector<ReadContour> box = Contours(LoadUnscaled(face, 0)->outline);
+        ASSERT_EQ(box.size(), 2u);
+        EXPECT_TRUE(box[0].y0 < box[1].y0 && box[1].y1 < box[0].y1);
+      }
+    }
+  }
+}
+
 TEST(FontOptions, ReductionAndHeight) {
   struct Case {
     const char* name;
