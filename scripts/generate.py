@@ -246,7 +246,8 @@ def rows_header(descs):
 
 
 GROUPS = {"text": "kTextOptions", "draw": "kDrawOptions", "addon": "kAddOnOptions", "issn": "kIssnOptions",
-          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options"}
+          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options",
+          "latin1": "kLatin1Options", "plan": "kPlanOptions"}
 
 
 def row_groups(s):

@@ -44,6 +44,8 @@ struct Options {
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
+  bool bytes = false;                    // code128, code39: the text's bytes as they are, not UTF-8
+  bool plan = false;                     // code128: a text beginning with "/" is a ready-made plan
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -60,6 +62,8 @@ enum OptionGroup : unsigned {
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
   kGs1Options = 1u << 11,       // gs1-128: --strict
+  kLatin1Options = 1u << 12,    // rows that take a UTF-8 text in Latin-1: --bytes
+  kPlanOptions = 1u << 13,      // code128: --plan
 };
 
 // What an option does with its value.
