@@ -458,10 +458,10 @@ struct QrSample {
 
 std::vector<QrSample> QrSamples() {
   std::vector<QrSample> out;
-  for (const std::string& t : {std::string("https://example.com/a?b=1"),
-                               std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E 0123456789"),
-                               std::string("https://id.gs1.org/01/09501101530003/10/ABC123?17=270101"),
-                               std::string("Kavrel QR Code, version 10 or so: ") + std::string(180, 'q')})
+  for (const std::string& t :
+       {std::string("https://example.com/a?b=1"), std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E 0123456789"),
+        std::string("https://id.gs1.org/01/09501101530003/10/ABC123?17=270101"),
+        std::string("Kavrel QR Code, version 10 or so: ") + std::string(180, 'q')})
     out.push_back({t, kavrel::QrCode(t, 1)});
   return out;
 }
@@ -512,9 +512,7 @@ std::vector<std::string> GlyphLines(const std::string& glyphs) {
   return lines;
 }
 
-const Family& MatrixFamily(bool print) {
-  return *kavrel::font::FindFamily(print ? "Kavrel Matrix Print" : "matrix");
-}
+const Family& MatrixFamily(bool print) { return *kavrel::font::FindFamily(print ? "Kavrel Matrix Print" : "matrix"); }
 
 TEST(Engines, QrCodeInHarfBuzz) {
   const fs::path dir = WorkDir("qr-harfbuzz");
@@ -528,14 +526,14 @@ TEST(Engines, QrCodeInHarfBuzz) {
         const fs::path png = dir / ("qr" + std::to_string(n) + "-" + funcs + std::to_string(module_px) + ".png");
         const fs::path log = dir / "hb-view.log";
         ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), std::string("--font-funcs=") + funcs,
-                              "--font-size=" + std::to_string(module_px * 4), "--margin=16",
-                              "--background=#FFFFFF", "--foreground=#000000", "--text-file=" + text.string(),
-                              "--output-format=png", "--output-file=" + png.string()},
+                              "--font-size=" + std::to_string(module_px * 4), "--margin=16", "--background=#FFFFFF",
+                              "--foreground=#000000", "--text-file=" + text.string(), "--output-format=png",
+                              "--output-file=" + png.string()},
                              log),
                   0)
             << ReadText(log);
-        ExpectQrReads(s, ReadPng(png), s.text.substr(0, 20) + " in hb-view (" + funcs + ") at " +
-                                           std::to_string(module_px) + " px");
+        ExpectQrReads(s, ReadPng(png),
+                      s.text.substr(0, 20) + " in hb-view (" + funcs + ") at " + std::to_string(module_px) + " px");
       }
     ++n;
   }
@@ -550,8 +548,9 @@ TEST(Engines, QrCodeInLibreOfficeCalc) {
   const double points = 8;  // a module of 2 pt: 8.3 dots at 300 dpi
   std::string rows;
   for (const QrSample& s : samples) {
-    rows += "<table:table-row table:style-name=\"ro1\"><table:table-cell table:style-name=\"ce1\" "
-            "office:value-type=\"string\">";
+    rows +=
+        "<table:table-row table:style-name=\"ro1\"><table:table-cell table:style-name=\"ce1\" "
+        "office:value-type=\"string\">";
     for (const std::string& line : GlyphLines(s.glyphs)) rows += "<text:p>" + XmlEscape(line) + "</text:p>";
     rows += "</table:table-cell></table:table-row>\n";
   }
@@ -571,15 +570,16 @@ TEST(Engines, QrCodeInLibreOfficeCalc) {
                 "<style:header-style/><style:footer-style/></style:page-layout>\n",
                 std::string(f.name).c_str(), points);
   const std::string sheet =
-      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                  "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-                  "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-                  "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-                  "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-                  "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-                  "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
-                  "<office:font-face-decls><style:font-face style:name=\"") +
+      std::string(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+          "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+          "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+          "<office:font-face-decls><style:font-face style:name=\"") +
       std::string(f.name) + "\" svg:font-family=\"&apos;" + std::string(f.name) +
       "&apos;\"/></office:font-face-decls>\n<office:automatic-styles>\n" + styles +
       "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Kavrel\">"
@@ -593,8 +593,8 @@ TEST(Engines, QrCodeInLibreOfficeCalc) {
   WriteFile(fods, sheet);
   const fs::path log = dir / "soffice.log";
   ASSERT_EQ(RunProgram({"soffice", "--headless", "--norestore", "--nolockcheck", "--nodefault",
-                        "-env:UserInstallation=file://" + (dir / "profile").string(), "--convert-to", "pdf",
-                        "--outdir", dir.string(), fods.string()},
+                        "-env:UserInstallation=file://" + (dir / "profile").string(), "--convert-to", "pdf", "--outdir",
+                        dir.string(), fods.string()},
                        log, FontconfigEnv(dir), 300),
             0)
       << ReadText(log);
@@ -619,20 +619,30 @@ TEST(Engines, QrCodeInChromium) {
     for (const std::string& line : GlyphLines(s.glyphs)) lines += XmlEscape(line) + "\n";
     body += "<p>" + lines + "</p>\n";
   }
-  const std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n@font-face { font-family: \"" +
-                           std::string(f.name) + "\"; src: url(\"" + std::string(f.file) +
-                           "\") format(\"truetype\"); }\n@page { size: 160mm 160mm; margin: 5mm; }\n"
-                           "html, body { margin: 0; padding: 0; background: #fff; }\n"
-                           "p { font-family: \"" + std::string(f.name) +
-                           "\"; font-size: 8pt; line-height: 1; white-space: pre; margin: 0; color: #000; "
-                           "break-after: page; }\n</style></head><body>" + body + "</body></html>\n";
+  const std::string page =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n@font-face { font-family: \"" +
+      std::string(f.name) + "\"; src: url(\"" + std::string(f.file) +
+      "\") format(\"truetype\"); }\n@page { size: 160mm 160mm; margin: 5mm; }\n"
+      "html, body { margin: 0; padding: 0; background: #fff; }\n"
+      "p { font-family: \"" +
+      std::string(f.name) +
+      "\"; font-size: 8pt; line-height: 1; white-space: pre; margin: 0; color: #000; "
+      "break-after: page; }\n</style></head><body>" +
+      body + "</body></html>\n";
   const fs::path html = dir / "qr.html";
   const fs::path pdf = dir / "qr.pdf";
   WriteFile(html, page);
-  std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                   "--disable-background-networking", "--disable-component-update",
-                                   "--disable-sync", "--allow-file-access-from-files", "--virtual-time-budget=5000",
-                                   "--user-data-dir=" + (dir / "profile").string(), "--no-pdf-header-footer",
+  std::vector<std::string> argv = {"chromium",
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--allow-file-access-from-files",
+                                   "--virtual-time-budget=5000",
+                                   "--user-data-dir=" + (dir / "profile").string(),
+                                   "--no-pdf-header-footer",
                                    "--print-to-pdf=" + pdf.string()};
   if (geteuid() == 0) argv.push_back("--no-sandbox");
   argv.push_back("file://" + html.string());
