@@ -656,4 +656,27 @@ TEST(Engines, QrCodeInChromium) {
                   samples[i].text.substr(0, 20) + " in Chromium, page " + std::to_string(i + 1));
 }
 
+TEST(Engines, QrCodeInGdiUnderWine) {
+  const fs::path dir = WorkDir("qr-gdi");
+  const fs::path log = dir / "wine.log";
+  const Wine wine(log);
+  ASSERT_TRUE(wine.ok()) << ReadText(log);
+  const Family& f = MatrixFamily(false);
+  int n = 0;
+  for (const QrSample& s : QrSamples()) {
+    const fs::path text = dir / ("qr" + std::to_string(n) + ".txt");
+    WriteFile(text, s.glyphs);
+    for (int module_px : {2, 3}) {
+      // A module is a quarter of the em: whole pixels at 4 ppem a pixel.
+      const fs::path pgm = dir / ("qr" + std::to_string(n) + "-" + std::to_string(module_px) + ".pgm");
+      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(f)), std::string(f.name), std::to_string(4 * module_px),
+                      WinPath(text), WinPath(pgm)}),
+                0)
+          << ReadText(log);
+      ExpectQrReads(s, ReadPgm(pgm), s.text.substr(0, 20) + " in GDI at " + std::to_string(module_px) + " px");
+    }
+    ++n;
+  }
+}
+
 }  // namespace
