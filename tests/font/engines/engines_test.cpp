@@ -422,30 +422,6 @@ class Wine {
   bool ok_ = true;
 };
 
-TEST(Engines, WindowsGdiUnderWine) {
-  const fs::path dir = WorkDir("gdi");
-  const fs::path log = dir / "wine.log";
-  const Wine wine(log);
-  ASSERT_TRUE(wine.ok()) << ReadText(log);
-  int n = 0;
-  for (const Sample& s : Samples()) {
-    const Family& f = FamilyOf(s);
-    const fs::path text = dir / ("sample" + std::to_string(n) + ".txt");
-    WriteFile(text, Typed(s));
-    for (double wanted_px : {1.5, 2.0, 3.0, 4.0}) {
-      // GDI takes whole pixels to the em.
-      const long ppem = std::lround(wanted_px * 2000 / f.bar_units);
-      const double module_px = static_cast<double>(ppem) * f.bar_units / 2000;
-      const fs::path pgm = dir / ("sample" + std::to_string(n++) + ".pgm");
-      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(f)), std::string(f.name), std::to_string(ppem), WinPath(text),
-                      WinPath(pgm)}),
-                0)
-          << ReadText(log);
-      ExpectReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(ppem) + " ppem");
-    }
-  }
-}
-
 // ------------------------------------------------------ QR Code in Kavrel Matrix
 
 // QR Code glyph strings (lines joined by CR LF), set in "Kavrel Matrix" by
@@ -656,21 +632,40 @@ TEST(Engines, QrCodeInChromium) {
                   samples[i].text.substr(0, 20) + " in Chromium, page " + std::to_string(i + 1));
 }
 
-TEST(Engines, QrCodeInGdiUnderWine) {
-  const fs::path dir = WorkDir("qr-gdi");
+TEST(Engines, WindowsGdiUnderWine) {
+  const fs::path dir = WorkDir("gdi");
   const fs::path log = dir / "wine.log";
   const Wine wine(log);
   ASSERT_TRUE(wine.ok()) << ReadText(log);
-  const Family& f = MatrixFamily(false);
   int n = 0;
+  for (const Sample& s : Samples()) {
+    const Family& f = FamilyOf(s);
+    const fs::path text = dir / ("sample" + std::to_string(n) + ".txt");
+    WriteFile(text, Typed(s));
+    for (double wanted_px : {1.5, 2.0, 3.0, 4.0}) {
+      // GDI takes whole pixels to the em.
+      const long ppem = std::lround(wanted_px * 2000 / f.bar_units);
+      const double module_px = static_cast<double>(ppem) * f.bar_units / 2000;
+      const fs::path pgm = dir / ("sample" + std::to_string(n++) + ".pgm");
+      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(f)), std::string(f.name), std::to_string(ppem), WinPath(text),
+                      WinPath(pgm)}),
+                0)
+          << ReadText(log);
+      ExpectReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(ppem) + " ppem");
+    }
+  }
+  // The QR Code symbols in Kavrel Matrix, in the same wine server (one
+  // server at a time uses the prefix).
+  const Family& m = MatrixFamily(false);
+  n = 0;
   for (const QrSample& s : QrSamples()) {
-    const fs::path text = dir / ("qr" + std::to_string(n) + ".txt");
-    WriteFile(text, s.glyphs);
+    const fs::path qr_text = dir / ("qr" + std::to_string(n) + ".txt");
+    WriteFile(qr_text, s.glyphs);
     for (int module_px : {2, 3}) {
       // A module is a quarter of the em: whole pixels at 4 ppem a pixel.
       const fs::path pgm = dir / ("qr" + std::to_string(n) + "-" + std::to_string(module_px) + ".pgm");
-      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(f)), std::string(f.name), std::to_string(4 * module_px),
-                      WinPath(text), WinPath(pgm)}),
+      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(m)), std::string(m.name), std::to_string(4 * module_px),
+                      WinPath(qr_text), WinPath(pgm)}),
                 0)
           << ReadText(log);
       ExpectQrReads(s, ReadPgm(pgm), s.text.substr(0, 20) + " in GDI at " + std::to_string(module_px) + " px");
