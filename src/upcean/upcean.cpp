@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "kavrel/ean_family.hpp"
 #include "symbology/notices.hpp"
 #include "upcean/upcean_row.hpp"
 #include "upcean/upcean_tables.hpp"
@@ -191,6 +192,14 @@ void EncodeUpcARow(std::string_view text, const EncodeOptions&, GlyphSink& out, 
 }
 void EncodeUpcERow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
   EncodeChecked("UPC-E", 6, false, text, EncodeUpcE, out, report);
+  if (report.refused() || !report.notices.empty()) return;
+  // Six digits draw whatever they say, but only the canonical form of their
+  // UPC-A number is that number: 910706 stands for 09107000006, which
+  // compresses to 910764 (and scanners expand 910706 the same way).
+  const std::string canonical = CompressUpcA(View(UpcEExpand(text)));
+  if (canonical != text)
+    report.notices.push_back({.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = text.size(),
+                              .characters = canonical});
 }
 void EncodeEan13Row(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
   EncodeChecked("EAN-13", 12, true, text, EncodeEan13, out, report);
