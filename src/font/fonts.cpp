@@ -1,6 +1,7 @@
 // The barcode font families: their geometry, their glyphs drawn from
 // DrawGlyph (the matrix fonts': from the bits of kavrel/matrix.hpp's glyph
 // columns), and their TrueType files.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -293,9 +294,17 @@ struct Scale {
   }
 };
 
+// The tallest bars a font's 16-bit coordinates hold, in modules.
+int TallestBars(const Family& f) { return (32767 - 2 * f.bearer_modules * f.bar_units) / f.bar_units; }
+
 Scale ScaleFor(const Family& family, const FontOptions& options) {
   if (options.reduce_percent == 0 || family.matrix) return {};
-  return family.half_units != 0 ? Scale{5, 1} : Scale{200, family.bar_units};
+  const Scale s = family.half_units != 0 ? Scale{5, 1} : Scale{200, family.bar_units};
+  // Bars taller than 200 units a module allows keep the family's own units.
+  if (options.height_modules > TallestBars({.bar_units = s(family.bar_units),
+                                              .bearer_modules = family.bearer_modules}))
+    return {};
+  return s;
 }
 
 Family Scaled(const Family& f, const Scale& s) {
@@ -304,9 +313,6 @@ Family Scaled(const Family& f, const Scale& s) {
   g.half_units = s(f.half_units), g.quiet_units = s(f.quiet_units);
   return g;
 }
-
-// The tallest bars a font's 16-bit coordinates hold, in modules.
-int TallestBars(const Family& f) { return (32767 - 2 * f.bearer_modules * f.bar_units) / f.bar_units; }
 
 }  // namespace
 
@@ -318,16 +324,14 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   CheckOptions(unscaled, options);
   if (unscaled.matrix) return MatrixFontGlyphs(unscaled);
   const Family family = Scaled(unscaled, ScaleFor(unscaled, options));
-  if (options.height_modules > TallestBars(family))
-    throw std::invalid_argument("kavrel: with a bar-width reduction the bars are at most " +
-                                std::to_string(TallestBars(family)) + " modules tall");
   Geometry g{};
   g.full = options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units;
   g.half = family.half_units;
   const int bearer = family.bearer_modules * family.bar_units;
   g.bottom = bearer;
-  // Exact: an even number of units (200 to the module), half from each side.
-  g.reduce = options.reduce_percent * family.bar_units / 100;
+  // Half from each side: exact at 200 units to the module; for bars too
+  // tall for that, the nearest even number of the family's own units.
+  g.reduce = 2 * ((options.reduce_percent * family.bar_units + 100) / 200);
   const int top = g.full + 2 * bearer;
 
   auto with_bearers = [&](FontGlyph& glyph) {
@@ -337,13 +341,16 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   };
 
   std::vector<FontGlyph> glyphs;
-  // The missing glyph: a hollow box one module thick, the height of the bars.
+  // The missing glyph: a hollow box one module thick, the height of the bars;
+  // bars of one or two modules get a thinner top and bottom (a quarter of the
+  // height), so that the hole keeps an area.
   {
     const int m = family.bar_units;
+    const int rim = std::min(m, top / 4);
     FontGlyph box;
     box.advance = 10 * m;
     box.bars.push_back({m, 0, 9 * m, top});
-    box.holes.push_back({2 * m, m, 8 * m, top - m});
+    box.holes.push_back({2 * m, rim, 8 * m, top - rim});
     glyphs.push_back(std::move(box));
   }
   // The space: blank, as wide as the quiet zone.

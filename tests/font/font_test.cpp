@@ -339,6 +339,32 @@ TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
   }
 }
 
+// Every height the options take, at every reduction, makes a font that
+// FreeType opens and draws: bars one or two modules tall once left the
+// missing glyph's box with a hole of no area, and no font at all.
+TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
+  for (const Family& f : Families()) {
+    for (const int height : {0, 1, 2, 3, 500}) {
+      if (height != 0 && f.half_units != 0) continue;  // POSTNET's heights are fixed
+      for (int reduce = 0; reduce <= 30; ++reduce) {
+        if (f.matrix && (height != 0 || reduce != 0)) continue;  // square modules
+        SCOPED_TRACE(std::string(f.key) + " height " + std::to_string(height) + " reduce " + std::to_string(reduce));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_NO_THROW(bytes = BuildFont(f, {.reduce_percent = reduce, .height_modules = height}));
+        const FreeTypeFace face(std::move(bytes));
+        for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+          ASSERT_EQ(FT_Load_Glyph(face.get(), static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+          for (const ReadContour& c : Contours(face->glyph->outline)) ASSERT_TRUE(c.x0 < c.x1 && c.y0 < c.y1);
+        }
+        // The missing glyph stays a box with a hole inside it.
+        const std::vector<ReadContour> box = Contours(LoadUnscaled(face, 0)->outline);
+        ASSERT_EQ(box.size(), 2u);
+        EXPECT_TRUE(box[0].y0 < box[1].y0 && box[1].y1 < box[0].y1);
+      }
+    }
+  }
+}
+
 // Options that printers need: narrower bars for ink spread, exact to 1 % of
 // a module in a font of 200 units to the module (the bar keeps its centre,
 // the advance stays a whole number of modules), other heights.
@@ -395,11 +421,14 @@ TEST(FontOptions, ReductionAndHeight) {
       }
     }
   }
-  // 16-bit units hold bars of 163 modules at 200 units a module.
+  // 16-bit units hold bars of 163 modules at 200 units a module; taller
+  // bars keep 2000 units to the em, the reduction in steps of 2 units.
   const Family& code128 = *kavrel::font::FindFamily("code128");
-  EXPECT_NO_THROW(BuildFont(code128, {.reduce_percent = 1, .height_modules = 163}));
-  EXPECT_THROW(BuildFont(code128, {.reduce_percent = 1, .height_modules = 164}), std::invalid_argument);
-  EXPECT_NO_THROW(BuildFont(code128, {.height_modules = 500}));
+  EXPECT_EQ(kavrel::font::UnitsPerEm(code128, {.reduce_percent = 1, .height_modules = 163}), 10000);
+  EXPECT_EQ(kavrel::font::UnitsPerEm(code128, {.reduce_percent = 1, .height_modules = 164}), 2000);
+  const std::vector<kavrel::font::FontGlyph> tall = kavrel::font::FontGlyphs(code128, {.reduce_percent = 6, .height_modules = 400});
+  const std::vector<kavrel::font::FontGlyph> plain = kavrel::font::FontGlyphs(code128, {.height_modules = 400});
+  EXPECT_EQ(plain.back().bars[0].x1 - plain.back().bars[0].x0 - (tall.back().bars[0].x1 - tall.back().bars[0].x0), 2);
   const Family& postnet = *kavrel::font::FindFamily("postnet");
   EXPECT_THROW(BuildFont(postnet, {.height_modules = 10}), std::invalid_argument);
   const Family& code39 = *kavrel::font::FindFamily("code39");
