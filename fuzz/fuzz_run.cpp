@@ -97,22 +97,15 @@ Expected Plain(const Invocation& inv, std::string_view raw, bool batch) {
   text = text.substr(0, text.find('\0'));
   std::string glyphs;
   bool refused = false, notices = false;
+  // Every command encodes through its row (or its own encoder) with the
+  // options the tool gives it: here on a fresh encoding, not the batch's
+  // reused one.
   const Command& cmd = *inv.command;
-  if (cmd.encode == nullptr) {
-    kavrel::EncodeOptions eo{.full_ascii = o.full_ascii};
-    if (o.check) eo.check = true;
-    if (o.no_check) eo.check = false;
-    const kavrel::EncodeResult r = kavrel::Encode(*cmd.symbology, text, eo);
-    glyphs = r.glyphs;
-    refused = !r.refusal.empty();
-    notices = !r.notices.empty();
-  } else {
-    Encoding fresh;
-    EncodeText(cmd, text, o, fresh);
-    glyphs = fresh.glyphs;
-    refused = !fresh.refusal.empty();
-    notices = !fresh.notices.empty();
-  }
+  Encoding fresh;
+  EncodeText(cmd, text, o, fresh);
+  glyphs = fresh.glyphs;
+  refused = !fresh.report.refusal.empty();
+  notices = !fresh.report.notices.empty();
   if (refused) return {"", kRefused};
   if (o.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string::npos)) {
     std::string escaped;
