@@ -32,7 +32,8 @@ LAYERS = [
                   "src/matrix/*",
                   "include/kavrel/code39.hpp", "include/kavrel/code128.hpp", "include/kavrel/inter25.hpp",
                   "include/kavrel/postnet.hpp", "include/kavrel/codabar.hpp", "include/kavrel/upcean.hpp",
-                  "include/kavrel/ean_family.hpp", "include/kavrel/gs1.hpp", "include/kavrel/qrcode.hpp",
+                  "include/kavrel/ean_family.hpp", "include/kavrel/gs1.hpp", "include/kavrel/digital_link.hpp",
+                  "include/kavrel/qrcode.hpp",
                   "include/kavrel/datamatrix.hpp", "include/kavrel/imb.hpp", "include/kavrel/pdf417.hpp"],
      ["vocabulary", "pattern types"]),
     # The table of symbologies (it needs the encoders) and what loops over it.
