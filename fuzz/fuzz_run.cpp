@@ -8,9 +8,10 @@
 //   will not scan), and standard error says something exactly when it is not 0;
 // - a usage error is status 2 with nothing written, the help and the version
 //   status 0.
-// The re-encoding goes through the row of the symbology table (the core's
-// Encode) for a command of the table, and through the command's own encoder
-// with fresh buffers for the others (UPC/EAN full codes, GS1-128, ...).
+// The re-encoding is each text on its own through the command's encoder
+// (EncodeText, with the options the tool gives it) into fresh buffers, so
+// that what is checked is the run around it: reading, escaping, the reused
+// buffers of a batch, the output, the messages and the status.
 //
 // Input: the arguments separated by zero bytes, then two zero bytes, then
 // standard input's bytes (no empty argument can be given).
