@@ -101,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Compare(KV_EAN2, arg, kavrel::Ean2(text).glyphs, kFamilyUnits, "ean2");
   Compare(KV_EAN5, arg, kavrel::Ean5(text).glyphs, kFamilyUnits, "ean5");
   Compare(KV_ISBN, arg, kavrel::Isbn(text).glyphs, kFamilyUnits, "isbn");
+  // The Intelligent Mail barcode: 65 glyphs or none, in 33 units.
+  const kavrel::CodeResult imb = kavrel::Imb(text);
+  Check(imb.ok() ? imb.glyphs.size() == 65 : imb.glyphs.empty(), "imb length");
+  Compare(KV_IMb, arg, imb.glyphs, ImbScratchUnits(n), "imb");
 
   // The argument is only read.
   Check(Bytes(arg) == argument, "argument");

@@ -30,6 +30,7 @@ Public Const KAVREL_FONT_ITF14 As String = "Kavrel ITF-14"
 Public Const KAVREL_FONT_CODABAR As String = "Kavrel Codabar"
 Public Const KAVREL_FONT_EAN_UPC As String = "Kavrel EAN UPC"
 Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
+Public Const KAVREL_FONT_IMB As String = "Kavrel IMb"
 
 #If VBA7 Then
 
@@ -61,6 +62,10 @@ Public Declare PtrSafe Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String)
 Public Declare PtrSafe Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+' The USPS Intelligent Mail barcode (POSTNET's successor): tracking code,
+' hyphen or space, routing code, as 65 glyphs of the "Kavrel IMb" font; a
+' text it refuses returns "".
+Public Declare PtrSafe Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 ' GS1-128 of element strings such as "(01)09501101530003(17)270101", and its
 ' human-readable line; a text that breaks the GS1 rules returns "".
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
@@ -97,6 +102,7 @@ Public Declare Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String) As Stri
 Public Declare Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String

@@ -157,6 +157,14 @@ KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);
 
+/* KV_IMb (ordinal 24): the USPS Intelligent Mail barcode, the successor of
+   POSTNET: the 20-digit tracking code, then a hyphen or space and the routing
+   code of 5, 9 or 11 digits (or none), as the 65 glyphs "F", "A", "D", "T" of
+   the "Kavrel IMb" font. A text it refuses (a wrong number of digits, a
+   character that is not a digit, a second digit above 4) yields a new empty
+   BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text);
+
 #ifdef __cplusplus
 }
 #endif

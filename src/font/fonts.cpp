@@ -1,7 +1,6 @@
 // The seven barcode font families: their geometry, their glyphs drawn from
 // DrawGlyph, and their TrueType files.
-#include "kavrel/font.hpp"
-
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <stdexcept>
 
 #include "font/truetype.hpp"
+#include "kavrel/font.hpp"
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 
@@ -24,18 +24,59 @@ namespace {
 // 1/12000 inch is the font's.
 constexpr PostNetGeometry kUsps = kPostNetGeometry;
 
-constexpr std::array<Family, 7> kFamilies = {{
-    {.key = "code39", .name = "Kavrel Code 39", .file = "KavrelCode39.ttf", .symbology = "Code 39",
-     .draws = Symbology::kCode39, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
-     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+// The Intelligent Mail font: the em (2000 units) is the full bar, a bar and
+// its space 627 units, a bar 276, the tracker 662 in the middle; ascenders
+// and descenders reach from the tracker to the top or the bottom. The space
+// is the 1/8 inch quiet zone at the nominal full bar of 0.145 inch.
+constexpr int kImbFull = 2000;
+constexpr int kImbPitch = 627;
+constexpr int kImbBar = 276;
+constexpr int kImbTracker = 662;
+constexpr int kImbExtender = (kImbFull - kImbTracker) / 2;
+static_assert(kImbFull - 2 * kImbExtender == kImbTracker, "the tracker stands in the middle");
+
+constexpr std::array<Family, 8> kFamilies = {{
+    {.key = "code39",
+     .name = "Kavrel Code 39",
+     .file = "KavrelCode39.ttf",
+     .symbology = "Code 39",
+     .draws = Symbology::kCode39,
+     .bar_units = 40,
+     .space_units = 40,
+     .height_units = 50 * 40,
+     .half_units = 0,
+     .quiet_units = 10 * 40,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.254,
+     .min_module_mm = 0,
      .max_module_mm = 0},
-    {.key = "code128", .name = "Kavrel Code 128", .file = "KavrelCode128.ttf", .symbology = "Code 128",
-     .draws = Symbology::kCode128, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
-     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0.19,
+    {.key = "code128",
+     .name = "Kavrel Code 128",
+     .file = "KavrelCode128.ttf",
+     .symbology = "Code 128",
+     .draws = Symbology::kCode128,
+     .bar_units = 40,
+     .space_units = 40,
+     .height_units = 50 * 40,
+     .half_units = 0,
+     .quiet_units = 10 * 40,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.254,
+     .min_module_mm = 0.19,
      .max_module_mm = 0},
-    {.key = "itf", .name = "Kavrel ITF", .file = "KavrelITF.ttf", .symbology = "Interleaved 2 of 5",
-     .draws = Symbology::kInter25, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
-     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+    {.key = "itf",
+     .name = "Kavrel ITF",
+     .file = "KavrelITF.ttf",
+     .symbology = "Interleaved 2 of 5",
+     .draws = Symbology::kInter25,
+     .bar_units = 40,
+     .space_units = 40,
+     .height_units = 50 * 40,
+     .half_units = 0,
+     .quiet_units = 10 * 40,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.254,
+     .min_module_mm = 0,
      .max_module_mm = 0},
     // ITF-14 in the Interleaved 2 of 5 glyphs, every glyph (the spaces of the
     // quiet zones too) carrying bearer bars of 5 modules above and below the
@@ -43,24 +84,79 @@ constexpr std::array<Family, 7> kFamilies = {{
     // 40 modules and the two bearer bars make 50 modules, the em: the font
     // size is the height of the whole symbol, and no engine that clips to the
     // em cuts a bearer bar off.
-    {.key = "itf14", .name = "Kavrel ITF-14", .file = "KavrelITF14.ttf", .symbology = "ITF-14",
-     .draws = Symbology::kItf14, .bar_units = 40, .space_units = 40, .height_units = 40 * 40, .half_units = 0,
-     .quiet_units = 10 * 40, .bearer_modules = 5, .nominal_module_mm = 0.254, .min_module_mm = 0,
+    {.key = "itf14",
+     .name = "Kavrel ITF-14",
+     .file = "KavrelITF14.ttf",
+     .symbology = "ITF-14",
+     .draws = Symbology::kItf14,
+     .bar_units = 40,
+     .space_units = 40,
+     .height_units = 40 * 40,
+     .half_units = 0,
+     .quiet_units = 10 * 40,
+     .bearer_modules = 5,
+     .nominal_module_mm = 0.254,
+     .min_module_mm = 0,
      .max_module_mm = 0},
-    {.key = "codabar", .name = "Kavrel Codabar", .file = "KavrelCodabar.ttf", .symbology = "Codabar",
-     .draws = Symbology::kCodabar, .bar_units = 40, .space_units = 40, .height_units = 50 * 40, .half_units = 0,
-     .quiet_units = 10 * 40, .bearer_modules = 0, .nominal_module_mm = 0.254, .min_module_mm = 0,
+    {.key = "codabar",
+     .name = "Kavrel Codabar",
+     .file = "KavrelCodabar.ttf",
+     .symbology = "Codabar",
+     .draws = Symbology::kCodabar,
+     .bar_units = 40,
+     .space_units = 40,
+     .height_units = 50 * 40,
+     .half_units = 0,
+     .quiet_units = 10 * 40,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.254,
+     .min_module_mm = 0,
      .max_module_mm = 0},
     // The widest quiet zone of the family (EAN-13's left one, 11 modules) on
     // each side serves UPC-A, UPC-E, EAN-13 and EAN-8 alike.
-    {.key = "eanupc", .name = "Kavrel EAN UPC", .file = "KavrelEANUPC.ttf", .symbology = "EAN/UPC",
-     .draws = Symbology::kEan13, .bar_units = 32, .space_units = 32, .height_units = 69 * 32, .half_units = 0,
-     .quiet_units = 11 * 32, .bearer_modules = 0, .nominal_module_mm = 0.33, .min_module_mm = 0.8 * 0.33,
+    {.key = "eanupc",
+     .name = "Kavrel EAN UPC",
+     .file = "KavrelEANUPC.ttf",
+     .symbology = "EAN/UPC",
+     .draws = Symbology::kEan13,
+     .bar_units = 32,
+     .space_units = 32,
+     .height_units = 69 * 32,
+     .half_units = 0,
+     .quiet_units = 11 * 32,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.33,
+     .min_module_mm = 0.8 * 0.33,
      .max_module_mm = 2.0 * 0.33},
-    {.key = "postnet", .name = "Kavrel POSTNET", .file = "KavrelPOSTNET.ttf", .symbology = "POSTNET",
-     .draws = Symbology::kPostNet, .bar_units = kUsps.bar, .space_units = kUsps.pitch - kUsps.bar,
-     .height_units = kUsps.full, .half_units = kUsps.half, .quiet_units = kUsps.quiet, .bearer_modules = 0,
-     .nominal_module_mm = 0.508, .min_module_mm = 0.015 * 25.4, .max_module_mm = 0.025 * 25.4},
+    {.key = "postnet",
+     .name = "Kavrel POSTNET",
+     .file = "KavrelPOSTNET.ttf",
+     .symbology = "POSTNET",
+     .draws = Symbology::kPostNet,
+     .bar_units = kUsps.bar,
+     .space_units = kUsps.pitch - kUsps.bar,
+     .height_units = kUsps.full,
+     .half_units = kUsps.half,
+     .quiet_units = kUsps.quiet,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.508,
+     .min_module_mm = 0.015 * 25.4,
+     .max_module_mm = 0.025 * 25.4},
+    {.key = "imb",
+     .name = "Kavrel IMb",
+     .file = "KavrelIMb.ttf",
+     .symbology = "Intelligent Mail barcode",
+     .draws = Symbology::kImb,
+     .bar_units = kImbBar,
+     .space_units = kImbPitch - kImbBar,
+     .height_units = kImbFull,
+     .half_units = kImbFull - kImbExtender,
+     .quiet_units = (kImbFull * 125 + 144) / 145,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.508,
+     .min_module_mm = 0.015 * 25.4,
+     .max_module_mm = 0.025 * 25.4,
+     .tracker_units = kImbTracker},
 }};
 
 // Windows-1252 at 0x80 to 0x9F; the five positions it leaves open stay Latin-1.
@@ -85,12 +181,12 @@ void CheckOptions(const Family& family, const FontOptions& o) {
   if (o.height_modules < 0 || o.height_modules > 500)
     throw std::invalid_argument("kavrel: the bar height is 1 to 500 modules");
   if (o.height_modules != 0 && family.half_units != 0)
-    throw std::invalid_argument("kavrel: the POSTNET bar heights are fixed by the USPS");
+    throw std::invalid_argument("kavrel: the POSTNET and Intelligent Mail bar heights are fixed by the USPS");
 }
 
 // The rectangles of a glyph's pattern, one per bar, at `bottom`.
 struct Geometry {
-  int full, half, bottom, reduce;
+  int full, half, tracker, bottom, reduce;
 };
 
 void AddBars(const Family& family, const Pattern& pattern, const Geometry& g, FontGlyph& out) {
@@ -99,8 +195,14 @@ void AddBars(const Family& family, const Pattern& pattern, const Geometry& g, Fo
     const int unit = e.ink == Ink::kSpace ? family.space_units : family.bar_units;
     const int width = static_cast<int>(e.modules) * unit;
     if (e.ink != Ink::kSpace) {
-      const int top = g.bottom + (e.ink == Ink::kBar ? g.full : g.half);
-      out.bars.push_back({x + g.reduce / 2, g.bottom, x + width - (g.reduce - g.reduce / 2), top});
+      // From the baseline to the top of a full or half bar; four-state bars
+      // round the tracker in the middle of the full bar.
+      int from = g.bottom, to = g.bottom + (e.ink == Ink::kBar ? g.full : g.half);
+      const int extender = (g.full - g.tracker) / 2;
+      if (e.ink == Ink::kAscender) from = g.bottom + extender, to = g.bottom + g.full;
+      if (e.ink == Ink::kDescender) to = g.bottom + g.full - extender;
+      if (e.ink == Ink::kTracker) from = g.bottom + extender, to = g.bottom + g.full - extender;
+      out.bars.push_back({x + g.reduce / 2, from, x + width - (g.reduce - g.reduce / 2), to});
     }
     x += width;
   }
@@ -136,6 +238,7 @@ std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& optio
   Geometry g{};
   g.full = options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units;
   g.half = family.half_units;
+  g.tracker = family.tracker_units;
   const int bearer = family.bearer_modules * family.bar_units;
   g.bottom = bearer;
   // Rounded to whole font units: at most 12 of a 40-unit module.
@@ -236,7 +339,11 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
   n.version = std::string(version) + "; Kavrel " KAVREL_FONT_VERSION + variant;
   n.postscript = postscript + "-Regular";
   char description[256];
-  if (family.half_units != 0) {
+  if (family.tracker_units != 0) {
+    std::snprintf(description, sizeof description,
+                  "Intelligent Mail barcode font of Kavrel (USPS-B-3200): glyphs F, A, D and T for the full bar, "
+                  "ascender, descender and tracker; the em is the full bar. At 10.5 pt, 21.9 bars to the inch.");
+  } else if (family.half_units != 0) {
     std::snprintf(description, sizeof description,
                   "POSTNET barcode font of Kavrel: set at 12 pt for the USPS geometry (bars 0.020 inch at 22 to the "
                   "inch, full bars 0.125 inch, half bars 0.050 inch).");
@@ -257,10 +364,25 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm) {
   if (module_mm == 0) module_mm = family.nominal_module_mm;
   if (!(module_mm >= 0.01 && module_mm <= 10)) throw std::invalid_argument("kavrel: the module is 0.01 to 10 mm");
   FontSize s{};
+  constexpr double kEps = 1e-9;
+  if (family.tracker_units != 0) {
+    // Whole dots for a bar and its space, nearest 22 to the inch and inside
+    // 20 to 24 (where the resolution has such a number: from about 120 dpi).
+    const int pitch_units = family.bar_units + family.space_units;
+    const double asked_pitch = module_mm * pitch_units / family.bar_units / 25.4;  // inches
+    s.dots = std::max(1, static_cast<int>(std::lround(asked_pitch * dpi)));
+    const int least = static_cast<int>(std::ceil(dpi / 24.0 - kEps));
+    const int most = static_cast<int>(std::floor(dpi / 20.0 + kEps));
+    if (least <= most) s.dots = std::clamp(s.dots, least, most);
+    s.points = s.dots * 72.0 / dpi * kUnitsPerEm / pitch_units;
+    s.module_mm = s.dots * 25.4 / dpi * family.bar_units / pitch_units;
+    s.below_limit = module_mm < family.min_module_mm - kEps;
+    s.above_limit = module_mm > family.max_module_mm + kEps;
+    return s;
+  }
   // The nearest whole number of dots, moved inside the symbology's limits
   // when it falls outside them.
   const double dots_per_mm = dpi / 25.4;
-  constexpr double kEps = 1e-9;
   s.dots = std::max(1, static_cast<int>(std::lround(module_mm * dots_per_mm)));
   if (family.min_module_mm > 0 && s.dots / dots_per_mm < family.min_module_mm - kEps)
     s.dots = static_cast<int>(std::ceil(family.min_module_mm * dots_per_mm - kEps));

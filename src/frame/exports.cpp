@@ -129,4 +129,10 @@ KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) { return RunEncoder(text, FamilyScr
 
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) { return RunChecked(text, kavrel::Isbn); }
 
+// The Intelligent Mail barcode: 65 glyphs, or the empty glyph string of a
+// refused text.
+KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text) {
+  return RunEncoder(text, ImbScratchUnits, [](std::string_view t, GlyphSink& out) { kavrel::EncodeImb(t, out); });
+}
+
 }  // extern "C"

@@ -11,6 +11,7 @@
 
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/gs1.hpp"
+#include "kavrel/imb.hpp"
 
 namespace kavrel::frame {
 
@@ -35,6 +36,9 @@ constexpr std::optional<std::size_t> Gs1128ScratchUnits(std::size_t) noexcept { 
 constexpr std::optional<std::size_t> Gs1128TextScratchUnits(std::size_t) noexcept {
   return (kGs1128MaxTextLength + 1) / 2;
 }
+
+// The Intelligent Mail barcode: 33 units, 66 bytes, for its 65 glyphs.
+constexpr std::optional<std::size_t> ImbScratchUnits(std::size_t) noexcept { return (kImbBars + 1) / 2; }
 
 }  // namespace kavrel::frame
 

@@ -53,6 +53,8 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
     l.quiet_right = static_cast<std::size_t>(q.right) * unit;
   }
   l.margin = static_cast<std::size_t>(options.margin) * unit;
+  // The vertical quiet zone of a four-state symbol is the least margin.
+  if (postnet && g.quiet_vertical > 0) l.margin = std::max(l.margin, Scaled(unit, g.quiet_vertical, g.bar));
   if (options.height == 0 && postnet) {
     l.bar_height = Scaled(unit, g.full, g.bar);
     l.half_height = std::max<std::size_t>(1, Scaled(unit, g.half, g.bar));
@@ -61,6 +63,11 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
     l.bar_height = modules * unit;
     // A POSTNET half bar is two fifths of a full one, rounded, at least 1 module.
     l.half_height = std::max<std::size_t>(1, (2 * modules + 2) / 5) * unit;
+  }
+  // A tracker in the middle of the full bar, in the USPS proportions, at
+  // least one unit; the extenders above and below it are equal.
+  if (postnet && g.tracker > 0) {
+    l.extender = std::min(Scaled(l.bar_height, g.full - g.tracker, 2 * g.full), (l.bar_height - 1) / 2);
   }
 
   l.bearer = static_cast<std::size_t>(options.bearer) * unit;
@@ -109,16 +116,15 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
       std::fill(b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width + x0),
                 b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width + x1), std::uint8_t{0});
   };
-  // Bars run from `top` (full), `addon_top` (an add-on's) or `half_top`
-  // (POSTNET half bars) down to `bottom`.
+  // Each bar covers the rows of its ink (Layout::RowsOf).
   const std::size_t top = l.bar_top();
   const std::size_t bottom = l.bar_bottom();
-  const std::size_t half_top = bottom - l.half_height;
-  const std::size_t addon_top = top + l.addon_drop;
   ElementPlaces places(l);
   for (const Element& e : pattern.elements) {
     const ElementPlaces::Place p = places.Next(e, options.addon_from);
-    if (e.ink != Ink::kSpace) fill(p.x, p.x + p.width, e.ink == Ink::kHalfBar ? half_top : p.addon ? addon_top : top, bottom);
+    if (e.ink == Ink::kSpace) continue;
+    const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+    fill(p.x, p.x + p.width, rows.from, rows.to);
   }
   if (l.bearer > 0) {
     // Across the whole picture, and with the frame down its two sides.

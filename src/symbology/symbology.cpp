@@ -7,7 +7,9 @@
 #include "code128/code128_row.hpp"
 #include "code39/code39_row.hpp"
 #include "gs1/gs1_row.hpp"
+#include "imb/imb_row.hpp"
 #include "inter25/inter25_row.hpp"
+#include "kavrel/imb.hpp"
 #include "kavrel/kavrel.hpp"
 #include "postnet/postnet_row.hpp"
 #include "upcean/family_rows.hpp"
@@ -141,6 +143,15 @@ constexpr SymbologyRow kRows[] = {
      .draw = upcean::DrawUpcEanGlyph,
      .quiet = {11, 7},
      .height = kUpcEanHeight},
+    {.symbology = Symbology::kImb,
+     .name = "imb",
+     .title = "Intelligent Mail barcode",
+     .max_glyphs = ImbMaxGlyphs,
+     .encode = imb::EncodeRow,
+     .draw = imb::DrawImbGlyph,
+     .quiet = {6, 6},  // 0.125 inch at one bar width of 0.02 inch
+     .height = 7,      // 0.145 inch full bars at 0.02 inch bars
+     .geometry = &kImbGeometry},
 };
 
 // Every symbology has exactly one row, under a name of its own.

@@ -46,7 +46,7 @@ inline constexpr EncoderExport kEncoderExports[] = {
     {"KV_SCode39", 14, Signature::kText},    {"KV_GS1128", 18, Signature::kText},
     {"KV_GS1128Text", 19, Signature::kText}, {"KV_ITF14", 20, Signature::kText},
     {"KV_EAN2", 21, Signature::kText},       {"KV_EAN5", 22, Signature::kText},
-    {"KV_ISBN", 23, Signature::kText},
+    {"KV_ISBN", 23, Signature::kText},       {"KV_IMb", 24, Signature::kText},
 };
 
 constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
@@ -57,14 +57,15 @@ constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
 
 // One file of rows per symbology.
 inline constexpr ExportCase kExportCases[] = {
-#include "cases/code39.inc"
-#include "cases/code128.inc"
-#include "cases/inter25.inc"
-#include "cases/postnet.inc"
 #include "cases/codabar.inc"
-#include "cases/upcean.inc"
+#include "cases/code128.inc"
+#include "cases/code39.inc"
 #include "cases/ean_family.inc"
 #include "cases/gs1.inc"
+#include "cases/imb.inc"
+#include "cases/inter25.inc"
+#include "cases/postnet.inc"
+#include "cases/upcean.inc"
 };
 
 }  // namespace kavrel::cases

@@ -31,7 +31,8 @@ ExportCall ExportOf(std::string_view name) {
     BSTR (*call)(BSTR);
   } plain[] = {{"code128", KV_Code128}, {"postnet", KV_PostNet}, {"codabar", KV_Codabar}, {"upca", KV_UPCA},
                {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8},       {"itf14", KV_ITF14},
-               {"ean2", KV_EAN2},       {"ean5", KV_EAN5},       {"isbn", KV_ISBN},       {"gs1-128", KV_GS1128}};
+               {"ean2", KV_EAN2},       {"ean5", KV_EAN5},       {"isbn", KV_ISBN},       {"gs1-128", KV_GS1128},
+               {"imb", KV_IMb}};
   for (const auto& p : plain)
     if (p.row == name) return [call = p.call](BSTR t, const EncodeOptions&) { return call(t); };
   return nullptr;

@@ -28,9 +28,10 @@ expected="1 KV_STest
 20 KV_ITF14
 21 KV_EAN2
 22 KV_EAN5
-23 KV_ISBN"
+23 KV_ISBN
+24 KV_IMb"
 # The export address table runs to the last ordinal; unused ones stay empty.
-last=23
+last=24
 allowed='^(KERNEL32|USER32|OLEAUT32|msvcrt)\.dll$'
 
 dump=$("$objdump" -p "$dll")
