@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/deps/*.txt that are missing.
-# As root it runs apt-get; otherwise it prints the apt-get line to run.
+# Installs the Debian packages listed in scripts/deps/*.txt that are missing:
+# those of every list, or of the lists named (scripts/setup.sh tool installs
+# scripts/deps/tool.txt alone). As root it runs apt-get; otherwise it prints
+# the apt-get line to run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
+lists=()
+if [[ $# -eq 0 ]]; then
+  lists=("$here"/deps/*.txt)
+else
+  for name in "$@"; do
+    if [[ ! -f "$here/deps/$name.txt" ]]; then
+      echo "kavrel: no list scripts/deps/$name.txt" >&2
+      exit 2
+    fi
+    lists+=("$here/deps/$name.txt")
+  done
+fi
+
 wanted=()
-for list in "$here"/deps/*.txt; do
+for list in "${lists[@]}"; do
   while read -r pkg _; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     wanted+=("$pkg")

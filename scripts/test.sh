@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every configuration and runs every test:
-# the release build, then the same tests under ASan and UBSan, then the 32-bit
-# and 64-bit Kavrel.dll cross-built with mingw-w64 and tested under wine, then
-# the packages (scripts/package.sh) installed, used and removed.
+# Installs what is missing (every list of scripts/deps/), builds every
+# configuration and runs every test: the demo's tool-only build (which needs
+# nothing beyond scripts/deps/tool.txt), the release build, then the same
+# tests under ASan and UBSan, then the 32-bit and 64-bit Kavrel.dll
+# cross-built with mingw-w64 and tested under wine, then the packages
+# (scripts/package.sh) installed, used and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +14,13 @@ status=0
 # The Windows tests run in a wine prefix of their own, made on first use by
 # tests/windows/wine-run.sh; every wine call there is bounded by a timeout.
 export KAVREL_WINEPREFIX="$PWD/build/wineprefix"
+# The README's first command, on its own build without the test dependencies.
+echo "== demo"
+demo=$(scripts/demo.sh) || status=1
+if [[ "${demo:-}" != "*CODE39*" ]]; then
+  echo "scripts/demo.sh printed '${demo:-}', not '*CODE39*'" >&2
+  status=1
+fi
 for preset in release asan win32 win64; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null

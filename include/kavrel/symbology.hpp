@@ -52,15 +52,16 @@ enum class NoticeKind : std::uint8_t {
 
 struct Notice {
   NoticeKind kind;
-  std::size_t position = 0;  // of the first character concerned in the text
+  std::size_t position = 0;  // index (from 0) of the first character concerned in the text
                              // (kErrorTriple: of the triple in the glyph string)
   std::size_t count = 0;     // how many characters (triples) are concerned
   std::string characters = {};  // the distinct characters concerned, in order of appearance
   friend bool operator==(const Notice&, const Notice&) = default;
 };
 
-// The notice in words, for a message: "left out 3 characters the symbology
-// cannot draw, the first at 4: \"a\", \"b\"".
+// The notice in words, for a message, its position counted from 1 as people
+// count: "left out 3 character(s) the symbology cannot draw (\"a\", \"b\"), the
+// first \"a\" at character 5".
 std::string Describe(const Notice& notice);
 
 // What an encoder says beside its glyph string.

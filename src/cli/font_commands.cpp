@@ -97,8 +97,7 @@ int RunFontSize(const Invocation& inv, Output& out) {
     const std::string& text = *o.module_mm;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), module_mm);
     if (ec != std::errc() || end != text.data() + text.size() || !(module_mm >= 0.01 && module_mm <= 10))
-      return Fail(kUsageError, "kavrel font-size: --module takes millimetres from 0.01 to 10 (got '%s')",
-                  text.c_str());
+      return Fail(kUsageError, "kavrel font-size: --x-dim takes millimetres from 0.01 to 10 (got '%s')", text.c_str());
   }
   const font::FontSize s = font::SizeFor(*f, o.dpi, module_mm);
   const bool postnet = f->half_units != 0;

@@ -33,12 +33,8 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kIssnOptions,
      .effect = Digits{&Options::variant}},
     // Before the --wide of the other drawing commands: itf14 finds this one.
-    {.name = "--wide",
-     .value = "N",
-     .help = "itf14: modules of a wide element, 2.25 to 3 in steps of\n"
-             "0.25 (default 2.5)",
-     .group = kItf14Options,
-     .effect = Quarters{&Options::wide_quarters, 9, 12}},
+    // A row without help is told in the help of the row of the same name.
+    {.name = "--wide", .value = "N", .group = kItf14Options, .effect = Quarters{&Options::wide_quarters, 9, 12}},
     {.name = "--bearer",
      .value = "N",
      .help = "itf14: bearer bars above and below the bars, N modules\n"
@@ -74,19 +70,22 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = File{&Options::png}},
     {.name = "--module",
      .value = "N",
-     .help = "pixels per module (default 3)",
+     .help = "pixels per module, 1 to 100 (default 3); font-size: the\n"
+             "same as --x-dim MM",
      .group = kDrawOptions,
      .effect = Number{&Options::module_px, 1, render::kMaxModulePx}},
     {.name = "--dpi",
      .value = "N",
-     .help = "resolution the picture is meant for (default 300; with the\n"
-             "module size it sets the printed size)",
+     .help = "the resolution the picture is meant for, 1 to 100000\n"
+             "(default 300; with the module size it sets the printed\n"
+             "size); font-size: the printer's, 50 to 10000 (default 300)",
      .group = kDrawOptions,
      .effect = Number{&Options::dpi, 1, 100000}},
     {.name = "--height",
      .value = "N",
-     .help = "bar height in modules (default: 50; UPC/EAN 69; POSTNET\n"
-             "the USPS full bars of 0.125 inch, half bars of 0.050)",
+     .help = "bar height in modules, 1 to 10000 (default: 50; UPC/EAN\n"
+             "69; POSTNET the USPS full bars of 0.125 inch, half bars\n"
+             "of 0.050); font: 1 to 500 (default: 50; EAN/UPC 69)",
      .group = kDrawOptions,
      .effect = Number{&Options::height, 1, render::kMaxHeight}},
     {.name = "--quiet",
@@ -97,8 +96,9 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = Number{&Options::quiet, 0, render::kMaxQuiet}},
     {.name = "--wide",
      .value = "N",
-     .help = "modules of a wide element (default 3; Code 39, Codabar,\n"
-             "Interleaved 2 of 5)",
+     .help = "modules of a wide element: 2 or 3 for Code 39, Codabar\n"
+             "and Interleaved 2 of 5 (default 3); itf14: 2.25 to 3 in\n"
+             "steps of 0.25 (default 2.5)",
      .group = kDrawOptions,
      .effect = Number{&Options::wide, 2, 3}},
     {.name = "--text",
@@ -122,23 +122,17 @@ constexpr OptionSpec kOptionRows[] = {
              "spread), the spaces wider by as much",
      .group = kFontOptions,
      .effect = Number{&Options::reduce, 0, 30}},
-    {.name = "--height",
-     .value = "MODULES",
-     .help = "font: bar height in modules (default: 50; EAN/UPC 69)",
-     .group = kFontOptions,
-     .effect = Number{&Options::height, 1, 500}},
-    {.name = "--dpi",
-     .value = "N",
-     .help = "font-size: the printer's resolution (default 300)",
-     .group = kFontSizeOptions,
-     .effect = Number{&Options::dpi, 50, 10000}},
-    {.name = "--module",
+    {.name = "--height", .value = "N", .group = kFontOptions, .effect = Number{&Options::height, 1, 500}},
+    {.name = "--dpi", .value = "N", .group = kFontSizeOptions, .effect = Number{&Options::dpi, 50, 10000}},
+    {.name = "--x-dim",
      .value = "MM",
-     .help = "font-size: the X-dimension asked, in millimetres\n"
-             "(default the symbology's nominal: 0.254; EAN/UPC 0.33;\n"
-             "POSTNET bars 0.508)",
+     .help = "font-size: the X-dimension asked, in millimetres, 0.01\n"
+             "to 10 (default the symbology's nominal: 0.254; EAN/UPC\n"
+             "0.33; POSTNET bars 0.508); also --module MM",
      .group = kFontSizeOptions,
      .effect = File{&Options::module_mm}},
+    // The older name of --x-dim, kept.
+    {.name = "--module", .value = "MM", .group = kFontSizeOptions, .effect = File{&Options::module_mm}},
     {.name = "--",
      .help = "the next argument is the TEXT, even if it begins with -",
      .group = kGlobalOptions,
@@ -304,10 +298,15 @@ std::string Usage() {
   }
   u += "\noptions:\n";
   for (const OptionSpec& o : kOptions) {
+    // An option of several rows is told once, in the row with help, which
+    // gives the ranges of all of them.
+    if (o.help.empty()) continue;
+    std::size_t rows = 0;
+    for (const OptionSpec& other : kOptions) rows += other.name == o.name;
     std::string head = std::string(o.name);
     if (!o.value.empty()) head.append(" ").append(o.value);
     std::string help(o.help);
-    if (const auto* n = std::get_if<Number>(&o.effect)) {
+    if (const auto* n = std::get_if<Number>(&o.effect); n != nullptr && rows == 1) {
       help.append("\n").append(o.value).append(" from ").append(std::to_string(n->low));
       help.append(" to ").append(std::to_string(n->high));
     }

@@ -44,14 +44,14 @@ struct Options {
 
 // The groups of options; a command names the groups it accepts.
 enum OptionGroup : unsigned {
-  kGlobalOptions = 1u << 0,   // also before (or without) a command: --help
-  kTextOptions = 1u << 1,     // commands that read texts: --input, --escapes
-  kDrawOptions = 1u << 2,     // commands that draw a symbol: --svg, --png, --module, ...
+  kGlobalOptions = 1u << 0,     // also before (or without) a command: --help
+  kTextOptions = 1u << 1,       // commands that read texts: --input, --escapes
+  kDrawOptions = 1u << 2,       // commands that draw a symbol: --svg, --png, --module, ...
   kFullAsciiOptions = 1u << 3,  // rows that read EncodeOptions::full_ascii: --full-ascii
   kCheckOptions = 1u << 4,      // rows whose check is off by default: --check
   kNoCheckOptions = 1u << 5,    // rows whose check is on by default: --no-check
   kFontOptions = 1u << 6,       // font: -o, --all, --reduce, --height
-  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --module (in millimetres)
+  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --x-dim (or --module) in millimetres
   kAddOnOptions = 1u << 8,      // --addon
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
@@ -84,7 +84,8 @@ using Effect = std::variant<Flag, Number, File, Digits, Quarters, Action, EndOfO
 struct OptionSpec {
   std::string_view name;   // "--module"
   std::string_view value = {};  // what the value is called in the help ("N", "FILE"); empty for none
-  std::string_view help = {};   // lines of help, separated by "\n"
+  std::string_view help = {};   // lines of help, separated by "\n"; empty: told in the
+                                // help of the other row of the same name
   unsigned group;          // one OptionGroup
   Effect effect;
 };

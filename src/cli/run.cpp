@@ -136,8 +136,8 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     // zero byte in the glyph string would break that.
     const std::size_t at = glyphs.find_first_of(std::string_view("\n\r\0", 3));
     const char* what = glyphs[at] == '\n' ? "a line feed" : glyphs[at] == '\r' ? "a carriage return" : "a zero byte";
-    say_.Say(line, "the glyph string holds %s at %zu, which would break the lines of the output; use --escapes", what,
-             at);
+    say_.Say(line, "the glyph string holds %s at glyph %zu, which would break the lines of the output; use --escapes",
+             what, at + 1);
     return Empty();
   } else {
     out_.Write(glyphs);
@@ -175,8 +175,13 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     const r::PatternResult drawn = draw(true);
     if (!drawn.ok()) {
       const unsigned char g = drawn.error->glyph;
-      say_.Say(line, "the glyph string holds '%c' (code %u) at %zu, which the font does not draw",
-               g >= 32 && g < 127 ? g : '?', g, drawn.error->position);
+      if (g >= 32 && g < 127) {
+        say_.Say(line, "the glyph string holds '%c' at glyph %zu, which the font does not draw", g,
+                 drawn.error->position + 1);
+      } else {
+        say_.Say(line, "the glyph string holds byte %u at glyph %zu, which the font does not draw", g,
+                 drawn.error->position + 1);
+      }
       return kRefused;
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};

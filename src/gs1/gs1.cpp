@@ -12,6 +12,13 @@
 namespace kavrel {
 namespace {
 
+// A character as a message shows it: itself when printable, else its code.
+std::string Shown(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  if (code >= 32 && code < 127) return std::string("'") + ch + "'";
+  return "byte " + std::to_string(code);
+}
+
 using gs1::AiFormat;
 using gs1::Charset;
 using gs1::Check;
@@ -199,15 +206,8 @@ std::optional<Fault> CheckElement(const AiFormat& f, std::string_view data) {
           break;
       }
       if (!fits) {
-        const auto code = static_cast<unsigned char>(ch);
-        std::string shown;
-        if (code >= 32 && code < 127) {
-          shown.append(1, '\'').append(1, ch).append(1, '\'');
-        } else {
-          shown = "byte " + std::to_string(code);
-        }
-        return Fault{Gs1Refusal::kCharacter, label + ": character " + shown + " at position " +
-                                                 std::to_string(offset + k + 1) + " is not " +
+        return Fault{Gs1Refusal::kCharacter, label + ": " + Shown(ch) + " at character " +
+                                                 std::to_string(offset + k + 1) + " of its data is not " +
                                                  std::string(CharsetName(c.charset))};
       }
     }
@@ -268,8 +268,9 @@ Gs1Parsed ParseGs1(std::string_view text) {
   while (pos < text.size()) {
     const std::size_t head = AiBracketAt(text, pos, open, close);
     if (head == 0) {
-      return Refuse(Gs1Refusal::kSyntax, "at position " + std::to_string(pos + 1) + ": an AI is 2 to 4 digits in " +
-                                             std::string(1, open) + std::string(1, close));
+      return Refuse(Gs1Refusal::kSyntax, "at character " + std::to_string(pos + 1) + " (" + Shown(text[pos]) +
+                                             "): an AI is 2 to 4 digits in " + std::string(1, open) +
+                                             std::string(1, close));
     }
     const std::string_view ai = text.substr(pos + 1, head - 2);
     pos += head;

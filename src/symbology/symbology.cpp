@@ -176,7 +176,7 @@ std::string Quoted(std::string_view characters) {
       out += ch;
       out += '"';
     } else {
-      out += "code " + std::to_string(c);
+      out += "byte " + std::to_string(c);
     }
   }
   return out;
@@ -213,25 +213,27 @@ EncodeResult Encode(Symbology symbology, std::string_view text, const EncodeOpti
 }
 
 std::string Describe(const Notice& notice) {
-  const std::string at = std::to_string(notice.position);
+  // Messages count from 1, as people do; Notice::position is an index.
+  const std::string at = std::to_string(notice.position + 1);
   const std::string n = std::to_string(notice.count);
+  const std::string first = Quoted(std::string_view(notice.characters).substr(0, 1));
+  // The distinct characters, when there are several, and the first one at its place.
+  const std::string list = notice.characters.size() > 1 ? " (" + Quoted(notice.characters) + ")" : "";
+  const std::string where = (notice.count > 1 ? "the first " : "") + first + " at character " + at;
   switch (notice.kind) {
-    case NoticeKind::kLeftOut:
-      return "left out " + n + " character(s) the symbology cannot draw, the first at " + at + ": " +
-             Quoted(notice.characters);
+    case NoticeKind::kLeftOut: return "left out " + n + " character(s) the symbology cannot draw" + list + ", " + where;
     case NoticeKind::kCutShort:
-      return "the encoding ends at " + at + " (" + Quoted(notice.characters) + ", not a digit), without its stop; " +
-             n + " character(s) not drawn";
-    case NoticeKind::kNotDigits:
-      return n + " character(s) that are not digits drawn as nothing, the first at " + at + ": " +
-             Quoted(notice.characters);
+      return "the encoding ends at character " + at + " (" + first + ", not a digit), without its stop; " + n +
+             " character(s) not drawn";
+    case NoticeKind::kNotDigits: return n + " character(s) that are not digits drawn as nothing" + list + ", " + where;
     case NoticeKind::kErrorTriple:
-      return n + " impossible item(s) drawn as error triples, the first at glyph " + at;
+      return n + " impossible item(s) drawn as error triples, the first \"?" + notice.characters.substr(0, 1) +
+             "?\" at glyph " + at;
     case NoticeKind::kNoStart: return "the ready-made plan draws no start symbol";
     case NoticeKind::kNoData: return "the symbol holds no data";
     case NoticeKind::kStopInData:
-      return n + " start or stop character(s) inside the data, the first at " + at + ": " +
-             Quoted(notice.characters) + "; decoders end the symbol there";
+      return n + " start or stop character(s) inside the data" + list + ", " + where +
+             "; decoders end the symbol there";
   }
   return "notice";
 }

@@ -24,7 +24,8 @@ Ungrouped Ungroup(std::string_view text, std::size_t longest) {
     const char c = text[i];
     if (c == '-' || c == ' ') continue;
     if (!IsDigit(c) && c != 'X' && c != 'x') {
-      u.refusal = "holds " + Shown(c) + " at " + std::to_string(i + 1) + "; a number holds digits, hyphens and spaces";
+      u.refusal = "holds " + Shown(c) + " at character " + std::to_string(i + 1) +
+                  "; a number holds digits, hyphens and spaces";
       return u;
     }
     if (u.characters.size() == longest) {

@@ -54,7 +54,8 @@ inline CodeResult WrongLength(std::string_view needs, std::size_t got) {
 // Refuses a text that holds a character other than a digit, naming it and
 // its place (counted from 1).
 inline CodeResult NotADigit(std::string_view text, std::size_t at) {
-  return Refused("holds " + Shown(text[at]) + " at " + std::to_string(at + 1) + ", and only digits are drawn");
+  return Refused("holds " + Shown(text[at]) + " at character " + std::to_string(at + 1) +
+                 ", and only digits are drawn");
 }
 
 // Refuses a full code whose last digit is not its check digit.

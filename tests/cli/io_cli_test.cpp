@@ -118,7 +118,7 @@ TEST_F(ToolIo, FailuresAreReported) {
        .script = "printf '" + probe_lf + "\\n" + probe_cr + "\\n" + probe_nul + "\\nAB\\n' | $K c128test",
        .out = "\n\n\n#A\n",
        .status = 1,
-       .err = "line 1: the glyph string holds a line feed at 0"},
+       .err = "line 1: the glyph string holds a line feed at glyph 1,"},
       {.name = "the probe's length byte, escaped",
        .script = "printf '" + probe_lf + "\\n" + probe_cr + "\\n" + probe_nul + "\\n' | $K c128test --escapes",
        .out = "\\x0A\n\\x0D\n\\x00\n",
@@ -154,7 +154,8 @@ TEST_F(ToolIo, FailuresAreReported) {
        .script = "umask 022; $K code39 A --svg n.svg >/dev/null; stat -c %a n.svg",
        .out = "644\n"},
       {.name = "a picture replaced keeps the mode of the file it replaces",
-       .script = "touch m.svg; chmod 640 m.svg; $K code39 A --svg m.svg >/dev/null; stat -c %a m.svg; grep -c '<svg' m.svg",
+       .script =
+           "touch m.svg; chmod 640 m.svg; $K code39 A --svg m.svg >/dev/null; stat -c %a m.svg; grep -c '<svg' m.svg",
        .out = "640\n1\n"},
       {.name = "a picture through a symbolic link replaces the file it names",
        .script = "mkdir old; echo old >old/o.svg; ln -s old/o.svg to-old.svg; $K code39 A --svg to-old.svg >/dev/null; "

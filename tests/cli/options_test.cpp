@@ -211,11 +211,13 @@ TEST(Usage, NamesEveryCommandAndOption) {
     row.append(c.name).append(" ");
     EXPECT_NE(usage.find(row), std::string::npos) << c.name;
   }
+  // Each option once, even one of several rows (--wide, --height, --dpi,
+  // --module): its one entry tells every meaning.
   for (const OptionSpec& o : kOptions) {
-    std::string head = "  ";
-    head.append(o.name);
-    if (!o.value.empty()) head.append(" ").append(o.value);
-    EXPECT_NE(usage.find(head), std::string::npos) << o.name;
+    const std::string head = "\n  " + std::string(o.name) + " ";
+    const std::size_t at = usage.find(head);
+    EXPECT_NE(at, std::string::npos) << o.name;
+    EXPECT_EQ(usage.find(head, at + 1), std::string::npos) << o.name << " appears twice";
   }
 }
 

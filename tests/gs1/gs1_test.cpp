@@ -130,7 +130,7 @@ const Case kCases[] = {
     {.name = "AI without data", .text = "(10)(21)A", .refusal = Gs1Refusal::kLength, .reason = "no data"},
     {.name = "harvest range of 9 digits", .text = "(7007)270101270", .refusal = Gs1Refusal::kLength},
     {.name = "letter in a GTIN", .text = "(01)0950110153000A", .refusal = Gs1Refusal::kCharacter,
-     .reason = "'A' at position 14 is not a digit"},
+     .reason = "'A' at character 14 of its data is not a digit"},
     {.name = "space in a batch", .text = "(10)AB C", .refusal = Gs1Refusal::kCharacter,
      .reason = "82-character set"},
     {.name = "# is not in the 82-character set", .text = "(10)abc#", .refusal = Gs1Refusal::kCharacter},

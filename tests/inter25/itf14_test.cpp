@@ -29,7 +29,7 @@ TEST(Itf14, TableOfCases) {
       {.name = "14 digits, wrong check names 3", .text = "15400141288769", .refusal = "is 3", .right_check = '3'},
       {.name = "12 digits", .text = "154001412887", .refusal = "needs 13 digits, or 14"},
       {.name = "15 digits", .text = "154001412887631", .refusal = "(got 15"},
-      {.name = "a space", .text = "1540014 128876", .refusal = "' ' at 8"},
+      {.name = "a space", .text = "1540014 128876", .refusal = "' ' at character 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

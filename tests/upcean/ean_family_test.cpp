@@ -76,7 +76,7 @@ TEST(FullCodes, TableOfCases) {
       {.name = "EAN-13 short led by a letter", .encode = kavrel::CheckedEan13, .text = "A00638133393",
        .refusal = "a digit first"},
       {.name = "EAN-13 full with a letter", .encode = kavrel::CheckedEan13, .text = "40063813339A3",
-       .refusal = "'A' at 12"},
+       .refusal = "'A' at character 12"},
       {.name = "EAN-13 14 digits", .encode = kavrel::CheckedEan13, .text = "40063813339312",
        .refusal = "needs 12 digits, or 13"},
       {.name = "UPC-A full", .encode = kavrel::CheckedUpcA, .text = "036000291452", .glyphs = ".036000/<C;>?<."},
@@ -87,7 +87,7 @@ TEST(FullCodes, TableOfCases) {
       {.name = "EAN-8 full, wrong check names 4", .encode = kavrel::CheckedEan8, .text = "96385070",
        .refusal = "is 4", .right_check = '4'},
       {.name = "EAN-8 full with a zero byte", .encode = kavrel::CheckedEan8, .text = std::string_view("9638\0" "074", 8),
-       .refusal = "byte 0 at 5"},
+       .refusal = "byte 0 at character 5"},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -142,7 +142,7 @@ TEST(UpcECompression, TableOfCases) {
       {.name = "six digits as the export takes them", .encode = kavrel::CheckedUpcE, .text = "425261",
        .glyphs = upce_425261, .digits = "04252614"},
       {.name = "seven digits", .encode = kavrel::CheckedUpcE, .text = "0425261", .refusal = "(got 7"},
-      {.name = "a letter", .encode = kavrel::CheckedUpcE, .text = "0421000052A", .refusal = "'A' at 11"},
+      {.name = "a letter", .encode = kavrel::CheckedUpcE, .text = "0421000052A", .refusal = "'A' at character 11"},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -193,8 +193,8 @@ TEST(AddOns, TableOfCases) {
       {.name = "EAN-5 52495: checksum 1, BABAA", .encode = kavrel::Ean5, .text = "52495",
        .glyphs = ",NIO2OHO9O5"},
       {.name = "EAN-2 one digit", .encode = kavrel::Ean2, .text = "1", .refusal = "needs 2 digits"},
-      {.name = "EAN-5 a letter", .encode = kavrel::Ean5, .text = "5199X", .refusal = "'X' at 5"},
-      {.name = "EAN-5 a byte 0xB9", .encode = kavrel::Ean5, .text = "5199\xB9", .refusal = "byte 185 at 5"},
+      {.name = "EAN-5 a letter", .encode = kavrel::Ean5, .text = "5199X", .refusal = "'X' at character 5"},
+      {.name = "EAN-5 a byte 0xB9", .encode = kavrel::Ean5, .text = "5199\xB9", .refusal = "byte 185 at character 5"},
       {.name = "add-on of 2", .encode = kavrel::AddOn, .text = "12", .glyphs = ",N1O2"},
       {.name = "add-on of 3", .encode = kavrel::AddOn, .text = "123", .refusal = "2 digits (EAN-2) or 5"},
   };
@@ -254,7 +254,7 @@ TEST(BookCodes, TableOfCases) {
       {.name = "nine digits", .encode = kavrel::Isbn, .text = "0-8044-2957", .refusal = "(got 9)"},
       {.name = "a long text is refused without being copied", .encode = kavrel::Isbn,
        .text = "97808044295739780804429573", .refusal = "more than 13"},
-      {.name = "a slash", .encode = kavrel::Isbn, .text = "0/8044/2957/X", .refusal = "'/' at 2"},
+      {.name = "a slash", .encode = kavrel::Isbn, .text = "0/8044/2957/X", .refusal = "'/' at character 2"},
       {.name = "ISSN", .encode = [](std::string_view t) { return kavrel::Issn(t); }, .text = "0317-8471",
        .glyphs = kavrel::Ean13("977031784700"), .digits = "9770317847001"},
       {.name = "ISSN with X", .encode = [](std::string_view t) { return kavrel::Issn(t); }, .text = "2434-561X",
