@@ -108,10 +108,8 @@ constexpr Command kCommandRows[] = {
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
-         }},
+     .encode = [](std::string_view t, const Options&,
+                  Encoding& e) { IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); }); }},
     {.name = "upca",
      .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
      .options = kEncoder | kAddOnOptions,
@@ -155,6 +153,13 @@ constexpr Command kCommandRows[] = {
      .options = kEncoder | kItf14Options,
      .symbology = Symbology::kItf14,
      .encode = [](std::string_view t, const Options&, Encoding& e) { FromResult(Itf14(t), e); }},
+    {.name = "imb",
+     .summary = "USPS Intelligent Mail barcode: tracking code (20 digits), hyphen or space, routing code (0, 5, "
+                "9 or 11); or --tracking and --routing",
+     .options = kEncoder | kImbOptions,
+     .symbology = Symbology::kImb,
+     .encode = [](std::string_view t, const Options& o,
+                  Encoding& e) { FromResult(o.routing ? Imb(t, *o.routing) : Imb(t), e); }},
     {.name = "font",
      .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all of them",
      .options = kFontOptions,

@@ -49,8 +49,8 @@ constexpr bool kMeasuresStack = true;
 constexpr bool kMeasuresStack = false;  // one convention: nothing to measure
 #endif
 
-constexpr int kExportCount = 23;
-constexpr int kLastOrdinal = 23;
+constexpr int kExportCount = 24;
+constexpr int kLastOrdinal = 24;
 constexpr auto kAllExports = [] {
   std::array<Export, kExportCount> all{};
   std::size_t i = 0;
