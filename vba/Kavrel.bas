@@ -31,6 +31,8 @@ Public Const KAVREL_FONT_CODABAR As String = "Kavrel Codabar"
 Public Const KAVREL_FONT_EAN_UPC As String = "Kavrel EAN UPC"
 Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
 Public Const KAVREL_FONT_IMB As String = "Kavrel IMb"
+Public Const KAVREL_FONT_MATRIX As String = "Kavrel Matrix"
+Public Const KAVREL_FONT_MATRIX_PRINT As String = "Kavrel Matrix Print"
 
 #If VBA7 Then
 

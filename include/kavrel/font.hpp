@@ -21,6 +21,12 @@
 // 0.020 inch wide, full bars 0.146 inch and trackers 0.048 inch tall, inside
 // every USPS range between about 9.6 and 11.5 pt.
 //
+// The matrix fonts ("Kavrel Matrix" and its print variant) draw the glyph
+// strings of the two-dimensional symbols: 16 glyphs 'A' to 'P', each a column
+// of four square modules of 500 units, so the font size is the height of one
+// line of four modules; CR and LF are empty glyphs of no advance, the space a
+// blank module. See docs/matrix.md.
+//
 // Nothing here keeps state; every function may run on any number of threads.
 #ifndef KAVREL_FONT_HPP
 #define KAVREL_FONT_HPP
@@ -58,6 +64,12 @@ struct Family {
   // the full bar; half_units is then the height of an ascender or descender.
   // 0 elsewhere.
   int tracker_units = 0;
+  // A matrix font (kavrel/matrix.hpp): the glyphs 'A' to 'P' are columns of
+  // four modules of bar_units square, the em one glyph line; `draws` is
+  // unused. bleed_units: dark modules reach that far past their glyph's
+  // right and bottom edges (a print variant), 0 for the exact font.
+  bool matrix = false;
+  int bleed_units = 0;
 };
 
 // The families, in a fixed order.

@@ -40,6 +40,9 @@ class GlyphSink {
     for (char g : glyphs) Put(g);
   }
 
+  // For a writer that refuses to write what would not fit whole.
+  void MarkOverflowed() noexcept { overflowed_ = true; }
+
   std::size_t size() const noexcept { return size_; }
   std::size_t capacity() const noexcept { return capacity_; }
   bool overflowed() const noexcept { return overflowed_; }

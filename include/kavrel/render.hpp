@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kavrel/matrix.hpp"
 #include "kavrel/pattern.hpp"
 #include "kavrel/symbology.hpp"
 
@@ -60,6 +61,10 @@ struct RenderOptions {
   // (SVG: addon_text, when given). 0: no add-on.
   std::size_t addon_from = 0;
   std::string addon_text = {};
+  // Matrices: light modules on a dark ground (the quiet zone dark too), as
+  // ISO/IEC 16022 and 18004 allow; height, margin and the options above do
+  // not apply to them.
+  bool light_on_dark = false;
 };
 
 inline constexpr int kMaxModulePx = 100;
@@ -91,6 +96,17 @@ bool PngAvailable() noexcept;
 // box measured in modules, sized in millimetres for module_px pixels per
 // module at the given dpi. Throws like RenderBitmap.
 std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderOptions& options = {});
+
+// The picture of a two-dimensional symbol (kavrel/matrix.hpp): the quiet
+// zone on all four sides (options.quiet modules; -1: the symbology's row's),
+// module_px pixels a module, dark on light or light on dark. Throws like the
+// pattern's pictures, and std::invalid_argument for an empty matrix.
+Bitmap RenderBitmap(Symbology symbology, const Matrix& matrix, const RenderOptions& options = {});
+
+// An SVG document of the matrix: one path, a subpath for each run of dark
+// modules in a row, in a view box measured in modules, sized in millimetres
+// for module_px pixels a module at the given dpi.
+std::string RenderSvg(Symbology symbology, const Matrix& matrix, const RenderOptions& options = {});
 
 }  // namespace kavrel::render
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "kavrel/glyph_sink.hpp"
+#include "kavrel/matrix.hpp"
 #include "kavrel/pattern.hpp"
 
 namespace kavrel {
@@ -33,6 +34,8 @@ namespace kavrel {
 struct EncodeOptions {
   bool full_ascii = false;    // Code 39: every ASCII character, not only the native ones
   std::optional<bool> check = {};  // the check character; nothing: the row's check_by_default
+  // Two-dimensional rows: what joins the lines of the glyph string.
+  LineBreak line_break = LineBreak::kCrLf;
 };
 
 // Bits of SymbologyRow::options.
@@ -108,6 +111,15 @@ struct SymbologyRow {
   // Bars and spaces of fixed physical sizes that pictures keep, in place of
   // the quiet zones and height above; nullptr: everything in modules.
   const PostNetGeometry* geometry = nullptr;
+  // Two-dimensional rows (Data Matrix, QR Code, ...): the module grid of the
+  // text, without its quiet zone, into `out`, with the refusals and notices
+  // `encode` gives. Their `encode` writes the glyph string of the same grid
+  // (kavrel/matrix.hpp) with a quiet zone of quiet.left modules on every
+  // side, `max_glyphs` bounds it, `draw` is nullptr and `height` unused.
+  // nullptr for the linear rows. May throw std::bad_alloc.
+  void (*encode_matrix)(std::string_view text, const EncodeOptions& options, Matrix& out,
+                        EncodeReport& report) = nullptr;
+  bool two_dimensional() const noexcept { return encode_matrix != nullptr; }
 };
 
 // Every row, in a fixed order.

@@ -1,5 +1,6 @@
-// The seven barcode font families: their geometry, their glyphs drawn from
-// DrawGlyph, and their TrueType files.
+// The barcode font families: their geometry, their glyphs drawn from
+// DrawGlyph (the matrix fonts': from the bits of kavrel/matrix.hpp's glyph
+// columns), and their TrueType files.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "font/truetype.hpp"
 #include "kavrel/font.hpp"
+#include "kavrel/matrix.hpp"
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 
@@ -35,7 +37,36 @@ constexpr int kImbTracker = 662;
 constexpr int kImbExtender = (kImbFull - kImbTracker) / 2;
 static_assert(kImbFull - 2 * kImbExtender == kImbTracker, "the tracker stands in the middle");
 
-constexpr std::array<Family, 8> kFamilies = {{
+
+// The matrix fonts: a module is a quarter of the em (500 units), one glyph a
+// column of four. The print variant's dark modules bleed 60 units (12 % of a
+// module) past the right and bottom edges of their glyph, which closed the
+// hairline seams PDF rasterisers leave between glyphs and lines.
+constexpr int kMatrixModuleUnits = kUnitsPerEm / static_cast<int>(kMatrixGlyphModules);
+static_assert(kMatrixModuleUnits * 4 == kUnitsPerEm);
+constexpr int kMatrixPrintBleed = 60;
+
+// A matrix family; `draws` is unused (its glyphs are the bits of a column).
+constexpr Family MatrixFamily(std::string_view key, std::string_view name, std::string_view file, int bleed) {
+  return {.key = key,
+          .name = name,
+          .file = file,
+          .symbology = "matrix symbols",
+          .draws = Symbology::kCode39,
+          .bar_units = kMatrixModuleUnits,
+          .space_units = kMatrixModuleUnits,
+          .height_units = kUnitsPerEm,
+          .half_units = 0,
+          .quiet_units = kMatrixModuleUnits,
+          .bearer_modules = 0,
+          .nominal_module_mm = 0.5,
+          .min_module_mm = 0,
+          .max_module_mm = 0,
+          .matrix = true,
+          .bleed_units = bleed};
+}
+
+constexpr std::array<Family, 10> kFamilies = {{
     {.key = "code39",
      .name = "Kavrel Code 39",
      .file = "KavrelCode39.ttf",
@@ -157,6 +188,8 @@ constexpr std::array<Family, 8> kFamilies = {{
      .min_module_mm = 0.015 * 25.4,
      .max_module_mm = 0.025 * 25.4,
      .tracker_units = kImbTracker},
+    MatrixFamily("matrix", "Kavrel Matrix", "KavrelMatrix.ttf", 0),
+    MatrixFamily("matrix-print", "Kavrel Matrix Print", "KavrelMatrixPrint.ttf", kMatrixPrintBleed),
 }};
 
 // Windows-1252 at 0x80 to 0x9F; the five positions it leaves open stay Latin-1.
@@ -182,6 +215,50 @@ void CheckOptions(const Family& family, const FontOptions& o) {
     throw std::invalid_argument("kavrel: the bar height is 1 to 500 modules");
   if (o.height_modules != 0 && family.half_units != 0)
     throw std::invalid_argument("kavrel: the POSTNET and Intelligent Mail bar heights are fixed by the USPS");
+  if (family.matrix && (o.reduce_percent != 0 || o.height_modules != 0))
+    throw std::invalid_argument("kavrel: the matrix fonts have square modules; for ink spread use Kavrel Matrix Print");
+}
+
+// The glyphs of a matrix font: the missing glyph, the space (a blank
+// module), CR and LF (empty, no advance), and 'A' to 'P', one rectangle for
+// each run of dark modules down the column.
+std::vector<FontGlyph> MatrixFontGlyphs(const Family& family) {
+  const int m = family.bar_units;
+  const int em = family.height_units;
+  const int bleed = family.bleed_units;
+  std::vector<FontGlyph> glyphs;
+  FontGlyph box;
+  box.advance = m;
+  box.bars.push_back({m / 8, 0, m - m / 8, em});
+  box.holes.push_back({m / 4, m / 8, m - m / 4, em - m / 8});
+  glyphs.push_back(std::move(box));
+  FontGlyph space;
+  space.advance = m;
+  space.codes = {0x20, 0xA0};
+  glyphs.push_back(std::move(space));
+  FontGlyph line_break;
+  line_break.codes = {0x0A, 0x0D};
+  glyphs.push_back(std::move(line_break));
+  constexpr int kRows = static_cast<int>(kMatrixGlyphModules);
+  for (int bits = 0; bits < 16; ++bits) {
+    FontGlyph g;
+    g.advance = m;
+    g.codes = {static_cast<std::uint32_t>(kMatrixBlankGlyph + bits)};
+    // Row k from the top is bit 3 - k; its module spans y = em - (k + 1) m to em - k m.
+    for (int k = 0; k < kRows;) {
+      if (((bits >> (kRows - 1 - k)) & 1) == 0) {
+        ++k;
+        continue;
+      }
+      int end = k;
+      while (end < kRows && ((bits >> (kRows - 1 - end)) & 1) != 0) ++end;
+      const int bottom = em - end * m - (end == kRows ? bleed : 0);
+      g.bars.push_back({0, bottom, m + bleed, em - k * m});
+      k = end;
+    }
+    glyphs.push_back(std::move(g));
+  }
+  return glyphs;
 }
 
 // The rectangles of a glyph's pattern, one per bar, at `bottom`.
@@ -224,7 +301,7 @@ const Family* FindFamily(std::string_view name) noexcept {
   for (const SymbologyRow& row : Symbologies()) {
     if (!EqualIgnoringCase(name, row.name)) continue;
     for (const Family& f : kFamilies)
-      if (RowOf(f.draws).draw == row.draw) return &f;
+      if (row.two_dimensional() ? f.matrix : !f.matrix && RowOf(f.draws).draw == row.draw) return &f;
   }
   return nullptr;
 }
@@ -235,6 +312,7 @@ std::uint32_t CodePointOfByte(unsigned char byte) noexcept {
 
 std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& options) {
   CheckOptions(family, options);
+  if (family.matrix) return MatrixFontGlyphs(family);
   Geometry g{};
   g.full = options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units;
   g.half = family.half_units;
@@ -305,6 +383,7 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
   const std::vector<FontGlyph> glyphs = FontGlyphs(family, options);
   TrueTypeFont font;
   font.units_per_em = kUnitsPerEm;
+  font.overhang = static_cast<std::int16_t>(family.bleed_units);
   const int bearer = family.bearer_modules * family.bar_units;
   font.ascender = static_cast<std::int16_t>(
       (options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units) + 2 * bearer);
@@ -338,8 +417,14 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
   n.full_name = std::string(family.name);
   n.version = std::string(version) + "; Kavrel " KAVREL_FONT_VERSION + variant;
   n.postscript = postscript + "-Regular";
-  char description[256];
-  if (family.tracker_units != 0) {
+  char description[320];
+  if (family.matrix) {
+    std::snprintf(description, sizeof description,
+                  "Matrix barcode font of Kavrel: each of the glyphs A to P is a column of four square modules "
+                  "(bits top to bottom, the most significant first), a module a quarter of the font size; set the "
+                  "lines of glyphs Kavrel's 2D encoders return with line spacing 1.%s",
+                  family.bleed_units > 0 ? " For print: dark modules bleed 3 % of the em right and down." : "");
+  } else if (family.tracker_units != 0) {
     std::snprintf(description, sizeof description,
                   "Intelligent Mail barcode font of Kavrel (USPS-B-3200): glyphs F, A, D and T for the full bar, "
                   "ascender, descender and tracker; the em is the full bar. At 10.5 pt, 21.9 bars to the inch.");

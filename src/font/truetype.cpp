@@ -267,6 +267,7 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   Check(n >= 1 && n <= 0xFFFF, "kavrel: a font holds 1 to 65535 glyphs");
   Check(font.units_per_em >= 16 && font.units_per_em <= 16384, "kavrel: units per em are 16 to 16384");
   Check(font.ascender > 0, "kavrel: the ascender is above the baseline");
+  Check(font.overhang >= 0 && font.overhang < font.units_per_em, "kavrel: the overhang is less than an em");
 
   std::map<std::uint32_t, std::uint16_t> codes;
   for (std::size_t i = 0; i < n; ++i) {
@@ -280,8 +281,8 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
       const Rect& r = c.rect;
       Check(r.x0 < r.x1 && r.y0 < r.y1, "kavrel: a rectangle of no area");
       Check(Fits16(r.x0) && Fits16(r.x1), "kavrel: a coordinate outside 16 bits");
-      Check(r.x0 >= 0 && r.x1 <= g.advance, "kavrel: an outline outside its glyph's advance");
-      Check(r.y0 >= 0 && r.y1 <= font.ascender, "kavrel: an outline outside the line box");
+      Check(r.x0 >= 0 && r.x1 <= g.advance + font.overhang, "kavrel: an outline outside its glyph's advance");
+      Check(r.y0 >= -font.overhang && r.y1 <= font.ascender, "kavrel: an outline outside the line box");
     }
   }
 

@@ -43,6 +43,9 @@ struct TrueTypeNames {
 struct TrueTypeFont {
   std::uint16_t units_per_em = 2000;
   std::int16_t ascender = 0;          // hhea, OS/2 typo and OS/2 win alike; descender and line gap 0
+  // How far outlines may reach below the baseline and past their glyph's
+  // advance (a print font's bleed into the next glyph and line); 0: not at all.
+  std::int16_t overhang = 0;
   std::uint32_t revision = 0x10000;   // head.fontRevision, 16.16 fixed
   char vendor[4] = {'N', 'O', 'N', 'E'};
   TrueTypeNames names;
@@ -53,7 +56,8 @@ struct TrueTypeFont {
 // The font file. Throws std::invalid_argument for a description that no font
 // can hold: no glyphs, more than 65535, a code mapped twice or mapped by
 // glyph 0, a code of 0xFFFF or above, coordinates outside 16 bits, an outline
-// outside the line box (0 to the ascender), or a rectangle of no area.
+// outside the line box (0 to the ascender, and the overhang), or a rectangle
+// of no area.
 std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font);
 
 }  // namespace kavrel::font

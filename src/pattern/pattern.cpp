@@ -39,8 +39,11 @@ namespace {
 // The drawer and the wide width, checked.
 GlyphDrawer CheckedDrawer(Symbology symbology, int wide) {
   if (wide < 2 || wide > 3) throw std::invalid_argument("kavrel: a wide element is 2 or 3 modules");
-  for (const SymbologyRow& row : Symbologies())
-    if (row.symbology == symbology) return row.draw;
+  for (const SymbologyRow& row : Symbologies()) {
+    if (row.symbology != symbology) continue;
+    if (row.draw == nullptr) throw std::invalid_argument("kavrel: a two-dimensional symbol is a matrix, not a pattern");
+    return row.draw;
+  }
   throw std::invalid_argument("kavrel: unknown symbology");
 }
 

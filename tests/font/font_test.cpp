@@ -161,8 +161,9 @@ TEST(FontFile, TablesAndMetrics) {
     EXPECT_EQ((os2->ulUnicodeRange1 >> 31) & 1u, quotes ? 1u : 0u) << "General Punctuation: the curly quotes";
     EXPECT_EQ(maxp->version, 0x10000);
     EXPECT_EQ(maxp->maxSizeOfInstructions, 0) << "no hinting";
-    // Every outline inside the line box: GDI clips what is outside.
-    EXPECT_GE(face->bbox.yMin, 0);
+    // Every outline inside the line box: GDI clips what is outside (the print
+    // matrix font's bleed reaches into the next line on purpose).
+    EXPECT_GE(face->bbox.yMin, -f.bleed_units);
     EXPECT_LE(face->bbox.yMax, top);
   }
 }
@@ -173,6 +174,7 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
   constexpr double kMmPerPoint = 25.4 / 72;
   for (const Family& f : Families()) {
     SCOPED_TRACE(f.name);
+    if (f.matrix) continue;  // matrix_font_test.cpp
     if (f.key == "postnet") {
       // At 12 pt the em is 1/6 inch.
       const double inch_per_unit = 1.0 / 6 / 2000;
@@ -215,7 +217,7 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
 // font (POSTNET's is the USPS 1/8 inch, checked above).
 TEST(FontGeometry, SpaceIsTheWidestQuietZoneOfItsSymbologies) {
   for (const Family& f : Families()) {
-    if (f.half_units != 0) continue;
+    if (f.half_units != 0 || f.matrix) continue;
     SCOPED_TRACE(f.name);
     int widest = 0;
     for (const kavrel::SymbologyRow& row : kavrel::Symbologies())
@@ -263,6 +265,7 @@ TEST(FontFile, NameRecords) {
 // draws that pattern, the spaces at its ends included.
 TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
   for (const Family& f : Families()) {
+    if (f.matrix) continue;  // matrix_font_test.cpp
     SCOPED_TRACE(f.name);
     const FreeTypeFace face(BuildFont(f));
     ASSERT_EQ(face->num_charmaps, 2);
@@ -349,7 +352,9 @@ TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
     const std::vector<std::uint8_t> bytes = BuildFont(f);
     EXPECT_EQ(BuildFont(f), bytes);
     EXPECT_EQ(ReadFile(std::filesystem::path(KAVREL_FONT_DIR) / f.file), bytes);
-    EXPECT_NE(BuildFont(f, {.reduce_percent = 10}), bytes);
+    if (!f.matrix) {
+      EXPECT_NE(BuildFont(f, {.reduce_percent = 10}), bytes);
+    }
   }
 }
 

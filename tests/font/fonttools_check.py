@@ -1,6 +1,7 @@
 """Loads a font with fontTools, strictly: every table decompiled, checksums
 checked, and the few things the fonts promise (no table that could move or
 replace a glyph, installable embedding, metrics of the line box)."""
+import os
 import sys
 
 from fontTools.ttLib import TTFont
@@ -12,6 +13,10 @@ def check(path):
         font[tag]  # decompiles; raises on a malformed table
     font.ensureDecompiled()
     problems = []
+    if os.path.getsize(path) < 1024:
+        problems.append("smaller than 1024 bytes, which LibreOffice ignores")
+    if not font["OS/2"].fsSelection & 0x80:
+        problems.append("USE_TYPO_METRICS is not set")
     expected = {"head", "hhea", "maxp", "OS/2", "hmtx", "cmap", "loca", "glyf", "name", "post", "gasp"}
     tags = set(font.keys()) - {"GlyphOrder"}
     if tags != expected:
