@@ -115,6 +115,8 @@ TEST(FontSizeCli, PointsForWholeDots) {
       {"font-size code128 --dpi 300", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.254 mm)\n", 0},
       {"font-size code39 --dpi 600", "36 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Code 39 (asked 0.254 mm)\n", 0},
       {"font-size i2of5 --dpi 203", "35.47 pt: a module of 0.2502 mm, 2 dots at 203 dpi, in Kavrel ITF (asked 0.254 mm)\n", 0},
+      // Commands without a row of their own: the font their descriptor names.
+      {"font-size issn --dpi 300", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size ean13 --dpi 300", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size upca --dpi 600 --x-dim 0.33", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size upca --dpi 600 --module 0.33", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
