@@ -104,10 +104,8 @@ constexpr OwnEncoder kOwnEncoders[] = {
        e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
        e.caption = std::move(symbol.human_readable);
      }},
-    {"c128test",
-     [](std::string_view t, const Options&, Encoding& e) {
-       IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
-     }},
+    {"c128test", [](std::string_view t, const Options&,
+                    Encoding& e) { IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); }); }},
     {"upca", FullOrShort<CheckedUpcA, Symbology::kUpcA, 11>},
     {"upce", FullOrShort<CheckedUpcE, Symbology::kUpcE, 6>},
     {"ean13", FullOrShort<CheckedEan13, Symbology::kEan13, 12>},

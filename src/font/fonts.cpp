@@ -37,7 +37,6 @@ constexpr int kImbTracker = 662;
 constexpr int kImbExtender = (kImbFull - kImbTracker) / 2;
 static_assert(kImbFull - 2 * kImbExtender == kImbTracker, "the tracker stands in the middle");
 
-
 // The matrix fonts: a module is a quarter of the em (500 units), one glyph a
 // column of four. The print variant's dark modules bleed 60 units (12 % of a
 // module) past the right and bottom edges of their glyph, which closed the
