@@ -56,6 +56,12 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "itf14: the bearer bars as a frame round the quiet zones",
      .group = kItf14Options,
      .effect = Flag{&Options::frame}},
+    {.name = "--strict",
+     .help = "gs1-128: refuse element strings that break a GS1 rule on\n"
+             "which AIs need or exclude each other (by default such a\n"
+             "text is drawn, with a notice and exit status 1)",
+     .group = kGs1Options,
+     .effect = Flag{&Options::strict}},
     {.name = "--input",
      .value = "FILE",
      .help = "read the texts from FILE, one per line",

@@ -44,6 +44,7 @@ struct Options {
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
+  bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -59,7 +60,8 @@ enum OptionGroup : unsigned {
   kAddOnOptions = 1u << 8,      // --addon
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
-  kImbOptions = 1u << 11,       // --tracking, --routing
+  kGs1Options = 1u << 11,       // gs1-128: --strict
+  kImbOptions = 1u << 12,       // --tracking, --routing
 };
 
 // What an option does with its value.
