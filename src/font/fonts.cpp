@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 
 #include "font/truetype.hpp"
@@ -329,13 +330,16 @@ std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& optio
   };
 
   std::vector<FontGlyph> glyphs;
-  // The missing glyph: a hollow box one module thick, the height of the bars.
+  // The missing glyph: a hollow box one module thick, the height of the bars;
+  // bars of one or two modules get a thinner top and bottom (a quarter of the
+  // height), so that the hole keeps an area.
   {
     const int m = family.bar_units;
+    const int rim = std::min(m, top / 4);
     FontGlyph box;
     box.advance = 10 * m;
     box.bars.push_back({m, 0, 9 * m, top});
-    box.holes.push_back({2 * m, m, 8 * m, top - m});
+    box.holes.push_back({2 * m, rim, 8 * m, top - rim});
     glyphs.push_back(std::move(box));
   }
   // The space: blank, as wide as the quiet zone.
@@ -449,7 +453,14 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
   return WriteTrueType(font);
 }
 
-FontSize SizeFor(const Family& family, int dpi, double module_mm) {
+double LibreOfficeStep(const Family& family) {
+  int common = 0;
+  for (const FontGlyph& g : FontGlyphs(family)) common = std::gcd(common, g.advance);
+  // A size of p points makes an advance of a units a * p / em points.
+  return 0.1 * kUnitsPerEm / common;
+}
+
+FontSize SizeFor(const Family& family, int dpi, double module_mm, Engine engine) {
   if (dpi < 50 || dpi > 10000) throw std::invalid_argument("kavrel: the resolution is 50 to 10000 dpi");
   if (module_mm == 0) module_mm = family.nominal_module_mm;
   if (!(module_mm >= 0.01 && module_mm <= 10)) throw std::invalid_argument("kavrel: the module is 0.01 to 10 mm");
@@ -468,6 +479,10 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm) {
     s.module_mm = s.dots * 25.4 / dpi * family.bar_units / pitch_units;
     s.below_limit = module_mm < family.min_module_mm - kEps;
     s.above_limit = module_mm > family.max_module_mm + kEps;
+    s.exact_dots = s.dots;
+    // One size for every engine, as for POSTNET: LibreOffice's rounding of
+    // the advances to 1/1000 em moves a bar by less than 0.0002 inch (Calc
+    // at 10.5 pt measured 21.93 bars to the inch).
     return s;
   }
   // The nearest whole number of dots, moved inside the symbology's limits
@@ -484,6 +499,26 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm) {
   s.module_mm = s.dots / dots_per_mm;
   s.below_limit = family.min_module_mm > 0 && module_mm < family.min_module_mm - kEps;
   s.above_limit = family.max_module_mm > 0 && module_mm > family.max_module_mm + kEps;
+  s.exact_dots = s.dots;
+  // POSTNET keeps the USPS geometry: LibreOffice's rounding moves its few
+  // wide glyphs by less than 0.001 inch.
+  if (engine == Engine::kLibreOffice && family.half_units == 0) {
+    // Sizes k * step; the module at a size is size * bar_units / em points.
+    const double step = LibreOfficeStep(family);
+    const double mm_per_step = step * family.bar_units / kUnitsPerEm / 72 * 25.4;
+    double k = std::max(1.0, std::round(module_mm / mm_per_step));
+    if (family.min_module_mm > 0) k = std::max(k, std::ceil(family.min_module_mm / mm_per_step - kEps));
+    if (family.max_module_mm > 0) k = std::min(k, std::max(1.0, std::floor(family.max_module_mm / mm_per_step + kEps)));
+    // Not below what reads between whole dots: 1.96 dots where whole dots
+    // give 2 (Code 128 at 35 pt and 203 dpi read in every test), 2.5 where
+    // they give 3 or more (EAN-13 at 2.26 dots: zxing-cpp read 22 of 30).
+    const double least = s.dots >= 3 ? 2.5 : s.dots == 2 ? 1.96 : 0;
+    k = std::max(k, std::ceil(least / (mm_per_step * dots_per_mm) - kEps));
+    s.points = k * step;
+    s.module_mm = k * mm_per_step;
+    s.exact_dots = s.module_mm * dots_per_mm;
+    s.dots = static_cast<int>(std::lround(s.exact_dots));
+  }
   return s;
 }
 
