@@ -23,7 +23,7 @@ struct Digits {
 };
 
 // Digits, with a single hyphen or space between any two of them.
-void ReadDigits(std::string_view text, std::size_t base, Digits& d) {
+void ReadDigits(std::string_view text, Digits& d) {
   bool after_digit = false;  // the last character was a digit
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -40,7 +40,7 @@ void ReadDigits(std::string_view text, std::size_t base, Digits& d) {
       continue;
     }
     d.fault = separator ? Fault::kLoneSeparator : Fault::kNotDigit;
-    d.position = base + i + 1;
+    d.position = i + 1;
     d.character = c;
     return;
   }
@@ -103,14 +103,14 @@ std::optional<std::size_t> ImbMaxGlyphs(std::size_t) noexcept { return kImbBars;
 
 CodeResult Imb(std::string_view text) {
   Digits d;
-  ReadDigits(text, 0, d);
+  ReadDigits(text, d);
   CheckDigits(d);
   return FromDigits(d, "");
 }
 
 CodeResult Imb(std::string_view tracking, std::string_view routing) {
   Digits t;
-  ReadDigits(tracking, 0, t);
+  ReadDigits(tracking, t);
   if (t.fault != Fault::kNone) return FromDigits(t, "tracking code");
   if (t.count != 20) {
     CodeResult r;
@@ -119,7 +119,7 @@ CodeResult Imb(std::string_view tracking, std::string_view routing) {
   }
   // The routing code's digits follow the tracking code's.
   Digits r = t;
-  ReadDigits(routing, 0, r);
+  ReadDigits(routing, r);
   if (r.fault != Fault::kNone) return FromDigits(r, "routing code");
   if (!LengthFits(r.count)) {
     CodeResult out;
@@ -132,7 +132,7 @@ CodeResult Imb(std::string_view tracking, std::string_view routing) {
 
 bool EncodeImb(std::string_view text, GlyphSink& out) noexcept {
   Digits d;
-  ReadDigits(text, 0, d);
+  ReadDigits(text, d);
   CheckDigits(d);
   if (d.fault != Fault::kNone) return false;
   const std::array<char, kImbBars> bars = BarsOf(d);
@@ -145,7 +145,7 @@ namespace imb {
 void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
   report.Clear();
   Digits d;
-  ReadDigits(text, 0, d);
+  ReadDigits(text, d);
   CheckDigits(d);
   if (d.fault != Fault::kNone) {
     report.refusal = "Intelligent Mail barcode: " + Describe(d, "");
@@ -153,20 +153,6 @@ void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, Enco
   }
   const std::array<char, kImbBars> bars = BarsOf(d);
   out.Put(std::string_view(bars.data(), bars.size()));
-}
-
-bool DrawImbGlyph(unsigned char glyph, std::uint32_t, Pattern& out) {
-  Ink ink;
-  switch (glyph) {
-    case kFull: ink = Ink::kBar; break;
-    case kAscender: ink = Ink::kAscender; break;
-    case kDescender: ink = Ink::kDescender; break;
-    case kTracker: ink = Ink::kTracker; break;
-    default: return false;
-  }
-  out.Add(ink, 1);
-  out.Add(Ink::kSpace, 1);
-  return true;
 }
 
 }  // namespace imb

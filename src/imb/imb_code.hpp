@@ -38,9 +38,6 @@ struct Number {
     }
     return static_cast<std::uint32_t>(rest);
   }
-  constexpr bool IsZero() const noexcept { return (limbs[0] | limbs[1] | limbs[2] | limbs[3]) == 0; }
-  // Bits 96 to 127: the value holds 102 bits when this is below 64.
-  constexpr std::uint32_t Top() const noexcept { return limbs[3]; }
   friend constexpr bool operator==(const Number&, const Number&) = default;
 };
 
