@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "kavrel/ean_family.hpp"
+#include "kavrel/encoding.hpp"
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/postnet.hpp"
 
@@ -41,10 +41,10 @@ inline constexpr PostNetGeometry kImbGeometry{
 // that is not 20, 25, 29 or 31, a second digit above 4.
 //
 // The glyphs, or the refusal; `digits` holds the 20 to 31 digits drawn.
-CodeResult Imb(std::string_view text);
+EncodeResult Imb(std::string_view text);
 // The same from the two parts apart, each of them with hyphens and spaces
 // between its digits as above; an empty routing code is none.
-CodeResult Imb(std::string_view tracking, std::string_view routing);
+EncodeResult Imb(std::string_view tracking, std::string_view routing);
 
 // Writes the 65 glyphs of an accepted text into `out`, and nothing for a
 // refused one; says whether it was accepted. Allocates nothing.

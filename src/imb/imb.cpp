@@ -10,20 +10,29 @@ namespace kavrel {
 
 namespace {
 
-enum class Fault : std::uint8_t { kNone, kNotDigit, kLoneSeparator, kLength, kServiceDigit };
+enum class Fault : std::uint8_t {
+  kNone,
+  kNotDigit,        // a character that is neither digit nor separator
+  kLoneSeparator,   // a hyphen or space that does not stand between two digits
+  kLength,          // not 20, 25, 29 or 31 digits in all
+  kTrackingLength,  // the tracking code given apart is not 20 digits
+  kRoutingLength,   // the routing code given apart is not 0, 5, 9 or 11 digits
+  kServiceDigit,    // the second digit above 4
+};
 
-// The digits of a text, read once: at most 31 are kept (more is a fault of
-// length, whatever follows).
+// The digits of a code, read once; what is wrong with it, if anything.
 struct Digits {
   std::array<char, 32> digits{};  // 31 digits at most; one more marks "too many"
   std::size_t count = 0;          // digits seen, counted on past the 32 kept
   Fault fault = Fault::kNone;
-  std::size_t position = 0;  // of the fault, counted from 1
+  std::size_t position = 0;  // of the fault, counted from 1 in its part
   char character = 0;
+  std::string_view part = {};  // the part the fault is in, when the parts came apart
 };
 
-// Digits, with a single hyphen or space between any two of them.
-void ReadDigits(std::string_view text, Digits& d) {
+// Appends the digits of a part, a single hyphen or space allowed between any
+// two of them.
+void ReadDigits(std::string_view text, std::string_view part, Digits& d) noexcept {
   bool after_digit = false;  // the last character was a digit
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -34,7 +43,6 @@ void ReadDigits(std::string_view text, Digits& d) {
       continue;
     }
     const bool separator = c == '-' || c == ' ';
-    // A separator must follow a digit and be followed by one.
     if (separator && after_digit && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
       after_digit = false;
       continue;
@@ -42,17 +50,42 @@ void ReadDigits(std::string_view text, Digits& d) {
     d.fault = separator ? Fault::kLoneSeparator : Fault::kNotDigit;
     d.position = i + 1;
     d.character = c;
+    d.part = part;
     return;
   }
 }
 
-bool LengthFits(std::size_t n) { return n == 20 || n == 25 || n == 29 || n == 31; }
+bool LengthFits(std::size_t n) noexcept { return n == 20 || n == 25 || n == 29 || n == 31; }
 
-// The refusal in words; `part` names the part the text is ("routing code"),
-// empty for the whole code.
-std::string Describe(const Digits& d, std::string_view part) {
+// The whole code, or the tracking code and the routing code apart.
+Digits Read(std::string_view text, std::optional<std::string_view> routing) noexcept {
+  Digits d;
+  ReadDigits(text, routing ? "tracking code" : "", d);
+  if (d.fault != Fault::kNone) return d;
+  if (routing) {
+    if (d.count != 20) {
+      d.fault = Fault::kTrackingLength;
+      return d;
+    }
+    ReadDigits(*routing, "routing code", d);
+    if (d.fault != Fault::kNone) return d;
+    if (!LengthFits(d.count)) {
+      d.fault = Fault::kRoutingLength;
+      return d;
+    }
+  }
+  if (!LengthFits(d.count)) {
+    d.fault = Fault::kLength;
+  } else if (d.digits[1] > '4') {
+    d.fault = Fault::kServiceDigit;
+  }
+  return d;
+}
+
+// The refusal in words.
+std::string Describe(const Digits& d) {
   const std::string at =
-      "position " + std::to_string(d.position) + (part.empty() ? "" : " of the " + std::string(part));
+      "position " + std::to_string(d.position) + (d.part.empty() ? "" : " of the " + std::string(d.part));
   auto shown = [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 32 && u < 127 ? "\"" + std::string(1, c) + "\"" : "code " + std::to_string(u);
@@ -64,6 +97,8 @@ std::string Describe(const Digits& d, std::string_view part) {
       return "the tracking code is 20 digits and the routing code 0, 5, 9 or 11, which makes 20, 25, 29 or 31; "
              "the text has " +
              std::to_string(d.count) + " digit(s)";
+    case Fault::kTrackingLength: return "the tracking code is 20 digits, not " + std::to_string(d.count);
+    case Fault::kRoutingLength: return "the routing code is 0, 5, 9 or 11 digits, not " + std::to_string(d.count - 20);
     case Fault::kServiceDigit:
       return "the second digit of the tracking code is 0 to 4, not " + std::string(1, d.digits[1]);
     case Fault::kNone: break;
@@ -71,28 +106,23 @@ std::string Describe(const Digits& d, std::string_view part) {
   return {};
 }
 
-void CheckDigits(Digits& d) {
-  if (d.fault != Fault::kNone) return;
-  if (!LengthFits(d.count)) {
-    d.fault = Fault::kLength;
-  } else if (d.digits[1] > '4') {
-    d.fault = Fault::kServiceDigit;
-  }
-}
-
-std::array<char, kImbBars> BarsOf(const Digits& d) noexcept {
+// The 65 glyphs of an accepted code.
+void PutBars(const Digits& d, GlyphSink& out) noexcept {
   const std::string_view all(d.digits.data(), d.count);
-  return imb::Encode(all.substr(0, 20), all.substr(20));
+  const std::array<char, kImbBars> bars = imb::Encode(all.substr(0, 20), all.substr(20));
+  out.Put(std::string_view(bars.data(), bars.size()));
 }
 
-CodeResult FromDigits(const Digits& d, std::string_view part) {
-  CodeResult r;
+EncodeResult ResultOf(const Digits& d) {
+  EncodeResult r;
   if (d.fault != Fault::kNone) {
-    r.refusal = Describe(d, part);
+    r.refusal = Describe(d);
     return r;
   }
-  const std::array<char, kImbBars> bars = BarsOf(d);
-  r.glyphs.assign(bars.data(), bars.size());
+  char buffer[kImbBars];
+  GlyphSink sink(buffer, sizeof buffer);
+  PutBars(d, sink);
+  r.glyphs.assign(sink.view());
   r.digits.assign(d.digits.data(), d.count);
   return r;
 }
@@ -101,58 +131,27 @@ CodeResult FromDigits(const Digits& d, std::string_view part) {
 
 std::optional<std::size_t> ImbMaxGlyphs(std::size_t) noexcept { return kImbBars; }
 
-CodeResult Imb(std::string_view text) {
-  Digits d;
-  ReadDigits(text, d);
-  CheckDigits(d);
-  return FromDigits(d, "");
-}
+EncodeResult Imb(std::string_view text) { return ResultOf(Read(text, std::nullopt)); }
 
-CodeResult Imb(std::string_view tracking, std::string_view routing) {
-  Digits t;
-  ReadDigits(tracking, t);
-  if (t.fault != Fault::kNone) return FromDigits(t, "tracking code");
-  if (t.count != 20) {
-    CodeResult r;
-    r.refusal = "the tracking code is 20 digits, not " + std::to_string(t.count);
-    return r;
-  }
-  // The routing code's digits follow the tracking code's.
-  Digits r = t;
-  ReadDigits(routing, r);
-  if (r.fault != Fault::kNone) return FromDigits(r, "routing code");
-  if (!LengthFits(r.count)) {
-    CodeResult out;
-    out.refusal = "the routing code is 0, 5, 9 or 11 digits, not " + std::to_string(r.count - 20);
-    return out;
-  }
-  CheckDigits(r);
-  return FromDigits(r, "");
-}
+EncodeResult Imb(std::string_view tracking, std::string_view routing) { return ResultOf(Read(tracking, routing)); }
 
 bool EncodeImb(std::string_view text, GlyphSink& out) noexcept {
-  Digits d;
-  ReadDigits(text, d);
-  CheckDigits(d);
+  const Digits d = Read(text, std::nullopt);
   if (d.fault != Fault::kNone) return false;
-  const std::array<char, kImbBars> bars = BarsOf(d);
-  out.Put(std::string_view(bars.data(), bars.size()));
+  PutBars(d, out);
   return true;
 }
 
 namespace imb {
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
-  Digits d;
-  ReadDigits(text, d);
-  CheckDigits(d);
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
+  const Digits d = Read(text, options.routing.empty() ? std::nullopt : std::optional(options.routing));
   if (d.fault != Fault::kNone) {
-    report.refusal = "Intelligent Mail barcode: " + Describe(d, "");
+    if (report != nullptr) report->refusal = Describe(d);
     return;
   }
-  const std::array<char, kImbBars> bars = BarsOf(d);
-  out.Put(std::string_view(bars.data(), bars.size()));
+  PutBars(d, out);
 }
 
 }  // namespace imb

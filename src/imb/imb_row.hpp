@@ -12,9 +12,11 @@
 
 namespace kavrel::imb {
 
-// Imb: the 65 glyphs, or the refusal naming the fault. No notices: a text is
-// drawn whole or refused.
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+// Imb: the 65 glyphs, or the refusal naming the fault; with options.routing
+// the text is the tracking code and the two parts are read apart. No
+// notices: a code is drawn whole or refused. Without a report it allocates
+// nothing.
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 // "F", "A", "D" and "T": one bar of its state, 1 module wide, and the space
 // after it.

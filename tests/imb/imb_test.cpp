@@ -37,7 +37,7 @@ TEST(Imb, UspsExamplesBarForBar) {
   for (const Example& e : kExamples) {
     SCOPED_TRACE(e.routing);
     const std::string joined = std::string(kTracking) + (e.routing.empty() ? "" : "-" + std::string(e.routing));
-    const kavrel::CodeResult r = Imb(joined);
+    const kavrel::EncodeResult r = Imb(joined);
     ASSERT_TRUE(r.ok()) << r.refusal;
     EXPECT_EQ(r.glyphs, e.bars);
     EXPECT_EQ(r.digits, std::string(kTracking) + std::string(e.routing));
@@ -94,7 +94,7 @@ const Refusal kRefusals[] = {
 TEST(Imb, Refusals) {
   for (const Refusal& c : kRefusals) {
     SCOPED_TRACE(c.name);
-    const kavrel::CodeResult r = Imb(c.text);
+    const kavrel::EncodeResult r = Imb(c.text);
     EXPECT_TRUE(r.glyphs.empty());
     EXPECT_NE(r.refusal.find(c.says), std::string::npos) << r.refusal;
     const kavrel::EncodeResult row = kavrel::Encode(kavrel::Symbology::kImb, c.text);
@@ -172,7 +172,7 @@ TEST(Imb, SameStatesAsZint) {
 TEST(Imb, ReaderRoundTripAndOneBarWrong) {
   for (const std::string& code : RandomCodes(200)) {
     SCOPED_TRACE(code);
-    const kavrel::CodeResult r = Imb(code);
+    const kavrel::EncodeResult r = Imb(code);
     ASSERT_TRUE(r.ok()) << r.refusal;
     const kavrel::testing::ImbReading back = ReadImbStates(r.glyphs);
     ASSERT_TRUE(back.ok()) << back.error;
