@@ -159,6 +159,9 @@ def encode(function, text, *option_values):
             data += b"-" + part
     flags = [flag(v, a.default) for v, a in given if not a.part]
     options = function.options(*flags)
+    reason = function.refuses(data)
+    if reason:
+        raise ValueError(reason)
     glyphs = _get_library().call(function.export, data, options)
     if glyphs is None:
         if data:

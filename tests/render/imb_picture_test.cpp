@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kavrel/imb.hpp"
+#include "kavrel/pattern.hpp"
 #include "kavrel/render.hpp"
 #include "support/imb_reader.hpp"
 
@@ -26,7 +27,7 @@ constexpr std::string_view kCode = "01234567094987654321-01234567891";
 // right and 0.028 inch above and below (no margin asked).
 TEST(ImbPicture, BitmapsHaveTheUspsDimensionsAndReadBack) {
   const std::string glyphs = kavrel::Imb(kCode).glyphs;
-  const r::PatternResult p = r::DrawPattern(Symbology::kImb, glyphs);
+  const kavrel::PatternResult p = kavrel::DrawPattern(Symbology::kImb, glyphs);
   ASSERT_TRUE(p.ok());
   for (int dpi : {150, 203, 300, 600, 1200}) {
     SCOPED_TRACE(dpi);
@@ -53,7 +54,7 @@ TEST(ImbPicture, BitmapsHaveTheUspsDimensionsAndReadBack) {
 // above and below.
 TEST(ImbPicture, SvgIsExact) {
   const std::string glyphs = kavrel::Imb(kCode).glyphs;
-  const r::PatternResult p = r::DrawPattern(Symbology::kImb, glyphs);
+  const kavrel::PatternResult p = kavrel::DrawPattern(Symbology::kImb, glyphs);
   const std::string svg = r::RenderSvg(Symbology::kImb, p.pattern, {.module_px = 6, .margin = 0, .dpi = 300});
   const std::regex box(R"re(viewBox="0 0 (\d+) (\d+)")re"), bar(R"(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)");
   std::smatch m;
@@ -81,7 +82,7 @@ TEST(ImbPicture, SvgIsExact) {
 // A margin asked for is kept when it is more than the vertical quiet zone,
 // and a bar height in modules keeps the tracker in the middle.
 TEST(ImbPicture, MarginAndHeightOptions) {
-  const r::PatternResult p = r::DrawPattern(Symbology::kImb, kavrel::Imb(kCode).glyphs);
+  const kavrel::PatternResult p = kavrel::DrawPattern(Symbology::kImb, kavrel::Imb(kCode).glyphs);
   const r::Bitmap b = r::RenderBitmap(Symbology::kImb, p.pattern, {.module_px = 2, .height = 20, .margin = 5});
   const auto raster = ReadImbRaster(b.pixels.data(), b.width, b.height);
   ASSERT_TRUE(raster.has_value());
