@@ -38,6 +38,7 @@ enum class Symbology : std::uint8_t {
   kEan5,  // EAN-5
   kIsbn,  // ISBN
   kIssn,  // ISSN
+  kImb,  // Intelligent Mail barcode
 };
 // END symbologies
 
@@ -58,6 +59,9 @@ struct EncodeOptions {
   // Code 128: a text beginning with "/" is a ready-made plan, as the exports
   // read it; false: every byte of the text is data.
   bool plan = true;
+  // Intelligent Mail: the routing code, the text then being the tracking
+  // code alone; empty: the text holds both.
+  std::string_view routing = {};
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
 };
@@ -67,6 +71,7 @@ inline constexpr unsigned kFullAsciiOption = 1;
 inline constexpr unsigned kCheckOption = 2;
 inline constexpr unsigned kAddOnOption = 4;    // EncodeOptions::addon
 inline constexpr unsigned kVariantOption = 8;  // EncodeOptions::variant
+inline constexpr unsigned kRoutingOption = 16;  // EncodeOptions::routing
 
 // What an encoder did to an accepted text that the caller may want to know.
 enum class NoticeKind : std::uint8_t {
