@@ -84,6 +84,10 @@ struct FontOptions {
   // Bar height in modules (1 to 500); 0: the family's own. Not for POSTNET,
   // whose heights the USPS fixes.
   int height_modules = 0;
+  // Wide elements in half modules: 6 (3:1, the fonts' own), 5 (2.5:1) or 4
+  // (2:1), for Code 39, Codabar, ITF and ITF-14 only. Another ratio is a
+  // family of its own ("Kavrel Code 39 Ratio 2.5"); the glyph strings stay.
+  int wide_halves = 6;
 };
 
 // A glyph of the font as the font file holds it.

@@ -59,12 +59,16 @@ std::string FamilyList() {
 
 int RunFont(const Invocation& inv, Output&) {
   const Options& o = inv.options;
-  const font::FontOptions options{.reduce_percent = o.reduce, .height_modules = o.height};
+  if (o.font_wide_quarters % 2 != 0)
+    return Fail(kUsageError, "kavrel font: --wide is 2, 2.5 or 3 for the fonts (got %g)", o.font_wide_quarters / 4.0);
+  const font::FontOptions options{
+      .reduce_percent = o.reduce, .height_modules = o.height, .wide_halves = o.font_wide_quarters / 2};
   std::vector<const font::Family*> families;
   std::string dir;
   if (o.all_fonts) {
     if (inv.text) return Fail(kUsageError, "kavrel font: give a NAME or --all DIR, not both");
     if (o.output) return Fail(kUsageError, "kavrel font: --all writes into DIR; -o names one font's file");
+    if (o.font_wide_quarters != 12) return Fail(kUsageError, "kavrel font: --wide makes one font: give its NAME");
     dir = *o.all_fonts;
     if (MakeDirectory(dir.c_str()) != 0 && errno != EEXIST)
       return Fail(kIoError, "kavrel font: cannot make %s: %s", dir.c_str(), std::strerror(errno));

@@ -136,11 +136,13 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = Number{&Options::quiet, 0, render::kMaxQuiet}},
     {.name = "--wide",
      .value = "N",
-     .help = "modules of a wide element: 2 or 3 for Code 39, Codabar\n"
-             "and Interleaved 2 of 5 (default 3); itf14: 2.25 to 3 in\n"
-             "steps of 0.25 (default 2.5)",
+     .help = "modules of a wide element: 2 to 3 in steps of 0.25 for\n"
+             "Code 39, Codabar and Interleaved 2 of 5 (default 3); itf14:\n"
+             "2.25 to 3 (default 2.5); font: 2, 2.5 or 3 for code39,\n"
+             "codabar, itf and itf14, a family of its own (\"Kavrel Code\n"
+             "39 Ratio 2.5\")",
      .group = kDrawOptions,
-     .effect = Number{&Options::wide, 2, 3}},
+     .effect = Quarters{&Options::wide_quarters_drawn, 8, 12}},
     {.name = "--text",
      .help = "SVG: write the text under the bars (gs1-128: its human-\n"
              "readable line, which --text alone prints)",
@@ -156,6 +158,8 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "font: write all the fonts into DIR",
      .group = kFontOptions,
      .effect = File{&Options::all_fonts}},
+    // Before the pictures' --wide: the font command finds this one.
+    {.name = "--wide", .value = "N", .group = kFontOptions, .effect = Quarters{&Options::font_wide_quarters, 8, 12}},
     {.name = "--reduce",
      .value = "PERCENT",
      .help = "font: bars narrower by PERCENT of a module (for ink\n"

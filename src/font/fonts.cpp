@@ -182,6 +182,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool HasWideElements(const Family& family) {
+  return !family.matrix && family.half_units == 0 &&
+         (family.draws == Symbology::kCode39 || family.draws == Symbology::kCodabar ||
+          family.draws == Symbology::kInter25 || family.draws == Symbology::kItf14);
+}
+
 void CheckOptions(const Family& family, const FontOptions& o) {
   if (o.reduce_percent < 0 || o.reduce_percent > 30)
     throw std::invalid_argument("kavrel: the bar-width reduction is 0 to 30 percent of a module");
@@ -189,6 +195,10 @@ void CheckOptions(const Family& family, const FontOptions& o) {
     throw std::invalid_argument("kavrel: the bar height is 1 to 500 modules");
   if (o.height_modules != 0 && family.half_units != 0)
     throw std::invalid_argument("kavrel: the POSTNET bar heights are fixed by the USPS");
+  if (o.wide_halves != 6 && !HasWideElements(family))
+    throw std::invalid_argument("kavrel: only Code 39, Codabar, ITF and ITF-14 have wide elements to vary");
+  if (o.wide_halves != 4 && o.wide_halves != 5 && o.wide_halves != 6)
+    throw std::invalid_argument("kavrel: the wide-to-narrow ratio of a font is 2, 2.5 or 3");
   if (family.matrix && (o.reduce_percent != 0 || o.height_modules != 0))
     throw std::invalid_argument("kavrel: the matrix fonts have square modules; for ink spread use Kavrel Matrix Print");
 }
@@ -240,11 +250,21 @@ struct Geometry {
   int full, half, bottom, reduce;
 };
 
-void AddBars(const Family& family, const Pattern& pattern, const Geometry& g, FontGlyph& out) {
+// `pattern` drawn with wide elements of 3 modules, `at2` the same glyph with
+// wide elements of 2: an element of n narrow and k wide modules merged is
+// n + 3k modules there and n + 2k here, so each element's share of wide
+// modules is known, and drawn `wide_halves` / 2 modules wide.
+void AddBars(const Family& family, const Pattern& pattern, const Pattern& at2, int wide_halves, const Geometry& g,
+             FontGlyph& out) {
+  if (at2.elements.size() != pattern.elements.size())
+    throw std::logic_error("kavrel: a glyph whose elements differ with the wide-to-narrow ratio");
   int x = 0;
-  for (const Element& e : pattern.elements) {
+  for (std::size_t i = 0; i < pattern.elements.size(); ++i) {
+    const Element& e = pattern.elements[i];
     const int unit = e.ink == Ink::kSpace ? family.space_units : family.bar_units;
-    const int width = static_cast<int>(e.modules) * unit;
+    const int wide = static_cast<int>(e.modules - at2.elements[i].modules);
+    const int narrow = static_cast<int>(e.modules) - 3 * wide;
+    const int width = narrow * unit + wide * unit * wide_halves / 2;
     if (e.ink != Ink::kSpace) {
       const int top = g.bottom + (e.ink == Ink::kBar ? g.full : g.half);
       out.bars.push_back({x + g.reduce / 2, g.bottom, x + width - (g.reduce - g.reduce / 2), top});
@@ -364,6 +384,7 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   glyph_of[0x20] = glyph_of[0xA0] = 1;
   for (int byte = 0; byte < 256; ++byte) {
     const std::optional<Pattern> pattern = DrawGlyph(family.draws, static_cast<unsigned char>(byte), 3);
+    const std::optional<Pattern> at2 = DrawGlyph(family.draws, static_cast<unsigned char>(byte), 2);
     if (!pattern) continue;
     const std::uint32_t code = CodePointOfByte(static_cast<unsigned char>(byte));
     if (glyph_of.count(code) != 0)
@@ -374,7 +395,7 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
     // control code.
     if (code != static_cast<std::uint32_t>(byte) && glyph_of.count(static_cast<std::uint32_t>(byte)) == 0)
       glyph.codes.push_back(static_cast<std::uint32_t>(byte));
-    AddBars(family, *pattern, g, glyph);
+    AddBars(family, *pattern, *at2, options.wide_halves, g, glyph);
     with_bearers(glyph);
     for (std::uint32_t c : glyph.codes) glyph_of[c] = glyphs.size();
     glyphs.push_back(std::move(glyph));
@@ -421,8 +442,13 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
   std::string variant;
   if (options.reduce_percent > 0) variant += "; bars " + std::to_string(options.reduce_percent) + " % narrower";
   if (options.height_modules > 0) variant += "; bars " + std::to_string(options.height_modules) + " modules tall";
+  if (options.wide_halves != 6) variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
+  // Another wide-to-narrow ratio is a family of its own, to install beside
+  // the 3:1 one: "Kavrel Code 39 Ratio 2.5".
+  const std::string name = std::string(family.name) + (options.wide_halves == 6 ? ""
+                                                        : options.wide_halves == 5 ? " Ratio 2.5" : " Ratio 2");
   std::string postscript;
-  for (char c : family.name)
+  for (char c : name)
     if (c != ' ') postscript += c;
 
   TrueTypeNames& n = font.names;
@@ -433,10 +459,10 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
       "This Font Software is licensed under the SIL Open Font License, Version 1.1. This license is available "
       "with a FAQ at: https://openfontlicense.org";
   n.licence_url = "https://openfontlicense.org";
-  n.family = std::string(family.name);
+  n.family = name;
   n.subfamily = "Regular";
-  n.unique_id = std::string(family.name) + " Regular " + (version + 8) + variant;
-  n.full_name = std::string(family.name);
+  n.unique_id = name + " Regular " + (version + 8) + variant;
+  n.full_name = name;
   n.version = std::string(version) + "; Kavrel " KAVREL_FONT_VERSION + variant;
   n.postscript = postscript + "-Regular";
   char description[320];

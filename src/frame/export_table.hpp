@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "frame/scratch.hpp"
+// The constants the scratch formulas name (kGs1128MaxGlyphs, ...).
+#include "kavrel/kavrel.hpp"
 
 namespace kavrel::frame {
 

@@ -58,6 +58,8 @@ TEST_F(FontCli, OneFontWithThePrintersOptions) {
       {.args = "font KavrelITF.ttf --reduce=30 --height 20", .family = "itf",
        .options = {.reduce_percent = 30, .height_modules = 20}},
       {.args = "font postnet --reduce 5", .family = "postnet", .options = {.reduce_percent = 5}},
+      {.args = "font code39 --wide 2.5", .family = "code39", .options = {.wide_halves = 5}},
+      {.args = "font itf14 --wide 2 --reduce 3", .family = "itf14", .options = {.reduce_percent = 3, .wide_halves = 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -83,6 +85,9 @@ TEST_F(FontCli, MistakesAreUsageErrors) {
       {.args = "font code39 --all " + dir_.string(), .status = 2, .says = "not both"},
       {.args = "font --all", .status = 2, .says = "--all takes a folder name"},
       {.args = "font code39 --reduce 31 -o " + file, .status = 2, .says = "--reduce"},
+      {.args = "font code128 --wide 2 -o " + file, .status = 2, .says = "wide elements"},
+      {.args = "font code39 --wide 2.25 -o " + file, .status = 2, .says = "2, 2.5 or 3"},
+      {.args = "font --all " + file + "-dir --wide 2", .status = 2, .says = "one font"},
       {.args = "font postnet --height 10 -o " + file, .status = 2, .says = "POSTNET"},
       {.args = "font code39 --svg a.svg -o " + file, .status = 2, .says = "unknown option '--svg'"},
       {.args = "font code39 -o " + (dir_ / "no" / "such" / "x.ttf").string(), .status = 3, .says = "x.ttf"},

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "font/truetype.hpp"
 #include "kavrel/font.hpp"
@@ -363,6 +364,34 @@ TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
       }
     }
   }
+}
+
+// Another wide-to-narrow ratio: every wide element of every glyph 2 or 2.5
+// modules, narrow ones and the glyph strings as they were, a family of its
+// own name. Code 39's "A" is 3 wide and 6 narrow elements and a narrow gap.
+TEST(FontOptions, WideToNarrowRatios) {
+  const Family& code39 = *kavrel::font::FindFamily("code39");
+  for (const auto& [halves, modules, name] : {std::tuple{4, 13.0, "Kavrel Code 39 Ratio 2"},
+                                              std::tuple{5, 14.5, "Kavrel Code 39 Ratio 2.5"},
+                                              std::tuple{6, 16.0, "Kavrel Code 39"}}) {
+    SCOPED_TRACE(name);
+    const FontOptions o{.wide_halves = halves};
+    for (const kavrel::font::FontGlyph& g : kavrel::font::FontGlyphs(code39, o)) {
+      if (g.codes.empty() || g.codes[0] != 'A') continue;
+      EXPECT_EQ(g.advance, modules * code39.bar_units);
+      for (const kavrel::font::Rectangle& r : g.bars) {
+        const int w = r.x1 - r.x0;
+        EXPECT_TRUE(w == code39.bar_units || w == code39.bar_units * halves / 2) << w;
+      }
+    }
+    const FreeTypeFace face(BuildFont(code39, o));
+    EXPECT_STREQ(face->family_name, name);
+  }
+  for (const char* key : {"codabar", "itf", "itf14"})
+    EXPECT_NO_THROW(BuildFont(*kavrel::font::FindFamily(key), {.wide_halves = 5})) << key;
+  for (const char* key : {"code128", "eanupc", "postnet"})
+    EXPECT_THROW(BuildFont(*kavrel::font::FindFamily(key), {.wide_halves = 5}), std::invalid_argument) << key;
+  EXPECT_THROW(BuildFont(code39, {.wide_halves = 3}), std::invalid_argument);
 }
 
 // Options that printers need: narrower bars for ink spread, exact to 1 % of
