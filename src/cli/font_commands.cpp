@@ -123,6 +123,21 @@ int RunFontSize(const Invocation& inv, Output& out) {
   }
   const bool postnet = f->half_units != 0;
   const double asked = module_mm > 0 ? module_mm : f->nominal_module_mm;
+  if (f->tracker_units != 0) {
+    // The Intelligent Mail font: whole dots for a bar and its space, one size
+    // for every engine.
+    const font::FontSize s = font::SizeFor(*f, o.dpi, module_mm);
+    const double per_inch = static_cast<double>(o.dpi) / s.dots;
+    out.Write(Decimal(s.points) + " pt: " + std::to_string(s.dots) + " dots a bar and its space at " +
+              std::to_string(o.dpi) + " dpi, " + Decimal(per_inch) + " bars to the inch, bars of " +
+              Decimal(s.module_mm, 4) + " mm, in " + std::string(f->name) + "\n");
+    if (per_inch < 20 - 1e-9 || per_inch > 24 + 1e-9) {
+      std::fprintf(stderr, "kavrel font-size: no whole number of dots at %d dpi gives 20 to 24 bars to the inch\n",
+                   o.dpi);
+      return kRefused;
+    }
+    return kOk;
+  }
   const font::FontSize whole = font::SizeFor(*f, o.dpi, module_mm);
   const font::FontSize lo = font::SizeFor(*f, o.dpi, module_mm, font::Engine::kLibreOffice);
   // One line when one size serves every engine asked for.

@@ -32,6 +32,17 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "issn: the 2-digit issue variant (default 00)",
      .group = kIssnOptions,
      .effect = Digits{&Options::variant}},
+    {.name = "--tracking",
+     .value = "DIGITS",
+     .help = "imb: the 20-digit tracking code, in place of TEXT",
+     .group = kImbOptions,
+     .effect = Digits{&Options::tracking}},
+    {.name = "--routing",
+     .value = "DIGITS",
+     .help = "imb: the routing code (5, 9 or 11 digits) after the tracking\n"
+             "code of TEXT, --tracking or each input line",
+     .group = kImbOptions,
+     .effect = Digits{&Options::routing}},
     // Before the --wide of the other drawing commands: itf14 finds this one.
     // A row without help is told in the help of the row of the same name.
     {.name = "--wide", .value = "N", .group = kItf14Options, .effect = Quarters{&Options::wide_quarters, 9, 12}},
@@ -292,6 +303,10 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
   const Options& opt = inv.options;
   if (opt.check && !opt.full_ascii && (inv.command->options & kFullAsciiOptions))
     return UsageError("--check needs --full-ascii (native mode has no check character)");
+  if (opt.tracking) {
+    if (inv.text || opt.input) return UsageError("give the tracking code as TEXT, --input or --tracking, once");
+    inv.text = *opt.tracking;
+  }
   if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
   if (opt.png && !kavrel::render::PngAvailable())
     return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");

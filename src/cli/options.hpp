@@ -34,6 +34,8 @@ struct Options {
   int wide_quarters_drawn = 12;  // Code 39, Codabar, I2of5: a wide element in quarter modules, 8 to 12
   std::optional<std::string> addon;    // ean13, upca, upce, isbn, issn: the add-on's digits
   std::optional<std::string> variant;  // issn: the issue variant, 2 digits (default 00)
+  std::optional<std::string> tracking;  // imb: the tracking code, in place of TEXT
+  std::optional<std::string> routing;   // imb: the routing code after the tracking code(s)
   int wide_quarters = 10;  // itf14: a wide element in quarter modules, 9 to 12 (2.25 to 3 modules)
   int bearer = 5;          // itf14: bearer bars, modules thick
   bool frame = false;      // itf14: the bearer bars as a frame round the quiet zones
@@ -61,6 +63,7 @@ enum OptionGroup : unsigned {
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
   kGs1Options = 1u << 11,       // gs1-128: --strict
+  kImbOptions = 1u << 12,       // --tracking, --routing
 };
 
 // What an option does with its value.

@@ -137,6 +137,9 @@ TEST(FontSizeCli, PointsForWholeDots) {
       // Commands without a row of their own: the font their descriptor names.
       {"font-size issn --dpi 300 --engine windows", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size postnet --dpi 300", "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
+      {"font-size imb --dpi 300", "10.72 pt: 14 dots a bar and its space at 300 dpi, 21.43 bars to the inch, bars of 0.5218 mm, in Kavrel IMb\n", 0},
+      {"font-size imb --dpi 600", "10.33 pt: 27 dots a bar and its space at 600 dpi, 22.22 bars to the inch, bars of 0.5031 mm, in Kavrel IMb\n", 0},
+      {"font-size imb --dpi 50", "9.19 pt: 2 dots a bar and its space at 50 dpi, 25 bars to the inch, bars of 0.4472 mm, in Kavrel IMb\n", 1},
       {"font-size code128 --dpi 300 --x-dim 0.17 --engine windows", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
       {"font-size code128 --dpi 300 --x-dim 0.17 --engine libreoffice", "30 pt: a module of 0.2117 mm, 2.5 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm, 24.51 % wider); LibreOffice moves the glyphs at 36 pt\n", 1},
       {"font-size ean8 --dpi 300 --module 0.7 --engine windows", "105 pt: a module of 0.5927 mm, 7 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},

@@ -76,7 +76,7 @@ std::map<FT_ULong, FT_UInt> MappedCodes(const FreeTypeFace& face) {
 }
 
 // What one glyph of `family` draws, as its module string ('1' bar, 'h' half
-// bar, '0' space), read from an outline by looking at the middle of each
+// bar, 'a', 'd', 't' ascender, descender, tracker, '0' space), read from an outline by looking at the middle of each
 // module's cell: a bar module is bar_units wide, a space module space_units.
 // Also checks that the ink lies exactly on the cells.
 std::string ModulesOfOutline(const Family& family, const std::vector<ReadContour>& contours,
@@ -89,8 +89,19 @@ std::string ModulesOfOutline(const Family& family, const std::vector<ReadContour
     const FT_Pos mid = x + w / 2;
     char seen = '0';
     for (const ReadContour& c : contours) {
-      if (c.x0 <= mid && mid < c.x1)
-        seen = c.y1 - c.y0 == family.height_units ? '1' : c.y1 - c.y0 == family.half_units ? 'h' : '?';
+      if (!(c.x0 <= mid && mid < c.x1)) continue;
+      const FT_Pos top = family.height_units, half = family.half_units;
+      if (family.tracker_units == 0) {
+        seen = c.y1 - c.y0 == top ? '1' : c.y1 - c.y0 == half ? 'h' : '?';
+      } else {
+        // Four states round the tracker in the middle of the em.
+        const FT_Pos ext = (top - family.tracker_units) / 2;
+        seen = c.y0 == 0 && c.y1 == top            ? '1'
+               : c.y0 == top - half && c.y1 == top ? 'a'
+               : c.y0 == 0 && c.y1 == half         ? 'd'
+               : c.y0 == ext && c.y1 == top - ext  ? 't'
+                                                   : '?';
+      }
     }
     if (seen != '0') cells_ink += w;
     out += seen;
@@ -173,6 +184,19 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
       EXPECT_NEAR(f.height_units * inch_per_unit, 0.125, 0.010) << "full bars";
       EXPECT_NEAR(f.half_units * inch_per_unit, 0.050, 0.010) << "half bars";
       EXPECT_GE(f.quiet_units * inch_per_unit, 0.125) << "quiet zone";
+    } else if (f.key == "imb") {
+      // The em is the full bar: 0.145 inch at 10.44 pt; 10.5 pt is the default.
+      const double inch_per_unit = 10.5 / 72 / 2000;
+      EXPECT_EQ(f.bar_units + f.space_units, 627);
+      EXPECT_EQ(f.bar_units, 276);
+      EXPECT_EQ(f.tracker_units, 662);
+      EXPECT_EQ(f.height_units, 2000);
+      EXPECT_EQ(f.half_units, (2000 + 662) / 2) << "from the tracker's bottom to the top";
+      EXPECT_NEAR(1 / ((f.bar_units + f.space_units) * inch_per_unit), 22, 0.5) << "bars to the inch";
+      EXPECT_NEAR(f.bar_units * inch_per_unit, 0.020, 0.001) << "bar width";
+      EXPECT_NEAR(f.height_units * inch_per_unit, 0.145, 0.002) << "full bars";
+      EXPECT_NEAR(f.tracker_units * inch_per_unit, 0.048, 0.001) << "trackers";
+      EXPECT_GE(f.quiet_units * 0.145 / 2000, 0.125 - 1e-9) << "quiet zone at the nominal size";
     } else if (f.key == "eanupc") {
       EXPECT_EQ(f.bar_units, 32);
       EXPECT_EQ(f.space_units, 32);
@@ -288,7 +312,8 @@ TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
         }
         for (const ReadContour& c : contours) {
           EXPECT_TRUE(c.rectangle && c.clockwise) << "every bar is a filled rectangle";
-          EXPECT_EQ(c.y0, bearer) << "bars stand on the baseline (on the bearer bar below them)";
+          if (f.tracker_units == 0)
+            EXPECT_EQ(c.y0, bearer) << "bars stand on the baseline (on the bearer bar below them)";
         }
         EXPECT_EQ(ModulesOfOutline(f, contours, shape, slot->metrics.horiAdvance), shape);
       }
