@@ -49,6 +49,15 @@ struct Options {
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
   bool bytes = false;                    // code128, code39: the text's bytes as they are, not UTF-8
   bool plan = false;                     // code128: a text beginning with "/" is a ready-made plan
+  // qrcode: the level letter, a version (0: the smallest), a mask (-1: the
+  // best), GS1 QR, the Digital Link URI of element strings; gs1-dl too: the domain.
+  std::optional<std::string> qr_level;
+  int qr_version = 0;
+  int qr_mask = -1;
+  bool boost_ecc = false;
+  bool gs1_qr = false;
+  bool gs1_dl = false;
+  std::optional<std::string> domain;
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -66,8 +75,10 @@ enum OptionGroup : unsigned {
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
   kGs1Options = 1u << 11,       // gs1-128: --strict
   kImbOptions = 1u << 12,       // --tracking, --routing
-  kLatin1Options = 1u << 13,    // rows that take a UTF-8 text in Latin-1: --bytes
-  kPlanOptions = 1u << 14,      // code128: --plan
+  kQrOptions = 1u << 14,        // qrcode: --level, --version N, --boost-ecc, --mask, --gs1, --gs1-dl, --domain
+  kDigitalLinkOptions = 1u << 15,  // gs1-dl: --domain
+  kLatin1Options = 1u << 16,    // rows that take a UTF-8 text in Latin-1: --bytes
+  kPlanOptions = 1u << 17,      // code128: --plan
 };
 
 // What an option does with its value.
