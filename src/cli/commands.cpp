@@ -104,8 +104,8 @@ constexpr OwnEncoder kOwnEncoders[] = {
        }
        // --text alone prints the line; with a picture it goes under the bars.
        const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;
-       e.buffer.assign(printed.begin(), printed.end());
-       e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+       e.buffer.assign(printed);
+       e.glyphs = std::string_view(e.buffer.data(), printed.size());
        e.caption = std::move(symbol.human_readable);
      }},
     {"c128test",
