@@ -9,6 +9,7 @@
 
 #include "ascii/ascii.hpp"
 #include "code128/code128_table.hpp"
+#include "code128/symbol_writer.hpp"
 #include "gs1/ai_table.hpp"
 #include "gs1/gs1_row.hpp"
 #include "gs1/linters.hpp"
@@ -274,6 +275,10 @@ bool CheckComponent(const AiFormat& f, std::size_t i, std::string_view part, std
       fault.length = 1;
       return LinterFault(f, i, linter, part, offset, fault, v);
     }
+    if (linter == Linter::kYymmd0 || linter == Linter::kYymmdd) {  // the dates, also directly
+      if (gs1::LintYymmdd(part, linter == Linter::kYymmd0, fault)) continue;
+      return LinterFault(f, i, linter, part, offset, fault, v);
+    }
     // A company prefix of digits in a numeric component of two or more: it
     // cannot fail.
     if ((linter == Linter::kGcppos1 || linter == Linter::kGcppos2) && c.charset == Charset::kNumeric && c.min >= 3)
@@ -456,10 +461,9 @@ void CheckAssociations(const Elements& el, Each&& each) {
   }
 }
 
-// The FNC1 of the symbol, as a token of the data, and its symbol value in
-// all three code sets.
+// The FNC1 of the symbol, as a token of the data (drawn as code128::kFnc1,
+// its value in all three code sets).
 constexpr char kFnc1Token = '\x1D';
-constexpr std::int32_t kFnc1Symbol = 102;
 
 // The most data tokens: FNC1 in first position and 48 data characters,
 // separators included.
@@ -549,14 +553,16 @@ constexpr std::array<std::array<std::array<RunPlan, kGs1MaxDataCharacters + 1>, 
 }
 constexpr auto kRunPlans = BuildRunPlans();
 
-// The three glyphs of each Code 128 symbol value in a block of four bytes.
-constexpr std::array<std::array<char, 4>, code128::kSymbolCount> BuildPaddedGlyphs() {
-  std::array<std::array<char, 4>, code128::kSymbolCount> padded{};
-  for (std::size_t v = 0; v < padded.size(); ++v)
-    for (std::size_t k = 0; k < 3; ++k) padded[v][k] = code128::Code128Table[v].glyphs[k];
-  return padded;
-}
-constexpr std::array<std::array<char, 4>, code128::kSymbolCount> kPaddedGlyphs = BuildPaddedGlyphs();
+// The check sum of a GS1-128 symbol, for code128::FinishGlyphs: the start
+// value plus every later value times its place. A symbol of at most 51
+// values of at most 105, at places of at most 50, keeps it below 2^32
+// without reducing the place, and it is reduced once, at the end.
+struct ShortCheckSum {
+  std::uint32_t total = 0;
+  std::uint32_t place = 0;
+  int Value() const noexcept { return static_cast<int>(total % 103); }
+};
+static_assert(51ull * 105 * 50 < (1ull << 32));
 
 // Writes the GS1-128 glyph string of checked element strings into the sink.
 // Nothing is allocated: every buffer is of the bound of an accepted text.
@@ -616,55 +622,54 @@ void WriteSymbol(const Elements& el, GlyphSink& out) noexcept {
   if ((other & ((std::uint64_t{1} << end) - 1)) != 0) delta = -1;
   // Token 0 is the leading FNC1: the start is C when C is the cheaper after it.
 
-  // The glyphs, into a buffer of the symbol's bound (each symbol's three
-  // glyphs written as a block of four, the fourth overwritten by the next),
-  // then into the sink at once; and the check sum: the start value plus
-  // every later value times its position. At most 50 values of at most 105
-  // times a position of at most 50: no overflow, so it is reduced once.
-  std::array<char, kGs1128MaxGlyphs + 1> glyphs;  // bound: the longest symbol and one byte of padding
-  char* g = glyphs.data();
-  std::uint32_t position = 0, total = 0;
-  auto push = [&](std::uint32_t v) {
-    std::memcpy(g, kPaddedGlyphs[v].data(), 4);
-    g += 3;
-    total += v * position;
-    ++position;
-  };
-  bool in_c = delta > 0;
-  const std::uint32_t start = in_c ? kStartC : kStartB;
-  push(start);
-  total = start;
-  for (std::size_t i = 0; i < t;) {
-    const char token = tokens[i];
-    if (token == kFnc1Token) {
-      push(kFnc1Symbol);  // in either set, which it keeps
-      ++i;
-    } else if (!IsDigit(token)) {
-      if (in_c) push(kCodeB);
-      in_c = false;
-      push(static_cast<std::uint32_t>(token - 32));
-      ++i;
-    } else {
-      // The run as its plan draws it: up to three stretches, each of single
-      // digits in B or pairs in C, with a switch before each that changes set.
-      const RunPlan& plan = kRunPlans[static_cast<std::size_t>(run_after[i] + 1)][in_c ? 1 : 0][run_length[i]];
-      for (std::size_t k = 0; k < plan.stretches; ++k) {
-        const RunPlan::Stretch& st = plan.stretch[k];
-        if (st.in_c != in_c) push(st.in_c ? kCodeC : kCodeB);
-        in_c = st.in_c;
-        if (in_c) {
-          for (std::size_t m = 0; m < st.count; ++m, i += 2)
-            push(static_cast<std::uint32_t>((tokens[i] - '0') * 10 + (tokens[i + 1] - '0')));
-        } else {
-          for (std::size_t m = 0; m < st.count; ++m, ++i) push(static_cast<std::uint32_t>(tokens[i] - 32));
+  // Through Code 128's symbol writing, which counts the check sum (reduced
+  // once, at the end) and adds the check symbol and the stop pattern; where
+  // the sink has room for the longest symbol, without a check per symbol.
+  GlyphCursor cursor(out);
+  auto draw = [&](auto in_room) {
+    constexpr bool kInRoom = decltype(in_room)::value;
+    ShortCheckSum sum;
+    auto put = [&](int value) {
+      code128::PutSymbol<kInRoom>(cursor, value);
+      sum.total += static_cast<std::uint32_t>(value) * ++sum.place;
+    };
+    bool in_c = delta > 0;
+    const int start = in_c ? kStartC : kStartB;
+    code128::PutSymbol<kInRoom>(cursor, start);
+    sum.total = static_cast<std::uint32_t>(start);
+    for (std::size_t i = 0; i < t;) {
+      const char token = tokens[i];
+      if (token == kFnc1Token) {
+        put(kFnc1);  // in either set, which it keeps
+        ++i;
+      } else if (!IsDigit(token)) {
+        if (in_c) put(kCodeB);
+        in_c = false;
+        put(token - 32);
+        ++i;
+      } else {
+        // The run as its plan draws it: up to three stretches, each of single
+        // digits in B or pairs in C, with a switch before each that changes set.
+        const RunPlan& plan = kRunPlans[static_cast<std::size_t>(run_after[i] + 1)][in_c ? 1 : 0][run_length[i]];
+        for (std::size_t k = 0; k < plan.stretches; ++k) {
+          const RunPlan::Stretch& st = plan.stretch[k];
+          if (st.in_c != in_c) put(st.in_c ? kCodeC : kCodeB);
+          in_c = st.in_c;
+          if (in_c) {
+            for (std::size_t m = 0; m < st.count; ++m, i += 2) put((tokens[i] - '0') * 10 + (tokens[i + 1] - '0'));
+          } else {
+            for (std::size_t m = 0; m < st.count; ++m, ++i) put(tokens[i] - 32);
+          }
         }
       }
     }
+    code128::FinishGlyphs<kInRoom>(sum, cursor);
+  };
+  if (cursor.room() >= kGs1128MaxGlyphs) {
+    draw(std::true_type{});
+  } else {
+    draw(std::false_type{});
   }
-  push(total % 103);
-  std::memcpy(g, kStopPattern.data(), kStopPattern.size());
-  g += kStopPattern.size();
-  out.Put(std::string_view(glyphs.data(), static_cast<std::size_t>(g - glyphs.data())));
 }
 
 // The human-readable line: "(01) 09501101530003 (17) 270101".
@@ -751,19 +756,35 @@ void EncodeGs1128Text(std::string_view text, GlyphSink& out) {
 
 namespace gs1 {
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   Elements el;
-  Verdict v{.reason = &report.refusal};
+  Verdict v{.reason = report != nullptr ? &report->refusal : nullptr};
   if (!Parse(text, el, v)) {
-    if (report.refusal.empty()) report.refusal = "refused";
+    if (report != nullptr && report->refusal.empty()) report->refusal = "refused";
     return;
   }
-  WriteSymbol(el, out);
-  CheckAssociations(el, [&](std::size_t i, std::string message) {
-    report.notices.push_back(
-        {.kind = NoticeKind::kAssociation, .position = el.e[i].at, .count = 1, .characters = std::move(message)});
-  });
+  // Without a report, and without --strict, the exports' path: nothing is
+  // allocated.
+  if (report != nullptr || options.strict) {
+    bool broken = false;
+    CheckAssociations(el, [&](std::size_t i, std::string message) {
+      if (options.strict) {
+        if (!broken && report != nullptr) report->refusal = std::move(message);
+      } else if (report != nullptr) {
+        report->notices.push_back(
+            {.kind = NoticeKind::kAssociation, .position = el.e[i].at, .count = 1, .characters = std::move(message)});
+      }
+      broken = true;
+    });
+    if (options.strict && broken) return;
+  }
+  if (options.human_readable) {
+    WriteLine(el, [&](std::string_view s) { out.Put(s); });
+  } else {
+    WriteSymbol(el, out);
+  }
+  if (report != nullptr) WriteLine(el, [&](std::string_view s) { report->caption += s; });
 }
 
 }  // namespace gs1

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ascii/ascii.hpp"
+#include "upcean/gtin.hpp"
 
 namespace kavrel::gs1 {
 namespace {
@@ -473,10 +474,13 @@ constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "
 
 }  // namespace
 
+// The GS1 modulo-10 check digit of the EAN/UPC family (gtin::CheckDigit,
+// which the tests compare it with), for digits only, as every GS1 key's are
+// when it is checked: weight 3 on the last digit and every second one before
+// it, 1 on the rest, eight digits at a time from the end (the last of them,
+// byte 7 of the little-endian word, weighs 3), their bytes summed in 16-bit
+// lanes.
 char Gs1CheckDigit(std::string_view digits) noexcept {
-  // Weight 3 on the last digit and every second one before it, 1 on the
-  // rest: eight digits at a time from the end (the last of them, byte 7 of
-  // the little-endian word, weighs 3), their bytes summed in 16-bit lanes.
   static_assert(std::endian::native == std::endian::little);
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
@@ -511,6 +515,10 @@ void Gs1CheckPair(std::string_view characters, char pair[2]) noexcept {
   sum %= 1021;
   pair[0] = kCset32[static_cast<std::size_t>(sum / 32)];
   pair[1] = kCset32[static_cast<std::size_t>(sum % 32)];
+}
+
+bool LintYymmdd(std::string_view value, bool day_zero, LintFault& fault) noexcept {
+  return Date(Two(value, 0), value, 2, day_zero, fault);
 }
 
 bool Lint(Linter linter, std::string_view value, LintFault& fault) noexcept {

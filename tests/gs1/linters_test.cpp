@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gs1/ai_table.hpp"
+#include "upcean/gtin.hpp"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST(Gs1Linters, CheckDigitAtEveryLength) {
     int sum = 0;
     for (int i = 0; i < n; ++i) sum += (digits[static_cast<std::size_t>(n - 1 - i)] - '0') * (i % 2 == 0 ? 3 : 1);
     EXPECT_EQ(g::Gs1CheckDigit(digits), static_cast<char>('0' + (10 - sum % 10) % 10)) << digits;
+    EXPECT_EQ(g::Gs1CheckDigit(digits), kavrel::gtin::CheckDigit(digits)) << digits;
   }
 }
 
