@@ -45,7 +45,8 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
   if (options.check) eo.check = true;
   if (options.no_check) eo.check = false;
   if (command.encode != nullptr) {
-    IntoBuffer(out, command.max_glyphs(text.size()), [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
+    IntoBuffer(out, command.max_glyphs(text.size()),
+               [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
     return;
   }
   const SymbologyRow& row = RowOf(*command.symbology);

@@ -205,8 +205,7 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     if (encoding_.report.addon_at > 0) {
       // The add-on starts after the main symbol's modules and the gap glyph's.
       const r::PatternResult main = r::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.report.addon_at));
-      const std::optional<r::Pattern> gap =
-          r::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
+      const std::optional<r::Pattern> gap = r::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
       ro.addon_text = opt_.addon.value_or("");
     }

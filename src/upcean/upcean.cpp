@@ -173,9 +173,8 @@ void EncodeChecked(std::string_view title, std::size_t length, bool first_digit,
                    void (*encode)(std::string_view, GlyphSink&) noexcept, GlyphSink& out, EncodeReport* report) {
   if (report != nullptr) report->Clear();
   if (text.size() != length || (first_digit && DigitValue(text[0]) < 0)) {
-    if (report != nullptr)
-      report->refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
-                        (first_digit ? ", the first a digit" : "") + " (got " + std::to_string(text.size()) + ")";
+    if (report != nullptr) report->refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
+                     (first_digit ? ", the first a digit" : "") + " (got " + std::to_string(text.size()) + ")";
     return;
   }
   encode(text, out);

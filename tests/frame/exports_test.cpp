@@ -139,7 +139,8 @@ TEST(Exports, FamilyRowsAgreeWithTheirExports) {
       SysFreeString(arg);
     }
   }
-  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("needs 13 digits"), std::string::npos);
+  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("needs 13 digits"),
+            std::string::npos);
 }
 
 }  // namespace

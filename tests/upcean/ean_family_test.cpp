@@ -20,8 +20,8 @@ namespace {
 
 using kavrel::EncodeResult;
 using kavrel::Symbology;
-using kavrel::peers::ZintModuleString;
 using kavrel::testing::FontModules;
+using kavrel::peers::ZintModuleString;
 
 // The GS1 check digit, written apart from the library: weights 3 and 1 from
 // the right, the digit that makes the sum a multiple of 10.
