@@ -433,9 +433,11 @@ def calc_block(descs):
             text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
             args = [text] + ["Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
                              for a in c.get("arguments", [])]
-            out.append("        arguments=(%s,)%s" % (", ".join(args), "," if "options" in c else ")," ))
-            if "options" in c:
-                out.append("        options=%s)," % c["options"])
+            extra = ["options=%s" % c["options"]] if "options" in c else []
+            extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
+            out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
+            for i, x in enumerate(extra):
+                out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
     out.append(")")
     return "\n".join(out) + "\n"
 

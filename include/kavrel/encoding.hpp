@@ -75,6 +75,9 @@ enum class NoticeKind : std::uint8_t {
   kNoData,       // the symbol holds no data character at all
   kStopInData,   // Codabar: a start/stop letter A to D inside the data, where decoders end the symbol
   kAssociation,  // GS1: an AI without an AI it needs, or beside one it excludes (`characters`: the rule in words)
+  // UPC-E: six digits that are not the zero-suppressed form of their UPC-A
+  // number; `characters` holds the six digits that are.
+  kNotZeroSuppressed,
 };
 
 struct Notice {

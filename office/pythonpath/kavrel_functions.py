@@ -27,9 +27,9 @@ class OptionError(ValueError):
 class Argument:
     name: str
     help: str
-    # None: the text argument. Otherwise a TRUE/FALSE option and its value
-    # when the cell leaves it out.
-    default: Optional[bool] = None
+    # None: the text argument. Otherwise a TRUE/FALSE option, or a whole
+    # number option (an int default), and its value when the cell leaves it out.
+    default: Optional[object] = None
 
     @property
     def identifier(self):
@@ -48,6 +48,33 @@ class Function:
     # The export's 16-bit option values for the TRUE/FALSE options given;
     # raises OptionError for a combination that the export cannot draw.
     options: Callable[..., Tuple[int, ...]] = field(default=lambda: ())
+    # Why the cell's bytes make an error value although the export draws
+    # them; None: they do not.
+    refuses: Callable[[bytes], Optional[str]] = field(default=lambda data: None)
+
+
+def upce_not_zero_suppressed(data):
+    """Why six digits of UPC-E are not the zero-suppressed form of their UPC-A
+    number (KV_UPCE draws them; the tool and the C++ core give a notice), or
+    None. 910706 stands for 09107000006, whose UPC-E is 910764: the UPC-A
+    number compressed by the first of the four rules that fits it."""
+    if len(data) != 6 or not data.isdigit():
+        return None
+    d = data.decode("ascii")
+    rule = "0-2" if d[5] <= "2" else d[5] if d[5] <= "4" else "5-9"
+    a = {"0-2": "0" + d[0:2] + d[5] + "0000" + d[2:5], "3": "0" + d[0:3] + "00000" + d[3:5],
+         "4": "0" + d[0:4] + "00000" + d[4], "5-9": "0" + d[0:5] + "0000" + d[5]}[rule]
+    if a[3] <= "2" and a[4:8] == "0000":
+        canonical = a[1:3] + a[8:11] + a[3]
+    elif a[4:9] == "00000":
+        canonical = a[1:4] + a[9:11] + "3"
+    elif a[5:10] == "00000":
+        canonical = a[1:5] + a[10] + "4"
+    else:
+        canonical = a[1:6] + a[10]
+    if canonical == d:
+        return None
+    return "%s is not the zero-suppressed form of its UPC-A number, whose UPC-E is %s" % (d, canonical)
 
 
 TEXT_HELP = ("The data: a text, or a number (taken as its digits). Only "
@@ -64,6 +91,12 @@ def _code39_options(full_ascii, check):
     # The export: mode 1 is native, mode 0 full ASCII; check 1 adds the
     # modulo-43 character in full ASCII only.
     return (0 if full_ascii else 1, 1 if check else 0)
+
+
+def _qr_level(level):
+    if not 0 <= level <= 3:
+        raise OptionError("the QR Code level is 0 (L), 1 (M), 2 (Q) or 3 (H), not %d" % level)
+    return (level,)
 
 
 # The functions, one for each export that has a Calc function in its
@@ -102,8 +135,9 @@ FUNCTIONS = (
         arguments=(_text('The 11 digits, without the check digit.'),)),
     Function(
         name='KV_UPCE', export='KV_UPCE', font='Kavrel EAN UPC',
-        description='UPC-E of 6 digits, number system 0 (the check digit is computed), for the font Kavrel EAN UPC.',
-        arguments=(_text('The 6 digits, without the check digit.'),)),
+        description='UPC-E of 6 digits, number system 0 (the check digit is computed), for the font Kavrel EAN UPC; six digits that are not the zero-suppressed form of their UPC-A number are an error.',
+        arguments=(_text('The 6 digits, without the check digit.'),),
+        refuses=upce_not_zero_suppressed),
     Function(
         name='KV_EAN13', export='KV_EAN13', font='Kavrel EAN UPC',
         description='EAN-13 of 12 digits (the check digit is computed), for the font Kavrel EAN UPC.',
@@ -131,6 +165,15 @@ FUNCTIONS = (
     Function(
         name='KV_GS1128TEXT', export='KV_GS1128Text', font='',
         description='The human-readable line of a GS1-128 symbol, (01) 09501101530003 (17) 270101, to print under the bars in an ordinary font.',
+        arguments=(_text('The element strings, each AI in brackets.'),)),
+    Function(
+        name='KV_QRCODE', export='KV_QRCode', font='Kavrel Matrix',
+        description='QR Code: the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on and automatic row height; at 4 pt a module is 1 pt.',
+        arguments=(_text('The text: its characters, read as Latin-1.'), Argument('level', 'The error-correction level: 0 L (7 %), 1 M (15 %, the default), 2 Q (25 %), 3 H (30 %).', default=1),),
+        options=_qr_level),
+    Function(
+        name='KV_GS1DL', export='KV_GS1DigitalLink', font='Kavrel Matrix',
+        description='The QR Code of the GS1 Digital Link URI of element strings such as (01)09501101530003(10)ABC123, at id.gs1.org, for the font Kavrel Matrix (wrap text on, automatic row height).',
         arguments=(_text('The element strings, each AI in brackets.'),)),
 )
 # END functions

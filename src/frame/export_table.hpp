@@ -110,6 +110,14 @@ constexpr std::optional<std::size_t> ScratchOf_KV_EAN5([[maybe_unused]] std::siz
 constexpr std::optional<std::size_t> ScratchOf_KV_ISBN([[maybe_unused]] std::size_t n) noexcept {
   return 8;
 }
+// KV_QRCode: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_QRCode([[maybe_unused]] std::size_t n) noexcept {
+  return (kQrMaxGlyphs + 1) / 2;
+}
+// KV_GS1DigitalLink: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLink([[maybe_unused]] std::size_t n) noexcept {
+  return (kQrMaxGlyphs + 1) / 2;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -135,9 +143,11 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_EAN2", 21, Signature::kText, true, 1, true, "ean2", ScratchOf_KV_EAN2},
     {"KV_EAN5", 22, Signature::kText, true, 1, true, "ean5", ScratchOf_KV_EAN5},
     {"KV_ISBN", 23, Signature::kText, true, 1, true, "isbn", ScratchOf_KV_ISBN},
+    {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_QRCode},
+    {"KV_GS1DigitalLink", 25, Signature::kText, true, 1, true, "", ScratchOf_KV_GS1DigitalLink},
 };
 
-inline constexpr int kLastOrdinal = 23;
+inline constexpr int kLastOrdinal = 25;
 
 }  // namespace kavrel::frame
 

@@ -8,6 +8,7 @@
 #include "frame/export_table.hpp"
 #include "frame/frame.hpp"
 #include "kavrel/kavrel.hpp"
+#include "kavrel/qrcode.hpp"
 #include "upcean/family_glyphs.hpp"
 
 using kavrel::GlyphSink;
@@ -89,6 +90,14 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_GS1128Text, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128Text(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level) {
+  return RunEncoder(text, ScratchOf_KV_QRCode, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeQrCode(t, level, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_GS1DigitalLink, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DigitalLinkQr(t, out); });
 }
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/gs1.hpp"
+#include "kavrel/qrcode.hpp"
 
 namespace kavrel::frame {
 

@@ -101,6 +101,8 @@ std::string Describe(const Notice& notice) {
              "?\" at glyph " + at;
     case NoticeKind::kNoStart: return "the ready-made plan draws no start symbol";
     case NoticeKind::kNoData: return "the symbol holds no data";
+    case NoticeKind::kNotZeroSuppressed:
+      return "not the zero-suppressed form of its UPC-A number, whose UPC-E is " + notice.characters;
     case NoticeKind::kStopInData:
       return n + " start or stop character(s) inside the data" + list + ", " + where +
              "; decoders end the symbol there";

@@ -216,6 +216,16 @@ void EncodeUpcARow(std::string_view text, const EncodeOptions& options, GlyphSin
 }
 void EncodeUpcERow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
   EncodeShortOrFull("UPC-E", 6, false, text, options, EncodeUpcE, CheckedUpcE, out, report);
+  if (report == nullptr || report->refused() || text.size() != 6) return;
+  for (char c : text)
+    if (DigitValue(c) < 0) return;
+  // Six digits draw whatever they say, but only the canonical form of their
+  // UPC-A number is that number's UPC-E: 910706 stands for 09107000006, which
+  // compresses to 910764.
+  const std::string canonical = CompressUpcA(View(UpcEExpand(text)));
+  if (canonical != text)
+    report->notices.push_back({.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = text.size(),
+                               .characters = canonical});
 }
 void EncodeEan13Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
   EncodeShortOrFull("EAN-13", 12, true, text, options, EncodeEan13, CheckedEan13, out, report);
