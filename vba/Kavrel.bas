@@ -30,6 +30,7 @@ Public Const KAVREL_FONT_ITF14 As String = "Kavrel ITF-14"
 Public Const KAVREL_FONT_CODABAR As String = "Kavrel Codabar"
 Public Const KAVREL_FONT_EAN_UPC As String = "Kavrel EAN UPC"
 Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
+Public Const KAVREL_FONT_IMB As String = "Kavrel IMb"
 Public Const KAVREL_FONT_MATRIX As String = "Kavrel Matrix"
 Public Const KAVREL_FONT_MATRIX_PRINT As String = "Kavrel Matrix Print"
 
@@ -69,6 +70,7 @@ Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) 
 ' human-readable line; a text that breaks the GS1 rules returns "".
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -111,6 +113,7 @@ Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As Strin
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String

@@ -38,6 +38,7 @@ enum class Symbology : std::uint8_t {
   kEan5,  // EAN-5
   kIsbn,  // ISBN
   kIssn,  // ISSN
+  kImb,  // Intelligent Mail barcode
 };
 // END symbologies
 
@@ -55,6 +56,9 @@ struct EncodeOptions {
   std::string_view variant = {};  // ISSN: the issue variant of 2 digits; empty: "00"
   bool human_readable = false;    // GS1-128: the human-readable line in place of the symbol
   bool strict = false;            // GS1-128: refuse a broken rule on AIs that stand together
+  // Intelligent Mail: the routing code, the text then being the tracking
+  // code alone; empty: the text holds both.
+  std::string_view routing = {};
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
 };
@@ -64,6 +68,7 @@ inline constexpr unsigned kFullAsciiOption = 1;
 inline constexpr unsigned kCheckOption = 2;
 inline constexpr unsigned kAddOnOption = 4;    // EncodeOptions::addon
 inline constexpr unsigned kVariantOption = 8;  // EncodeOptions::variant
+inline constexpr unsigned kRoutingOption = 16;  // EncodeOptions::routing
 
 // What an encoder did to an accepted text that the caller may want to know.
 enum class NoticeKind : std::uint8_t {

@@ -160,13 +160,12 @@ function makeKavrel(wasmBase64) {
     return call(core()._kv_pattern(row.index, options.wide ?? 3), row.name);
   }
 
-  // The SVG picture of a text: encoded, then drawn without a font.
+  // The SVG picture of a text's symbol, drawn without a font.
   function svg(symbology, text, options = {}) {
     const row = rowOf(symbology);
-    const glyphs = encode(row.name, text, options);
-    setInput(bytesOf(glyphs, row.name), row.name);
-    const status = core()._kv_svg(row.index, options.module ?? 3, options.dpi ?? 300, options.height ?? 0,
-                                  options.quiet ?? -1, options.wide ?? 3);
+    setInput(bytesOf(text, row.name), row.name);
+    const status = core()._kv_svg(row.index, options.fullAscii ? 1 : 0, checkOf(options), options.module ?? 3,
+                                  options.dpi ?? 300, options.height ?? 0, options.quiet ?? -1, options.wide ?? 3);
     return call(status, row.name);
   }
 

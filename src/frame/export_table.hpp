@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "frame/scratch.hpp"
+// The constants the scratch formulas name (kGs1128MaxGlyphs, ...).
+#include "kavrel/kavrel.hpp"
 
 namespace kavrel::frame {
 
@@ -118,6 +120,10 @@ constexpr std::optional<std::size_t> ScratchOf_KV_QRCode([[maybe_unused]] std::s
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLink([[maybe_unused]] std::size_t n) noexcept {
   return (kQrMaxGlyphs + 1) / 2;
 }
+// KV_IMb: 33 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_IMb([[maybe_unused]] std::size_t n) noexcept {
+  return 33;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -145,9 +151,10 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_ISBN", 23, Signature::kText, true, 1, true, "isbn", ScratchOf_KV_ISBN},
     {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_QRCode},
     {"KV_GS1DigitalLink", 25, Signature::kText, true, 1, true, "", ScratchOf_KV_GS1DigitalLink},
+    {"KV_IMb", 26, Signature::kText, true, 1, true, "imb", ScratchOf_KV_IMb},
 };
 
-inline constexpr int kLastOrdinal = 25;
+inline constexpr int kLastOrdinal = 26;
 
 }  // namespace kavrel::frame
 

@@ -11,8 +11,6 @@
 #include <optional>
 
 #include "kavrel/glyph_sink.hpp"
-#include "kavrel/gs1.hpp"
-#include "kavrel/qrcode.hpp"
 
 namespace kavrel::frame {
 

@@ -553,10 +553,11 @@ constexpr std::array<std::array<std::array<RunPlan, kGs1MaxDataCharacters + 1>, 
 }
 constexpr auto kRunPlans = BuildRunPlans();
 
-// The check sum of a GS1-128 symbol, for code128::FinishGlyphs: the start
-// value plus every later value times its place. A symbol of at most 51
-// values of at most 105, at places of at most 50, keeps it below 2^32
-// without reducing the place, and it is reduced once, at the end.
+// The check sum of a GS1-128 symbol for code128::FinishGlyphs, in 32 bits:
+// the start value plus every later value times its place, one
+// multiplication and one addition a symbol, reduced once at the end. At most
+// 51 values of at most 105 at places of at most 50 keep it below 2^32 (where
+// code128::WeightedSum, for any Code 128 text, needs 64 bits).
 struct ShortCheckSum {
   std::uint32_t total = 0;
   std::uint32_t place = 0;
@@ -622,11 +623,12 @@ void WriteSymbol(const Elements& el, GlyphSink& out) noexcept {
   if ((other & ((std::uint64_t{1} << end) - 1)) != 0) delta = -1;
   // Token 0 is the leading FNC1: the start is C when C is the cheaper after it.
 
-  // Through Code 128's symbol writing, which counts the check sum (reduced
-  // once, at the end) and adds the check symbol and the stop pattern; where
-  // the sink has room for the longest symbol, without a check per symbol.
+  // Through Code 128's symbol writing, which adds the check symbol and the
+  // stop pattern; without a check per glyph where the sink holds the longest
+  // symbol and a byte of padding (the exports' scratch buffer does). The
+  // values are rows of the table as they stand.
   GlyphCursor cursor(out);
-  auto draw = [&](auto in_room) {
+  auto write = [&](auto in_room) {
     constexpr bool kInRoom = decltype(in_room)::value;
     ShortCheckSum sum;
     auto put = [&](int value) {
@@ -665,10 +667,10 @@ void WriteSymbol(const Elements& el, GlyphSink& out) noexcept {
     }
     code128::FinishGlyphs<kInRoom>(sum, cursor);
   };
-  if (cursor.room() >= kGs1128MaxGlyphs) {
-    draw(std::true_type{});
+  if (cursor.room() > kGs1128MaxGlyphs) {
+    write(std::true_type{});
   } else {
-    draw(std::false_type{});
+    write(std::false_type{});
   }
 }
 
