@@ -240,14 +240,15 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::vector<std::uint8_t> png = r::EncodePng(
           r::RenderBitmap(*cmd_.symbology, in_quarters ? draw(false).pattern : drawn.pattern, pixels), ro.dpi);
       const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-      if (const std::optional<std::string> failure = WriteFileAtomically(*png_, bytes)) {
+      if (const std::optional<std::string> failure = WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
         say_.Say(line, "%s", failure->c_str());
         return kIoError;  // the picture asked for is not there
       }
     }
     if (opt_.svg) {
       if (const std::optional<std::string> failure =
-              WriteFileAtomically(*svg_, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro))) {
+              WriteFileAtomically(*svg_, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro), Temporary::kUnnamed,
+                                  Flush::kUnflushed)) {
         say_.Say(line, "%s", failure->c_str());
         return kIoError;  // the picture asked for is not there
       }
