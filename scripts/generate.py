@@ -17,6 +17,7 @@ rows). This script writes from them, and from nothing else:
   tests/cases/row_exports.inc                       the agreement test's exports
   fuzz/fuzz_exports.inc                             the fuzz target's exports
   bench/rows.inc                                    the benchmark rows
+  python/kavrel/_exports.py                         the Python package's functions
   docs/exports.md                                   the blocks of tables
 
   generate.py           rewrite the files that differ
@@ -519,6 +520,36 @@ def bench_rows(descs):
     return "\n".join(out) + "\n"
 
 
+def python_table(descs):
+    """The Python package's table: every encoder export with its option
+    arguments, and the named functions (those with a Calc function), whose
+    option mapping is the Calc one (kavrel/_options.py holds the named ones)."""
+    out = ["# " + MARK + ".",
+           "# Every encoder export and its 16-bit option arguments, in the order of the",
+           "# ordinals; then one named function per export with a Calc function:",
+           "# (name, export, font, arguments, options); an argument is (name, default,",
+           "# part), options turns the arguments' values into the export's.",
+           "from ._options import _code39_options, _qr_level  # noqa: F401",
+           "",
+           "EXPORTS = ("]
+    for e in by_ordinal(descs):
+        if e.get("defined") is None:
+            out.append("    (%r, %r)," % (e["name"], tuple(n for _, n in e["args"])))
+    out += [")", "", "FUNCTIONS = ("]
+    for d in descs:
+        for e in d["export"]:
+            c = e.get("calc")
+            if c is None:
+                continue
+            row = next((s for s in symbologies(descs) if s["command"] == e.get("row")), None)
+            font = c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
+            args = tuple((a["name"], a.get("default"), bool(a.get("part"))) for a in c.get("arguments", []))
+            name = c["name"].lower().removeprefix("kv_")
+            out.append("    (%r, %r, %r, %r, %s)," % (name, e["name"], font, args, c.get("options", "None")))
+    out.append(")")
+    return "\n".join(out) + "\n"
+
+
 def docs_tables(descs):
     sym = ["| Command | Symbology | Font | Quiet zones (modules) | Height (modules) | Export |",
            "| --- | --- | --- | --- | --- | --- |"]
@@ -568,6 +599,7 @@ def outputs(descs):
         "tests/cases/row_exports.inc": row_exports(descs),
         "fuzz/fuzz_exports.inc": fuzz_exports(descs),
         "bench/rows.inc": bench_rows(descs),
+        "python/kavrel/_exports.py": python_table(descs),
     }
     symbology_table, export_list = docs_tables(descs)
     blocks = [
