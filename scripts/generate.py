@@ -426,30 +426,35 @@ def vba_block(descs, vba7):
     return "\r\n".join(out) + "\r\n"
 
 
-def calc_block(descs):
-    out = ["FUNCTIONS = ("]
+def calc_functions(descs):
+    """(export, its Calc function, the font) of every export with a Calc function."""
     for d in descs:
         for e in d["export"]:
             c = e.get("calc")
             if c is None:
                 continue
             row = next((s for s in symbologies(descs) if s["command"] == e.get("row")), None)
-            font = c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
-            out.append("    Function(")
-            out.append("        name=%r, export=%r, font=%r," % (c["name"], e["name"], font))
-            out.append("        description=%r," % flow(c["description"]))
-            text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
-            def argument(a):
-                if a.get("part"):  # a further part of the text, which a formula may leave out
-                    return "Argument(%r, %r, part=True, lengths=%r)" % (a["name"], flow(a["help"]),
-                                                                         tuple(a.get("lengths", ())))
-                return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
-            args = [text] + [argument(a) for a in c.get("arguments", [])]
-            extra = ["options=%s" % c["options"]] if "options" in c else []
-            extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
-            out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
-            for i, x in enumerate(extra):
-                out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
+            yield e, c, c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
+
+
+def calc_block(descs):
+    out = ["FUNCTIONS = ("]
+    for e, c, font in calc_functions(descs):
+        out.append("    Function(")
+        out.append("        name=%r, export=%r, font=%r," % (c["name"], e["name"], font))
+        out.append("        description=%r," % flow(c["description"]))
+        text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
+        def argument(a):
+            if a.get("part"):  # a further part of the text, which a formula may leave out
+                return "Argument(%r, %r, part=True, lengths=%r)" % (a["name"], flow(a["help"]),
+                                                                     tuple(a.get("lengths", ())))
+            return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
+        args = [text] + [argument(a) for a in c.get("arguments", [])]
+        extra = ["options=%s" % c["options"]] if "options" in c else []
+        extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
+        out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
+        for i, x in enumerate(extra):
+            out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
     out.append(")")
     return "\n".join(out) + "\n"
 
@@ -536,16 +541,10 @@ def python_table(descs):
         if e.get("defined") is None:
             out.append("    (%r, %r)," % (e["name"], tuple(n for _, n in e["args"])))
     out += [")", "", "FUNCTIONS = ("]
-    for d in descs:
-        for e in d["export"]:
-            c = e.get("calc")
-            if c is None:
-                continue
-            row = next((s for s in symbologies(descs) if s["command"] == e.get("row")), None)
-            font = c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
-            args = tuple((a["name"], a.get("default"), bool(a.get("part"))) for a in c.get("arguments", []))
-            name = c["name"].lower().removeprefix("kv_")
-            out.append("    (%r, %r, %r, %r, %s)," % (name, e["name"], font, args, c.get("options", "None")))
+    for e, c, font in calc_functions(descs):
+        args = tuple((a["name"], a.get("default"), bool(a.get("part"))) for a in c.get("arguments", []))
+        name = c["name"].lower().removeprefix("kv_")
+        out.append("    (%r, %r, %r, %r, %s)," % (name, e["name"], font, args, c.get("options", "None")))
     out.append(")")
     return "\n".join(out) + "\n"
 
