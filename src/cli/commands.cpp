@@ -43,6 +43,7 @@ EncodeOptions EncodeOptionsOf(const Options& options) {
                    // --text alone prints the line; with a picture it goes under the bars.
                    .human_readable = options.human_readable && !options.svg && !options.png,
                    .strict = options.strict,
+                   .plan = options.plan,
                    .routing = options.routing ? std::string_view(*options.routing) : std::string_view(),
                    .asterisks = options.asterisks};
   if (options.check) eo.check = true;
