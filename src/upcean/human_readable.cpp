@@ -55,14 +55,6 @@ std::string HyphenatedIsbn(std::string_view d) {
   return std::string(d);
 }
 
-char Mod11Check(std::string_view digits) {
-  int sum = 0;
-  int weight = static_cast<int>(digits.size()) + 1;
-  for (char c : digits) sum += (c - '0') * weight--;
-  const int check = (11 - sum % 11) % 11;
-  return check == 10 ? 'X' : static_cast<char>('0' + check);
-}
-
 // The 13 digits of an EAN-13 in their three groups.
 std::string Ean13Line(std::string_view d) { return Cut(d, 0, 1) + " " + Cut(d, 1, 6) + " " + Cut(d, 7, 6); }
 
@@ -111,7 +103,7 @@ HumanReadableText FamilyLine(Symbology symbology, std::string_view text, const E
       if (!r.ok()) return t;
       t.line = Ean13Line(r.digits);
       const std::string seven = r.digits.substr(3, 7);
-      t.above = "ISSN " + seven.substr(0, 4) + "-" + seven.substr(4) + Mod11Check(seven);
+      t.above = "ISSN " + seven.substr(0, 4) + "-" + seven.substr(4) + gtin::Mod11CheckCharacter(seven);
       break;
     }
     case Symbology::kItf14: {
