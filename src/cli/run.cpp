@@ -13,6 +13,7 @@
 #include "cli/escapes.hpp"
 #include "cli/platform.hpp"
 #include "cli/text.hpp"
+#include "kavrel/font.hpp"
 #include "kavrel/version.h"
 
 namespace kavrel::cli {
@@ -160,6 +161,11 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     } else {
       escaped_ = hri;
     }
+    out_.Write(escaped_);
+  } else if (opt_.html) {
+    escaped_.clear();
+    const font::Family* family = font::FindFamily(cmd_.font);
+    AppendHtml(family != nullptr ? family->name : std::string_view(), glyphs, escaped_);
     out_.Write(escaped_);
   } else if (opt_.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string_view::npos)) {
     escaped_.clear();
