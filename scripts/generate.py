@@ -450,12 +450,18 @@ def calc_block(descs):
                                                                      tuple(a.get("lengths", ())))
             return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
         args = [text] + [argument(a) for a in c.get("arguments", [])]
+        if c.get("symbology_first"):  # KV_HRI(symbology; text): the row's command, then the text
+            args = ["_symbology()"] + args
         extra = ["options=%s" % c["options"]] if "options" in c else []
+        extra += ["symbology_first=True"] if c.get("symbology_first") else []
         extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
         out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
         for i, x in enumerate(extra):
             out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
     out.append(")")
+    out.append("")
+    out.append("# The number of each row (its Symbology enumerator) by its command, for KV_HRI.")
+    out.append("SYMBOLOGY_NUMBERS = {%s}" % ", ".join("%r: %d" % (s["command"], s["id"]) for s in symbologies(descs)))
     return "\n".join(out) + "\n"
 
 
@@ -534,7 +540,10 @@ def python_table(descs):
            "# ordinals; then one named function per export with a Calc function:",
            "# (name, export, font, arguments, options); an argument is (name, default,",
            "# part), options turns the arguments' values into the export's.",
-           "from ._options import _code39_options, _qr_level  # noqa: F401",
+           "from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401",
+           "",
+           "# The rows of the table of symbologies, in the order of their ids.",
+           "SYMBOLOGIES = %r" % (tuple(s["command"] for s in symbologies(descs)),),
            "",
            "EXPORTS = ("]
     for e in by_ordinal(descs):
@@ -543,8 +552,12 @@ def python_table(descs):
     out += [")", "", "FUNCTIONS = ("]
     for e, c, font in calc_functions(descs):
         args = tuple((a["name"], a.get("default"), bool(a.get("part"))) for a in c.get("arguments", []))
+        options = c.get("options", "None")
+        if c.get("symbology_first"):  # the row's command, as a keyword: hri(text, symbology="ean13")
+            args = (("symbology", None, False),) + args
+            options = "_symbology_number"
         name = c["name"].lower().removeprefix("kv_")
-        out.append("    (%r, %r, %r, %r, %s)," % (name, e["name"], font, args, c.get("options", "None")))
+        out.append("    (%r, %r, %r, %r, %s)," % (name, e["name"], font, args, options))
     out.append(")")
     return "\n".join(out) + "\n"
 

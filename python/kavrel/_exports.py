@@ -3,7 +3,10 @@
 # ordinals; then one named function per export with a Calc function:
 # (name, export, font, arguments, options); an argument is (name, default,
 # part), options turns the arguments' values into the export's.
-from ._options import _code39_options, _qr_level  # noqa: F401
+from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401
+
+# The rows of the table of symbologies, in the order of their ids.
+SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb')
 
 EXPORTS = (
     ('KV_Code39', ()),
@@ -28,6 +31,8 @@ EXPORTS = (
     ('KV_QRCode', ('level',)),
     ('KV_GS1DigitalLink', ()),
     ('KV_IMb', ()),
+    ('KV_HRI', ('symbology',)),
+    ('KV_CheckDigit', ()),
 )
 
 FUNCTIONS = (
@@ -49,4 +54,6 @@ FUNCTIONS = (
     ('imb', 'KV_IMb', 'Kavrel IMb', (('routing', None, True),), None),
     ('qrcode', 'KV_QRCode', 'Kavrel Matrix', (('level', 1, False),), _qr_level),
     ('gs1dl', 'KV_GS1DigitalLink', 'Kavrel Matrix', (), None),
+    ('hri', 'KV_HRI', '', (('symbology', None, False),), _symbology_number),
+    ('checkdigit', 'KV_CheckDigit', '', (), None),
 )

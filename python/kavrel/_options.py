@@ -21,3 +21,11 @@ def _qr_level(level):
     if not isinstance(level, int) or not 0 <= level <= 3:
         raise KavrelError("the QR Code level is 0 (L), 1 (M), 2 (Q) or 3 (H), not %r" % (level,))
     return (level,)
+
+
+def _symbology_number(symbology):
+    from ._exports import SYMBOLOGIES
+
+    if symbology not in SYMBOLOGIES:
+        raise KavrelError("symbology=%r is none of %s" % (symbology, ", ".join(SYMBOLOGIES)))
+    return (SYMBOLOGIES.index(symbology),)

@@ -58,7 +58,7 @@ def test_agrees_with_the_tool(name, options, args, text):
 
 
 def test_every_named_function_is_in_the_table():
-    assert {c[0] for c in CASES} == {row[0] for row in kavrel._exports.FUNCTIONS} - {"gs1128text", "gs1dl"}
+    assert {c[0] for c in CASES} == {row[0] for row in kavrel._exports.FUNCTIONS} - {"gs1128text", "gs1dl", "hri", "checkdigit"}
 
 
 @pytest.mark.parametrize("export", kavrel.exports())
@@ -73,6 +73,13 @@ def test_every_export_by_name(export):
         assert export in str(e)
     else:
         assert isinstance(out, bytes) and out
+
+
+def test_the_human_readable_line():
+    assert kavrel.hri("400638133393", symbology="ean13") == "4 006381 333931"
+    with pytest.raises(kavrel.KavrelError, match="symbology='nope'"):
+        kavrel.hri("1", symbology="nope")
+    assert kavrel.checkdigit("400638133393") == "1"
 
 
 def test_refusals_name_the_export():
