@@ -246,7 +246,8 @@ def rows_header(descs):
 
 
 GROUPS = {"text": "kTextOptions", "draw": "kDrawOptions", "addon": "kAddOnOptions", "issn": "kIssnOptions",
-          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options"}
+          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options",
+          "qrcode": "kQrOptions", "gs1-dl": "kDigitalLinkOptions"}
 
 
 def row_groups(s):
@@ -274,6 +275,7 @@ def command_list(descs):
            "",
            '#include "cli/commands.hpp"',
            '#include "cli/font_commands.hpp"',
+           '#include "cli/qr_commands.hpp"',
            '#include "kavrel/kavrel.hpp"',
            ] + ['#include "%s"' % h for h in sorted({c["header"] for d in descs for c in d["command"] if "header" in c})] + [
            "",
@@ -452,7 +454,7 @@ def calc_block(descs):
 
 # The family names of the fonts' keys (src/font/fonts.cpp), for the Calc table.
 FONT_NAMES = {"code39": "Code 39", "code128": "Code 128", "itf": "ITF", "itf14": "ITF-14", "codabar": "Codabar",
-              "eanupc": "EAN UPC", "postnet": "POSTNET", "imb": "IMb"}
+              "eanupc": "EAN UPC", "postnet": "POSTNET", "imb": "IMb", "matrix": "Matrix"}
 
 
 def row_exports(descs):
