@@ -94,11 +94,18 @@ constexpr int TextState(int sub, int parity) { return sub * 2 + parity; }
 
 enum Step : std::uint8_t { kNone, kSame, kChar, kShiftP, kShiftA, kShiftB, kByte, kNumeric };
 
+// How a state was reached: from `state` at the position `length`
+// characters back (0 for a latch, 1 for a character, up to 44 for digits).
 struct Back {
-  std::int32_t from = -1;  // position of the predecessor
-  std::uint8_t state = 0;  // its state
+  std::uint8_t length = 0;
+  std::uint8_t state = 0;
   Step step = kNone;
 };
+
+// The costs of the positions a step reaches ahead of the one it leaves (at
+// most 44, a numeric group), in a ring.
+constexpr std::size_t kRing = 64;
+static_assert(kRing > kNumericGroup);
 
 constexpr int kInf = std::numeric_limits<int>::max() / 4;
 
@@ -196,30 +203,34 @@ std::vector<std::uint16_t> Pdf417Compact(std::string_view text) {
   const std::size_t n = text.size();
   // (n + 1) * kStates costs and back steps: n is at most the caller's text,
   // the product checked against the vector's limit by the allocation.
-  std::vector<int> cost((n + 1) * kStates, kInf);
+  // (n + 1) * kStates back steps of 3 bytes: n is the caller's text, the
+  // product checked against the vector's limit by the allocation.
   std::vector<Back> back((n + 1) * kStates);
+  std::array<int, kRing * kStates> ring;
+  ring.fill(kInf);
   // digits[i]: the digits from position i on.
   std::vector<int> digits(n + 1, 0);
   for (std::size_t i = n; i-- > 0;) digits[i] = IsDigit(text[i]) ? digits[i + 1] + 1 : 0;
 
-  auto relax = [&](std::size_t pos, int state, int c, std::size_t from, int from_state, Step step) {
-    int& here = cost[pos * kStates + state];
+  auto relax = [&](std::size_t pos, int state, int c, int length, int from_state, Step step) {
+    int& here = ring[(pos % kRing) * kStates + state];
     if (c < here) {
       here = c;
-      back[pos * kStates + state] = {static_cast<std::int32_t>(from), static_cast<std::uint8_t>(from_state), step};
+      back[pos * kStates + state] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(from_state), step};
     }
   };
-  cost[TextState(kAlpha, 0)] = 0;  // a symbol begins in text compaction, alpha
+  ring[TextState(kAlpha, 0)] = 0;  // a symbol begins in text compaction, alpha
 
+  std::array<int, kStates> final_cost{};
   for (std::size_t i = 0; i <= n; ++i) {
-    int* c = &cost[i * kStates];
+    int* c = &ring[(i % kRing) * kStates];
     // Latches at this position: from byte and numeric to text (900, alpha),
     // from numeric to byte; then between the text submodes; then from text
     // to byte (the odd value padded).
     for (int s = kByte0; s < kStates; ++s)
-      if (c[s] < kInf) relax(i, TextState(kAlpha, 0), c[s] + 2, i, s, kSame);
+      if (c[s] < kInf) relax(i, TextState(kAlpha, 0), c[s] + 2, 0, s, kSame);
     for (int s = kNumOpen; s < kStates; ++s)
-      if (c[s] < kInf) relax(i, kByte0, c[s] + 2, i, s, kSame);
+      if (c[s] < kInf) relax(i, kByte0, c[s] + 2, 0, s, kSame);
     std::array<int, kTextStates> before{};
     std::copy(c, c + kTextStates, before.begin());
     for (int from = 0; from < kTextStates; ++from) {
@@ -227,43 +238,50 @@ std::vector<std::uint16_t> Pdf417Compact(std::string_view text) {
       for (int to = 0; to < 4; ++to) {
         const int len = kLatch[from / 2][to].length;
         if (len == 0) continue;
-        relax(i, TextState(to, (from % 2 + len) % 2), before[from] + len, i, from, kSame);
+        relax(i, TextState(to, (from % 2 + len) % 2), before[from] + len, 0, from, kSame);
       }
     }
     for (int s = 0; s < kTextStates; ++s)
-      if (c[s] < kInf) relax(i, kByte0, c[s] + s % 2 + 2, i, s, kSame);
-    if (i == n) break;
+      if (c[s] < kInf) relax(i, kByte0, c[s] + s % 2 + 2, 0, s, kSame);
+    if (i == n) {
+      std::copy(c, c + kStates, final_cost.begin());
+      break;
+    }
 
     const auto ch = static_cast<unsigned char>(text[i]);
     for (int s = 0; s < kTextStates; ++s) {
       if (c[s] >= kInf) continue;
       const int sub = s / 2, parity = s % 2;
-      if (kText.value[sub][ch] >= 0) relax(i + 1, TextState(sub, parity ^ 1), c[s] + 1, i, s, kChar);
-      if (sub != kPunct && kText.value[kPunct][ch] >= 0) relax(i + 1, s, c[s] + 2, i, s, kShiftP);
-      if (sub == kLower && kText.value[kAlpha][ch] >= 0) relax(i + 1, s, c[s] + 2, i, s, kShiftA);
-      if (parity == 0) relax(i + 1, s, c[s] + 4, i, s, kShiftB);
+      if (kText.value[sub][ch] >= 0) relax(i + 1, TextState(sub, parity ^ 1), c[s] + 1, 1, s, kChar);
+      if (sub != kPunct && kText.value[kPunct][ch] >= 0) relax(i + 1, s, c[s] + 2, 1, s, kShiftP);
+      if (sub == kLower && kText.value[kAlpha][ch] >= 0) relax(i + 1, s, c[s] + 2, 1, s, kShiftA);
+      if (parity == 0) relax(i + 1, s, c[s] + 4, 1, s, kShiftB);
     }
     for (int r = 0; r < 6; ++r) {
       const int s = kByte0 + r;
-      if (c[s] < kInf) relax(i + 1, kByte0 + (r + 1) % 6, c[s] + (r == 5 ? 0 : 2), i, s, kByte);
+      if (c[s] < kInf) relax(i + 1, kByte0 + (r + 1) % 6, c[s] + (r == 5 ? 0 : 2), 1, s, kByte);
     }
     if (digits[i] > 0) {
-      const int most = std::min(digits[i], kNumericGroup);
+      // The cheapest way into numeric compaction here, then every group length.
+      int enter = kInf, enter_state = 0;
       for (int s = 0; s < kStates; ++s) {
         if (c[s] >= kInf || s == kNumClosed) continue;
-        const int enter = s < kTextStates ? s % 2 + 2 : s == kNumOpen ? 0 : 2;
-        for (int k = 1; k <= most; ++k)
-          relax(i + k, k == kNumericGroup ? kNumOpen : kNumClosed, c[s] + enter + 2 * NumericCodewords(k), i, s,
-                kNumeric);
+        const int e = c[s] + (s < kTextStates ? s % 2 + 2 : s == kNumOpen ? 0 : 2);
+        if (e < enter) enter = e, enter_state = s;
       }
+      const int most = std::min(digits[i], kNumericGroup);
+      for (int k = 1; k <= most; ++k)
+        relax(i + k, k == kNumericGroup ? kNumOpen : kNumClosed, enter + 2 * NumericCodewords(k), k, enter_state,
+              kNumeric);
     }
+    std::fill(c, c + kStates, kInf);  // the ring's slot, for position i + kRing
   }
 
   // The cheapest end (an odd text value padded), then the path back.
   int best = 0, best_cost = kInf;
   for (int s = 0; s < kStates; ++s) {
-    const int total = cost[n * kStates + s] + (s < kTextStates ? s % 2 : 0);
-    if (cost[n * kStates + s] < kInf && total < best_cost) best_cost = total, best = s;
+    const int total = final_cost[s] + (s < kTextStates ? s % 2 : 0);
+    if (final_cost[s] < kInf && total < best_cost) best_cost = total, best = s;
   }
   struct Node {
     std::size_t from, to;
@@ -273,8 +291,8 @@ std::vector<std::uint16_t> Pdf417Compact(std::string_view text) {
   std::vector<Node> path;
   for (std::size_t pos = n, state = best; back[pos * kStates + state].step != kNone;) {
     const Back& b = back[pos * kStates + state];
-    path.push_back({static_cast<std::size_t>(b.from), pos, b.state, static_cast<int>(state), b.step});
-    pos = static_cast<std::size_t>(b.from);
+    path.push_back({pos - b.length, pos, b.state, static_cast<int>(state), b.step});
+    pos -= b.length;
     state = b.state;
   }
   std::reverse(path.begin(), path.end());
@@ -378,16 +396,19 @@ void Pdf417ErrorCorrection(std::span<const std::uint16_t> data, int level, std::
   const std::size_t k = 2u << level;
   if (out.size() != k) return;
   const std::uint16_t* g = kGenerators.coef[level].data();
-  // out holds the remainder of data(x) * x^k divided by g(x), highest power
-  // first; the codewords are its negation.
-  std::fill(out.begin(), out.end(), 0);
+  // r holds the remainder of data(x) * x^k divided by g(x), highest power
+  // first; the codewords are its negation. Each r[j] is a sum of at most k
+  // terms below 929^2 (k * 929^2 < 2^32 for k up to 512), reduced only where
+  // the next step needs it (r[0]) and at the end.
+  static_assert((2u << kPdf417MaxLevel) * kPrime * kPrime < (1ull << 32));
+  std::array<std::uint32_t, (2u << kPdf417MaxLevel) + 1> r{};
+  constexpr std::uint32_t kSquare = kPrime * kPrime;
   for (std::uint16_t d : data) {
-    const int t = (d + out[0]) % kPrime;
-    for (std::size_t j = 0; j + 1 < k; ++j)
-      out[j] = static_cast<std::uint16_t>((out[j + 1] + kPrime * kPrime - t * g[k - 1 - j]) % kPrime);
-    out[k - 1] = static_cast<std::uint16_t>((kPrime * kPrime - t * g[0]) % kPrime);
+    const std::uint32_t t = (d + r[0]) % kPrime;
+    for (std::size_t j = 0; j + 1 < k; ++j) r[j] = r[j + 1] + (kSquare - t * g[k - 1 - j]);
+    r[k - 1] = kSquare - t * g[0];
   }
-  for (auto& c : out) c = static_cast<std::uint16_t>((kPrime - c) % kPrime);
+  for (std::size_t j = 0; j < k; ++j) out[j] = static_cast<std::uint16_t>((kPrime - r[j] % kPrime) % kPrime);
 }
 
 std::uint16_t Pdf417RowIndicator(int row, bool left, int rows, int columns, int level) noexcept {
