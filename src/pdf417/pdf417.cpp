@@ -364,30 +364,36 @@ namespace {
 constexpr int kPrime = 929;
 
 // The generator polynomials (x - 3)(x - 3^2)...(x - 3^k) for k = 2^(level
-// + 1), their coefficients below the leading 1, lowest power first, all
-// levels in one table built at compile time (ISO/IEC 15438, Annex: the
-// generator's roots are the powers of 3 from 3^1).
+// + 1), their coefficients below the leading 1, lowest power first (ISO/IEC
+// 15438, Annex: the generator's roots are the powers of 3 from 3^1). One
+// product up to degree 512, the levels' polynomials taken on the way. Made
+// once, on first use: the 131,000 steps of the product are more than
+// compilers evaluate in a constant expression.
 struct Generators {
   std::array<std::array<std::uint16_t, 512>, 9> coef{};
-  constexpr Generators() {
-    for (int level = 0; level <= kPdf417MaxLevel; ++level) {
-      const int k = 2 << level;
-      std::array<int, 513> g{};
-      g[0] = 1;
-      int root = 1;
-      for (int i = 1; i <= k; ++i) {
-        root = root * 3 % kPrime;
-        // g *= (x - root)
-        for (int j = i; j > 0; --j) g[j] = (g[j - 1] + (kPrime - root) * g[j]) % kPrime;
-        g[0] = (kPrime - root) * g[0] % kPrime;
+  constexpr explicit Generators(int top_level) {
+    std::array<int, 513> g{};
+    g[0] = 1;
+    int root = 1;
+    for (int i = 1, level = 0; level <= top_level; ++i) {
+      root = root * 3 % kPrime;
+      for (int j = i; j > 0; --j) g[j] = (g[j - 1] + (kPrime - root) * g[j]) % kPrime;  // g *= x - root
+      g[0] = (kPrime - root) * g[0] % kPrime;
+      if (i == 2 << level) {
+        for (int j = 0; j < i; ++j) coef[level][j] = static_cast<std::uint16_t>(g[j]);
+        ++level;
       }
-      for (int j = 0; j < k; ++j) coef[level][j] = static_cast<std::uint16_t>(g[j]);
     }
   }
 };
-constexpr Generators kGenerators;
-// (x - 3)(x - 9) = x^2 - 12x + 27.
-static_assert(kGenerators.coef[0][0] == 27 && kGenerators.coef[0][1] == kPrime - 12);
+// (x - 3)(x - 9) = x^2 - 12x + 27; (x - 3)(x - 9)(x - 27)(x - 81) has 3 * 9 * 27 * 81 = 59049 = 522 mod 929.
+static_assert(Generators(1).coef[0][0] == 27 && Generators(1).coef[0][1] == kPrime - 12);
+static_assert(Generators(1).coef[1][0] == 59049 % kPrime);
+
+const Generators& GeneratorTable() {
+  static const Generators table(kPdf417MaxLevel);
+  return table;
+}
 
 }  // namespace
 
@@ -395,7 +401,7 @@ void Pdf417ErrorCorrection(std::span<const std::uint16_t> data, int level, std::
   if (level < 0 || level > kPdf417MaxLevel) return;
   const std::size_t k = 2u << level;
   if (out.size() != k) return;
-  const std::uint16_t* g = kGenerators.coef[level].data();
+  const std::uint16_t* g = GeneratorTable().coef[level].data();
   // r holds the remainder of data(x) * x^k divided by g(x), highest power
   // first; the codewords are its negation. Each r[j] is a sum of at most k
   // terms below 929^2 (k * 929^2 < 2^32 for k up to 512), reduced only where
