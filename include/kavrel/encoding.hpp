@@ -56,11 +56,15 @@ struct EncodeOptions {
   std::string_view variant = {};  // ISSN: the issue variant of 2 digits; empty: "00"
   bool human_readable = false;    // GS1-128: the human-readable line in place of the symbol
   bool strict = false;            // GS1-128: refuse a broken rule on AIs that stand together
+  // Code 128: a text beginning with "/" is a ready-made plan, as the exports
+  // read it; false: every byte of the text is data.
+  bool plan = true;
   // Intelligent Mail: the routing code, the text then being the tracking
   // code alone; empty: the text holds both.
   std::string_view routing = {};
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
+  bool asterisks = false;  // Code 39: the human-readable line with its start and stop asterisks
 };
 
 // Bits of SymbologyRow::options.
@@ -114,8 +118,18 @@ struct EncodeReport {
   }
 };
 
+// The human-readable text of a symbol, from the characters it draws, check
+// characters included (kavrel/symbology.hpp's HumanReadable says each row's).
+struct HumanReadableText {
+  std::string line;   // under the bars: "4 006381 333931"
+  std::string above;  // ISBN, ISSN: the line over the symbol, "ISBN 978-0-201-37962-4"; else empty
+  std::string addon;  // the add-on's digits, printed over it; empty: no add-on
+  friend bool operator==(const HumanReadableText&, const HumanReadableText&) = default;
+};
+
 // The one result of an encoding: the glyph string and the report.
 struct EncodeResult : EncodeReport {
+  HumanReadableText human_readable;  // Encode with a row fills it for an accepted text
   std::string glyphs;       // empty when refused
   std::string digits;       // the EAN/UPC family: the whole number drawn, check digit included (add-ons: their digits)
   char right_check = 0;     // refused for a wrong check character: the right one

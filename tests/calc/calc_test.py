@@ -64,7 +64,7 @@ TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_IMB": "imb"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
-EXPORT = {"KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
+EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -77,7 +77,7 @@ CASES = (
     Case("code 39 option not TRUE/FALSE", "KV_CODE39", "CODE39", ('"yes"',), expect=INVALID),
     Case("code 128", "KV_CODE128", "A1234"),
     Case("code 128 Latin-1 text", "KV_CODE128", "Müller Straße 5 ½"),
-    Case("code 128 ready-made plan", "KV_CODE128", "/hA/c1234"),
+    Case("code 128 ready-made plan", "KV_CODE128", "/hA/c1234", tool=("--plan",)),
     Case("code 128 number", "KV_CODE128", 0.0),
     Case("code 128 fraction", "KV_CODE128", 12.5),
     Case("code 128 number of 16 digits", "KV_CODE128", 1234567890123456.0),
@@ -85,7 +85,22 @@ CASES = (
     Case("code 128 number of 20 digits", "KV_CODE128", 12345678901234567890.0, expect=UNENCODABLE),
     Case("code 128 character outside Latin-1", "KV_CODE128", "Ωmega", expect=UNENCODABLE),
     Case("code 128 euro sign", "KV_CODE128", "5 €", expect=UNENCODABLE),
+    Case("code 39 full ASCII Latin-1 left out", "KV_CODE39", "Café", ("TRUE()",), ("--full-ascii",)),
+    Case("code 39 full ASCII outside Latin-1", "KV_CODE39", "Ωmega", ("TRUE()",), ("--full-ascii",),
+         expect=UNENCODABLE),
     Case("code 128 empty cell", "KV_CODE128", None, expect=EMPTY),
+    # KV_HRI(symbology; text): its case's options are the symbology, its tool
+    # the command and --hri.
+    Case("human-readable line of an EAN-13", "KV_HRI", "400638133393", ('"ean13"',), ("ean13", "--hri")),
+    Case("human-readable line of a full EAN-13", "KV_HRI", "4006381333931", ('"EAN13"',), ("ean13", "--hri")),
+    Case("human-readable line of an ISBN", "KV_HRI", "0-201-37962-7", ('"isbn"',), ("isbn", "--hri")),
+    Case("human-readable line of an ITF-14", "KV_HRI", "1540014128876", ('"itf14"',), ("itf14", "--hri")),
+    Case("human-readable line, wrong check digit", "KV_HRI", "4006381333932", ('"ean13"',), ("ean13", "--hri"),
+         expect=REFUSED),
+    Case("human-readable line, no such symbology", "KV_HRI", "400638133393", ('"ean14"',), expect=INVALID),
+    Case("check digit of a GTIN-13", "KV_CHECKDIGIT", "400638133393"),
+    Case("check digit of an SSCC", "KV_CHECKDIGIT", "00614141123456789"),
+    Case("check digit of a wrong length", "KV_CHECKDIGIT", "1234", expect=REFUSED),
     Case("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123"),
     Case("gs1-128 in square brackets", "KV_GS1128", "[01]09501101530003[10]A1"),
     Case("gs1-128 wrong check digit", "KV_GS1128", "(01)09501101530004", expect=REFUSED),
@@ -169,19 +184,28 @@ def export_glyphs(library, export, data, options=()):
 
 
 def expected_glyphs(args, case):
-    """What the tool prints for the case's text, as Calc text (Latin-1); the
-    export's result where the tool has no such command."""
+    """What the tool prints for the case's text typed in UTF-8, as Calc text
+    (Latin-1); the export's result where the tool has no such command."""
     text = cell_text(case.data).encode("latin-1")
-    run = subprocess.run([args.kavrel, TOOL.get(case.function, "none"), *case.tool, "--", text],
-                         capture_output=True, timeout=60)
+    run = tool_run(args, case)
     out = run.stdout[:-1] if run.stdout.endswith(b"\n") else run.stdout
     if run.returncode == 2 and not out and case.function in EXPORT:
         out = export_glyphs(args.library, EXPORT[case.function], text, case.export_args)
     return out.decode("latin-1"), run
 
 
+def tool_run(args, case):
+    """The tool on the case's text as a UTF-8 terminal hands it over."""
+    typed = cell_text(case.data).encode("utf-8")
+    command = [] if case.function == "KV_HRI" else [TOOL.get(case.function, "none")]  # its tool names the command
+    return subprocess.run([args.kavrel, *command, *case.tool, "--", typed],
+                          capture_output=True, timeout=60)
+
+
 def formula(case, row):
     text = '"%s"' % case.data if isinstance(case.data, Literal) else "[.B%d]" % row
+    if case.function == "KV_HRI":  # the symbology first
+        return "%s%s(%s)" % (ADDIN, case.function, ";".join(case.options + (text,)))
     return "%s%s(%s)" % (ADDIN, case.function, ";".join((text,) + case.options))
 
 
@@ -235,6 +259,12 @@ def formulas(args):
                 failures.append("%s: the tool does not refuse it, it prints %r" % (case.name, glyphs))
             want = "#VALUE!"
         elif case.expect == UNENCODABLE:
+            # The tool refuses the same character, by its place.
+            beyond = any(ord(ch) > 0xFF for ch in cell_text(case.data))
+            run = tool_run(args, case) if beyond else None
+            if beyond and TOOL.get(case.function) in ("code39", "code128") and (
+                    run.returncode != 1 or b"is not in Latin-1" not in run.stderr):
+                failures.append("%s: the tool does not refuse it (%d): %r" % (case.name, run.returncode, run.stdout))
             want = "#VALUE!"
         elif case.expect == INVALID:
             want = "Err:502"

@@ -45,6 +45,32 @@ TEST(Cli, Code39) {
   }
 }
 
+// --html: the glyph string as a <span> in its font's family, every glyph that
+// HTML would read as markup, and every byte beyond ASCII, a character reference.
+TEST(Cli, Html) {
+  struct Case {
+    std::string args, out;
+    int status;
+  };
+  const Case cases[] = {
+      // The UPC-A whose "<C;>" vanished as a tag when pasted as it is.
+      {"upca 03600029145 --html",
+       "<span style=\"font-family: 'Kavrel EAN UPC'; white-space: pre\">.036000/&#60;C;&#62;?&#60;.</span>\n", 0},
+      {"code128 --html --bytes 'A&\xE9'",
+       "<span style=\"font-family: 'Kavrel Code 128'; white-space: pre\">%&#34;$!#&#39;&#34;f#!-)$%&#34;f&#34;)&#39;)!1"
+       "</span>\n",
+       0},
+      {"c128test 12 --html", "", 2},  // no font to set it in
+      {"qrcode HI --html", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Kavrel(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
 // The version is written once, in the public header; the build reads it from
 // there (KAVREL_PROJECT_VERSION is the one CMake read) and the tool prints it.
 TEST(Cli, Version) {
@@ -77,6 +103,7 @@ TEST_F(CliFiles, PngReadByZxingAndZbar) {
   };
   const Case cases[] = {
       {"code128 A1234", "Code128", "A1234"},
+      {"code128 /orders/123", "Code128", "/orders/123"},  // data, not a ready-made plan
       {"code39 --wide 2 --module 2 CODE39", "Code39", "CODE39"},
       // 2.5 modules: exact at 2 pixels a module, 8 pixels at 3.
       {"code39 --wide 2.5 --module 2 CODE39", "Code39", "CODE39"},
@@ -99,6 +126,32 @@ TEST_F(CliFiles, PngReadByZxingAndZbar) {
   }
 }
 
+// A picture name holding {n} or {text} draws one picture a line: the line
+// number padded to the width of the last, the text made safe for a file name.
+TEST_F(CliFiles, PicturesForEachLine) {
+  std::string lines;
+  for (int i = 1; i <= 10; ++i) lines += "A" + std::to_string(i) + "\\n";
+  ASSERT_EQ(Kavrel("code128 --png " + Path("label-{n}.png"), lines).status, 0);
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("label-01.png") + " 2>/dev/null"), "A1");
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("label-10.png") + " 2>/dev/null"), "A10");
+  EXPECT_NE(access(Path("label-1.png").c_str(), F_OK), 0);
+
+  // UTF-8 read as its characters, the name of ASCII only; two lines of the
+  // same name: the second is not drawn over the first, and the status says so.
+  const Outcome r = Kavrel("code128 --svg " + Path("{text}.svg") + " --png " + Path("p-{text}.png"),
+                           "Gr\\303\\274\\303\\237e\\n../up\\n.._up\\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("p-Gr_e.png") + " 2>/dev/null"),
+            "Gr\xFC\xDF"
+            "e");
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("p-_._up.png") + " 2>/dev/null"), "../up");
+  EXPECT_EQ(access(Path("Gr_e.svg").c_str(), F_OK), 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "one output line a line";
+
+  // Every picture named for each line, or none.
+  EXPECT_EQ(Kavrel("code39 --png " + Path("{n}.png") + " --svg " + Path("one.svg"), "A\\nB\\n").status, 2);
+}
+
 // --svg writes the symbol's bars in a view box of its modules and quiet zones.
 TEST_F(CliFiles, Svg) {
   const std::string svg = Path("e.svg");
@@ -107,7 +160,8 @@ TEST_F(CliFiles, Svg) {
   EXPECT_EQ(r.status, 0);
   const std::string doc = ReadFile(svg);
   EXPECT_NE(doc.find("viewBox=\"0 0 113 "), std::string::npos) << doc;  // 11 + 95 + 7 modules
-  EXPECT_NE(doc.find(">400638133393</text>"), std::string::npos);
+  // The human-readable line, its check digit included, in its groups.
+  EXPECT_NE(doc.find(">4 006381 333931</text>"), std::string::npos) << doc;
   EXPECT_EQ(doc.find("<text"), doc.rfind("<text"));
 }
 
@@ -141,9 +195,9 @@ TEST_F(CliFiles, DrawingErrors) {
     int status;
   };
   const Case cases[] = {
-      {"upca 123 --png " + png, "", 1},          // rejected: no picture
-      {"code128 '/h\xE9' --png " + png, "", 1},  // "?b?" is no glyph of the font
-      {"c128test 12 --png " + png, "", 2},       // the probe draws nothing
+      {"upca 123 --png " + png, "", 1},                 // rejected: no picture
+      {"code128 --plan '/h\xE9' --png " + png, "", 1},  // "?b?" is no glyph of the font
+      {"c128test 12 --png " + png, "", 2},              // the probe draws nothing
       {"code39 A --wide 4 --png " + png, "", 2},
       {"code39 A --module 0 --png " + png, "", 2},
       {"code39 A --dpi=x --png " + png, "", 2},
