@@ -62,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kavrel::EncodeResult r = kavrel::Encode(row, argument, named);
     Check(r.glyphs.size() <= *row.max_glyphs(argument.size()), "row bound");
     Check(r.ok() || r.glyphs.empty(), "refused text drew glyphs");
-    Check(HasErrorTriple(r) || kavrel::DrawPattern(row.symbology, r.glyphs).ok(), "row glyph not drawable");
+    if (row.two_dimensional()) {
+      Check(r.glyphs.empty() == !r.ok() && kavrel::MatrixFromGlyphs(r.glyphs).has_value(), "matrix glyphs");
+    } else {
+      Check(HasErrorTriple(r) || kavrel::DrawPattern(row.symbology, r.glyphs).ok(), "row glyph not drawable");
+    }
   }
 
   // The exports, against the core on the text before the first zero byte.

@@ -42,6 +42,8 @@ enum class Symbology : std::uint8_t {
   kEan2,
   kEan5,
   kIsbn,
+  kDataMatrix,  // two-dimensional: a Matrix, in the font "Kavrel Matrix"
+  kGs1DataMatrix,
 };
 
 // What one element draws: a space, a bar of the full height, or a POSTNET

@@ -36,11 +36,19 @@ struct EncodeOptions {
   std::optional<bool> check = {};  // the check character; nothing: the row's check_by_default
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
+  // Data Matrix: the rectangular sizes allowed too, the DMRE sizes too, or
+  // one size forced (rows x columns; 0: the smallest that holds the data).
+  bool rectangular = false;
+  bool dmre = false;
+  int rows = 0, columns = 0;
+  // An ECI designator ahead of the data (26: UTF-8); none: Latin-1.
+  std::optional<std::uint32_t> eci = {};
 };
 
 // Bits of SymbologyRow::options.
 inline constexpr unsigned kFullAsciiOption = 1;
 inline constexpr unsigned kCheckOption = 2;
+inline constexpr unsigned kDataMatrixOption = 4;  // rectangular, dmre, rows and columns, eci
 
 // What an encoder did to an accepted text that the caller may want to know.
 enum class NoticeKind : std::uint8_t {

@@ -1,11 +1,13 @@
 #include "cli/commands.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/font_commands.hpp"
+#include "kavrel/datamatrix.hpp"
 #include "kavrel/kavrel.hpp"
 
 namespace kavrel::cli {
@@ -105,13 +107,24 @@ constexpr Command kCommandRows[] = {
            e.caption = std::move(symbol.human_readable);
          },
      .longest_mm = kGs1128LongestMm},
+    {.name = "gs1-datamatrix",
+     .summary = "GS1 DataMatrix of element strings, (01)09501101530003(10)ABC123; --text prints the line",
+     .options = kEncoder | kMatrixOptions | kDataMatrixOptions,
+     .symbology = Symbology::kGs1DataMatrix,
+     .encode =
+         [](std::string_view t, const Options& o, Encoding& e) {
+           EncodeMatrixText(RowOf(Symbology::kGs1DataMatrix), t, o, e);
+           if (!e.refusal.empty() || !o.human_readable || o.svg || o.png) return;
+           // --text alone prints the human-readable line, which is GS1-128's.
+           const std::string line = Gs1128Text(t);
+           e.buffer.assign(line.begin(), line.end());
+           e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+         }},
     {.name = "c128test",
      .summary = "the Code 128 start-set probe (draws nothing)",
      .options = kTextOptions,
-     .encode =
-         [](std::string_view t, const Options&, Encoding& e) {
-           IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); });
-         }},
+     .encode = [](std::string_view t, const Options&,
+                  Encoding& e) { IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); }); }},
     {.name = "upca",
      .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
      .options = kEncoder | kAddOnOptions,
@@ -184,6 +197,8 @@ struct CommandList {
       unsigned options = kEncoder;
       if (row.options & kFullAsciiOption) options |= kFullAsciiOptions;
       if (row.options & kCheckOption) options |= row.check_by_default ? kNoCheckOptions : kCheckOptions;
+      if (row.two_dimensional()) options |= kMatrixOptions;
+      if (row.options & kDataMatrixOption) options |= kDataMatrixOptions;
       summaries.push_back(Summary(row));
       commands.push_back(
           Command{.name = row.name, .summary = summaries.back(), .options = options, .symbology = row.symbology});
@@ -221,6 +236,10 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
     return;
   }
   const SymbologyRow& row = RowOf(*command.symbology);
+  if (row.two_dimensional()) {
+    EncodeMatrixText(row, text, options, out);
+    return;
+  }
   EncodeOptions eo{.full_ascii = options.full_ascii};
   if (options.check) eo.check = true;
   if (options.no_check) eo.check = false;
@@ -228,6 +247,37 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
   // Swapped, not copied: the buffers go round between the report and the result.
   out.refusal.swap(out.report.refusal);
   out.notices.swap(out.report.notices);
+}
+
+void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, Encoding& out) {
+  out.Clear();
+  EncodeOptions eo{.line_break = options.line_feed ? LineBreak::kLf : LineBreak::kCrLf,
+                   .rectangular = options.rectangular,
+                   .dmre = options.dmre};
+  if (options.eci >= 0) eo.eci = static_cast<std::uint32_t>(options.eci);
+  if (options.utf8) eo.eci = 26;
+  if (options.size) {
+    // ROWSxCOLUMNS, two numbers of 1 to 3 digits.
+    const std::string& v = *options.size;
+    const std::size_t x = v.find_first_of("xX");
+    const auto number = [](std::string_view d, int& n) {
+      const auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), n);
+      return ec == std::errc() && end == d.data() + d.size() && !d.empty() && d.size() <= 3;
+    };
+    if (x == std::string::npos || !number(std::string_view(v).substr(0, x), eo.rows) ||
+        !number(std::string_view(v).substr(x + 1), eo.columns)) {
+      out.refusal = "--size takes ROWSxCOLUMNS, such as 16x16 or 12x26 (got '" + v + "')";
+      return;
+    }
+  }
+  row.encode_matrix(text, eo, out.matrix, out.report);
+  out.refusal.swap(out.report.refusal);
+  out.notices.swap(out.report.notices);
+  if (!out.refusal.empty()) return;
+  const std::optional<MatrixGlyphLayout> l =
+      LayOutMatrixGlyphs(out.matrix.width(), out.matrix.height(), row.quiet.left, eo.line_break);
+  IntoBuffer(out, l ? std::optional<std::size_t>(l->glyphs) : std::nullopt,
+             [&](GlyphSink& s) { WriteMatrixGlyphs(out.matrix, row.quiet.left, eo.line_break, s); });
 }
 
 }  // namespace kavrel::cli

@@ -40,6 +40,7 @@ struct Encoding {
   EncodeReport report;  // the row encoders' report, kept for its buffers
   std::size_t addon_at = 0;  // where an add-on's glyphs begin in `glyphs`; 0: none
   std::string addon;         // the add-on's digits
+  Matrix matrix;             // a two-dimensional symbol's modules (its glyphs are `glyphs`)
 
   void Clear() noexcept {
     glyphs = {};
@@ -48,6 +49,7 @@ struct Encoding {
     addon_at = 0;
     addon.clear();
     caption.clear();
+    matrix = Matrix();
   }
 };
 
@@ -75,6 +77,10 @@ const Command* FindCommand(std::string_view name);
 
 // Encodes one text through the command: its own encoder, or its row's.
 void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out);
+
+// Encodes one text through a two-dimensional row: its matrix into
+// out.matrix, its glyph string into out.glyphs.
+void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, Encoding& out);
 
 }  // namespace kavrel::cli
 

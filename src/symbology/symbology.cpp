@@ -6,6 +6,7 @@
 #include "codabar/codabar_row.hpp"
 #include "code128/code128_row.hpp"
 #include "code39/code39_row.hpp"
+#include "datamatrix/datamatrix_row.hpp"
 #include "gs1/gs1_row.hpp"
 #include "inter25/inter25_row.hpp"
 #include "kavrel/kavrel.hpp"
@@ -141,6 +142,23 @@ constexpr SymbologyRow kRows[] = {
      .draw = upcean::DrawUpcEanGlyph,
      .quiet = {11, 7},
      .height = kUpcEanHeight},
+    // Two-dimensional rows: their glyph strings are in "Kavrel Matrix".
+    {.symbology = Symbology::kDataMatrix,
+     .name = "datamatrix",
+     .title = "Data Matrix ECC 200",
+     .options = kDataMatrixOption,
+     .max_glyphs = datamatrix::kMaxGlyphs,
+     .encode = EncodeMatrixRow<datamatrix::EncodeMatrixRow, kDataMatrixQuiet>,
+     .quiet = {kDataMatrixQuiet, kDataMatrixQuiet},
+     .encode_matrix = datamatrix::EncodeMatrixRow},
+    {.symbology = Symbology::kGs1DataMatrix,
+     .name = "gs1-datamatrix",
+     .title = "GS1 DataMatrix",
+     .options = kDataMatrixOption,
+     .max_glyphs = datamatrix::kMaxGlyphs,
+     .encode = EncodeMatrixRow<datamatrix::EncodeGs1MatrixRow, kDataMatrixQuiet>,
+     .quiet = {kDataMatrixQuiet, kDataMatrixQuiet},
+     .encode_matrix = datamatrix::EncodeGs1MatrixRow},
 };
 
 // Every symbology has exactly one row, under a name of its own.
