@@ -63,6 +63,10 @@ Public Declare PtrSafe Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String)
 Public Declare PtrSafe Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+' Data Matrix and GS1 DataMatrix: the lines of the symbol for the font
+' KAVREL_FONT_MATRIX, joined by vbCrLf (wrap text on in the cell).
+Public Declare PtrSafe Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 ' GS1-128 of element strings such as "(01)09501101530003(17)270101", and its
 ' human-readable line; a text that breaks the GS1 rules returns "".
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
@@ -99,6 +103,8 @@ Public Declare Function KV_ITF14 Lib "Kavrel.dll" (ByVal Text As String) As Stri
 Public Declare Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String

@@ -157,6 +157,18 @@ KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);
 
+/* Data Matrix ECC 200 (ordinals 24 and 25): the glyph string of the symbol
+   for the font "Kavrel Matrix": its lines of glyphs 'A' to 'P' joined by
+   CR LF, the quiet zone included; null for a text that is refused (empty,
+   too long for the largest square size, GS1 element strings that the GS1
+   rules refuse).
+   KV_DataMatrix: the bytes of the text (Latin-1), the smallest square size.
+   KV_GS1DataMatrix: GS1 element strings such as
+   "(01)09501101530003(17)270101", FNC1 first and GS after every element
+   whose AI has no predefined length. */
+KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text);
+
 #ifdef __cplusplus
 }
 #endif

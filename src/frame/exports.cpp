@@ -51,6 +51,18 @@ BSTR RunChecked(BSTR text, Encode encode) noexcept {
   });
 }
 
+// Runs a two-dimensional row: its glyph string, or null for a refused text.
+BSTR RunMatrix(BSTR text, kavrel::Symbology symbology) noexcept {
+  const std::optional<std::string_view> t = kavrel::frame::ReadInputText(text);
+  if (!t) return nullptr;
+  try {
+    const kavrel::EncodeResult r = kavrel::Encode(symbology, *t);
+    return r.ok() ? kavrel::frame::NewBstr(r.glyphs) : nullptr;
+  } catch (...) {
+    return nullptr;  // out of memory: no result
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -128,5 +140,9 @@ KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text) { return RunEncoder(text, FamilyScr
 KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) { return RunEncoder(text, FamilyScratchUnits, kavrel::family::EncodeEan5); }
 
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) { return RunChecked(text, kavrel::Isbn); }
+
+KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text) { return RunMatrix(text, kavrel::Symbology::kDataMatrix); }
+
+KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text) { return RunMatrix(text, kavrel::Symbology::kGs1DataMatrix); }
 
 }  // extern "C"

@@ -46,7 +46,8 @@ inline constexpr EncoderExport kEncoderExports[] = {
     {"KV_SCode39", 14, Signature::kText},    {"KV_GS1128", 18, Signature::kText},
     {"KV_GS1128Text", 19, Signature::kText}, {"KV_ITF14", 20, Signature::kText},
     {"KV_EAN2", 21, Signature::kText},       {"KV_EAN5", 22, Signature::kText},
-    {"KV_ISBN", 23, Signature::kText},
+    {"KV_ISBN", 23, Signature::kText},       {"KV_DataMatrix", 24, Signature::kText},
+    {"KV_GS1DataMatrix", 25, Signature::kText},
 };
 
 constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
@@ -65,6 +66,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/upcean.inc"
 #include "cases/ean_family.inc"
 #include "cases/gs1.inc"
+#include "cases/datamatrix.inc"
 };
 
 }  // namespace kavrel::cases

@@ -31,7 +31,8 @@ ExportCall ExportOf(std::string_view name) {
     BSTR (*call)(BSTR);
   } plain[] = {{"code128", KV_Code128}, {"postnet", KV_PostNet}, {"codabar", KV_Codabar}, {"upca", KV_UPCA},
                {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8},       {"itf14", KV_ITF14},
-               {"ean2", KV_EAN2},       {"ean5", KV_EAN5},       {"isbn", KV_ISBN},       {"gs1-128", KV_GS1128}};
+               {"ean2", KV_EAN2},       {"ean5", KV_EAN5},       {"isbn", KV_ISBN},       {"gs1-128", KV_GS1128},
+               {"datamatrix", KV_DataMatrix}, {"gs1-datamatrix", KV_GS1DataMatrix}};
   for (const auto& p : plain)
     if (p.row == name) return [call = p.call](BSTR t, const EncodeOptions&) { return call(t); };
   return nullptr;
@@ -90,7 +91,9 @@ TEST(Agreement, CppInterfaceAndExportsGiveTheSameBytes) {
       if (!o.full_ascii && (row.options & kavrel::kFullAsciiOption) && o.check.value_or(false)) continue;
       for (const std::string& text : texts) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        EXPECT_EQ(kavrel::Encode(row, text, o).glyphs, CallExport(call, text, o))
+        // A two-dimensional export returns null for a text its row refuses.
+        const kavrel::EncodeResult r = kavrel::Encode(row, text, o);
+        EXPECT_EQ(row.two_dimensional() && !r.ok() ? "null" : r.glyphs, CallExport(call, text, o))
             << "full ASCII " << o.full_ascii << " check " << o.check.value_or(row.check_by_default);
       }
     }

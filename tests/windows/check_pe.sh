@@ -28,9 +28,11 @@ expected="1 KV_STest
 20 KV_ITF14
 21 KV_EAN2
 22 KV_EAN5
-23 KV_ISBN"
+23 KV_ISBN
+24 KV_DataMatrix
+25 KV_GS1DataMatrix"
 # The export address table runs to the last ordinal; unused ones stay empty.
-last=23
+last=25
 allowed='^(KERNEL32|USER32|OLEAUT32|msvcrt)\.dll$'
 
 dump=$("$objdump" -p "$dll")
