@@ -171,13 +171,34 @@ Encodation::Encodation(std::span<const std::int16_t> input, std::size_t header) 
   ascii_ = static_cast<std::size_t>(at(n, kAscii).cost);
   exact_ = ascii_;
   exact_state_ = kAscii;
-  // Ending in C40, Text or X12 without the unlatch, for data that fill the symbol.
-  for (int s : {+kC40, +kText, +kX12, kC40 + 2, kText + 2}) {
-    const std::int32_t cost = at(n, s).cost + (s == kC40 + 2 || s == kText + 2 ? 2 : 0);
-    if (at(n, s).cost < kUnreached && static_cast<std::size_t>(cost) < exact_) {
-      exact_ = static_cast<std::size_t>(cost);
-      exact_state_ = static_cast<std::uint8_t>(s);
+  exact_from_ = n;
+  auto exact = [&](std::size_t from, int state, std::int32_t extra) {
+    const std::int32_t cost = at(from, state).cost;
+    if (cost >= kUnreached || static_cast<std::size_t>(cost + extra) >= exact_) return;
+    exact_ = static_cast<std::size_t>(cost + extra);
+    exact_state_ = static_cast<std::uint8_t>(state);
+    exact_from_ = from;
+  };
+  // Data that fill the symbol: C40, Text or X12 without the unlatch (two
+  // values left: padded with a Shift 1), EDIFACT without its unlatch value.
+  for (int s : {+kC40, +kText, +kX12, +kEdifact}) exact(n, s, 0);
+  for (int s : {kC40 + 2, kText + 2}) exact(n, s, 2);
+  // ... or with a last ASCII codeword or two that need no unlatch before them.
+  auto ascii_tail = [&](std::size_t from) -> std::int32_t {
+    std::int32_t cost = 0;
+    for (std::size_t i = from; i < n; ++i, ++cost) {
+      if (Digit(input[i]) && i + 1 < n && Digit(input[i + 1]))
+        ++i;
+      else if (input[i] >= 128 && input[i] != kFnc1Symbol)
+        return 3;  // an Upper Shift: never worth it here
     }
+    return cost;
+  };
+  for (std::size_t from = n >= 4 ? n - 4 : 0; from < n; ++from) {
+    const std::int32_t tail = ascii_tail(from);
+    if (tail == 1)
+      for (int s : {+kC40, +kText, +kX12}) exact(from, s, 1);
+    if (tail == 1 || tail == 2) exact(from, kEdifact, tail);
   }
 }
 
@@ -189,7 +210,7 @@ void Encodation::Write(bool exact, std::vector<std::uint8_t>& out) const {
     std::uint8_t state;
   };
   std::vector<Node> path;
-  Node node{n, exact ? exact_state_ : static_cast<std::uint8_t>(kAscii)};
+  Node node{exact ? exact_from_ : n, exact ? exact_state_ : static_cast<std::uint8_t>(kAscii)};
   while (true) {
     path.push_back(node);
     const Step& s = steps_[node.i * kStates + node.state];
@@ -296,9 +317,18 @@ void Encodation::Write(bool exact, std::vector<std::uint8_t>& out) const {
         out.push_back(static_cast<std::uint8_t>(c));
     }
   }
-  // An exact ending: the last triple padded, no unlatch.
+  // An exact ending: the last triple padded, no unlatch, and what is left in ASCII.
   if (pending == 2) values[pending++] = 0;
   triples();
+  for (std::size_t i = path.back().i; i < n; ++i) {
+    const std::int16_t c = input_[i];
+    if (Digit(c) && i + 1 < n && Digit(input_[i + 1])) {
+      out.push_back(static_cast<std::uint8_t>(kDigitPairs + (c - '0') * 10 + (input_[i + 1] - '0')));
+      ++i;
+    } else {
+      out.push_back(c == kFnc1Symbol ? kFnc1 : static_cast<std::uint8_t>(c + 1));
+    }
+  }
 }
 
 }  // namespace kavrel::datamatrix

@@ -19,9 +19,12 @@ inline constexpr std::int16_t kFnc1Symbol = 256;
 // an unfinished triple (0 to 2), for EDIFACT of an unfinished quadruple (0 to
 // 3); Base 256 keeps its segment's length (its length field takes a second
 // byte past 249). Edges consume one input symbol (two digits for an ASCII
-// pair) or switch schemes at no input. Every path ends in ASCII, or in C40,
-// Text or X12 without the unlatch when the codewords fill the symbol exactly
-// (ISO/IEC 16022 5.2.5.2, 5.2.7).
+// pair) or switch schemes at no input. Every path ends in ASCII, or without
+// the unlatch where the codewords fill the symbol exactly (ISO/IEC 16022
+// 5.2.5.2, 5.2.7.2, 5.2.8.2): C40, Text or X12 at the end of a triple, with
+// nothing left or one character that takes one ASCII codeword; EDIFACT at
+// the end of a quadruple, with nothing left or what takes one or two ASCII
+// codewords.
 class Encodation {
  public:
   // `header`: codewords written before the input (ECI, macro, Structured
@@ -50,6 +53,7 @@ class Encodation {
   std::vector<Step> steps_;  // (input.size() + 1) * kStates
   std::size_t ascii_ = 0, exact_ = 0;
   std::uint8_t exact_state_ = 0;  // the state the exact ending leaves from
+  std::size_t exact_from_ = 0;    // ... and where: the rest of the input in ASCII, without an unlatch
 };
 
 }  // namespace kavrel::datamatrix
