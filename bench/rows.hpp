@@ -18,9 +18,6 @@ namespace kavrel::bench {
 
 using Export = BSTR (*)(BSTR);
 
-inline BSTR OCode39FullAsciiCheck(BSTR t) { return KV_OCode39(t, 0, 1); }
-inline BSTR OInter25NoCheck(BSTR t) { return KV_OInter25(t, 0); }
-
 struct Row {
   std::string_view name;    // export/corpus, the benchmark's name
   Export encode;            // the export, called as a host calls it
@@ -31,30 +28,9 @@ struct Row {
   bool zint_plain = false;  // zint wants the text without its separators: "[01]" for "(01)", no hyphens
 };
 
+// The rows of the descriptors (src/*/descriptor.toml).
 inline constexpr Row kRows[] = {
-    {"KV_Code128/part-numbers", KV_Code128, Corpus::kPartNumbers, BARCODE_CODE128},
-    {"KV_Code128/gs1-digits", KV_Code128, Corpus::kGs1Digits, BARCODE_CODE128},
-    {"KV_Code128/mixed-words", KV_Code128, Corpus::kMixedWords, BARCODE_CODE128},
-    {"KV_C128test/part-numbers", KV_C128test, Corpus::kPartNumbers},
-    {"KV_EAN13/12-digits", KV_EAN13, Corpus::kEan13, BARCODE_EANX},
-    {"KV_UPCA/11-digits", KV_UPCA, Corpus::kUpcA, BARCODE_UPCA},
-    {"KV_UPCE/6-digits", KV_UPCE, Corpus::kUpcE, BARCODE_UPCE},
-    {"KV_EAN8/7-digits", KV_EAN8, Corpus::kEan8, BARCODE_EANX},
-    {"KV_Code39/10-characters", KV_Code39, Corpus::kCode39, BARCODE_CODE39},
-    {"KV_SCode39/10-characters", KV_SCode39, Corpus::kCode39, BARCODE_CODE39},
-    {"KV_OCode39/full-ascii-check", OCode39FullAsciiCheck, Corpus::kCode39, BARCODE_EXCODE39, 1},
-    {"KV_Inter25/14-digits", KV_Inter25, Corpus::kInter25, BARCODE_C25INTER, 1},
-    {"KV_OInter25/14-digits", OInter25NoCheck, Corpus::kInter25, BARCODE_C25INTER},
-    {"KV_PostNet/9-digits", KV_PostNet, Corpus::kPostNet, BARCODE_POSTNET},
-    {"KV_Codabar/12-characters", KV_Codabar, Corpus::kCodabar, BARCODE_CODABAR, 0, "AB"},
-    {"KV_GS1128/element-strings", KV_GS1128, Corpus::kGs1, BARCODE_GS1_128, 0, "", true},
-    {"KV_GS1128Text/element-strings", KV_GS1128Text, Corpus::kGs1},
-    {"KV_ITF14/13-digits", KV_ITF14, Corpus::kItf14, BARCODE_ITF14},
-    {"KV_EAN2/2-digits", KV_EAN2, Corpus::kEan2, BARCODE_EANX},
-    {"KV_EAN5/5-digits", KV_EAN5, Corpus::kEan5, BARCODE_EANX},
-    {"KV_ISBN/13-digits", KV_ISBN, Corpus::kIsbn, BARCODE_ISBNX, 0, "", true},
-    // The one diagnostic that takes and returns a BSTR: an upper-case copy.
-    {"KV_STest/mixed-words", KV_STest, Corpus::kMixedWords},
+#include "rows.inc"
 };
 
 // A row's texts as the BSTR arguments a host passes; they free themselves.

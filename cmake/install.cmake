@@ -86,6 +86,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/vba/Kavrel.bas
   DESTINATION ${CMAKE_INSTALL_DATADIR}/kavrel/vba COMPONENT runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The pages the README links to, with their pictures.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT runtime
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+# The licences: Apache-2.0 for the code, OFL-1.1 for the fonts. The Debian
+# packages carry them in their copyright file instead, as Debian wants all
+# licence texts there (cmake/package.cmake).
+if(NOT KAVREL_DEBIAN_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/LICENSE-fonts
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+endif()
 
 # find_package(Kavrel CONFIG): the targets, their dependencies, the version.
 install(EXPORT KavrelTargets NAMESPACE Kavrel::

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/scratch.hpp"
+#include "frame/export_table.hpp"
 #include "kavrel/kavrel.h"
 #include "kavrel/kavrel.hpp"
 
@@ -36,6 +36,18 @@ void Compare(Export call, BSTR arg, const std::string& core, std::optional<std::
   BSTR result = call(arg);
   Check(result != nullptr, what);
   Check(result != arg, what);
+  const std::string glyphs = Bytes(result);
+  SysFreeString(result);
+  Check(glyphs == core, what);
+  Check(units.has_value() && glyphs.size() <= 2 * *units, what);
+}
+
+// The same for an export that returns null exactly for a text the core
+// refuses (its glyph string empty).
+template <class Export>
+void CompareOrNull(Export call, BSTR arg, const std::string& core, std::optional<std::size_t> units, const char* what) {
+  BSTR result = call(arg);
+  Check((result == nullptr) == core.empty(), what);
   const std::string glyphs = Bytes(result);
   SysFreeString(result);
   Check(glyphs == core, what);
@@ -76,35 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   BSTR arg = SysAllocStringByteLen(argument.data(), static_cast<UINT>(argument.size()));
   if (arg == nullptr) return 0;
 
-  const auto mode = static_cast<short>(options & 3);  // 0, 1, 2, 3
-  const auto check = static_cast<short>((options >> 2) & 1);
-  const auto i25_check = static_cast<short>((options >> 3) & 1);
   using namespace kavrel::frame;
-  Compare([&](BSTR a) { return KV_OCode39(a, mode, check); }, arg,
-          kavrel::Code39(text, {.full_ascii = mode != 1, .check = mode == 0 && check == 1}), Code39ScratchUnits(n),
-          "code39");
-  Compare(KV_Code128, arg, kavrel::Code128(text), Code128ScratchUnits(n), "code128");
-  Compare(KV_C128test, arg, kavrel::C128Test(text), C128TestScratchUnits(n), "c128test");
-  Compare([&](BSTR a) { return KV_OInter25(a, i25_check); }, arg, kavrel::Inter25(text, {.check = i25_check != 0}),
-          LinearScratchUnits(n), "inter25");
-  Compare(KV_PostNet, arg, kavrel::PostNet(text), LinearScratchUnits(n), "postnet");
-  Compare(KV_Codabar, arg, kavrel::Codabar(text), LinearScratchUnits(n), "codabar");
-  Compare(KV_UPCA, arg, kavrel::UpcA(text), LinearScratchUnits(n), "upca");
-  Compare(KV_UPCE, arg, kavrel::UpcE(text), LinearScratchUnits(n), "upce");
-  Compare(KV_EAN13, arg, kavrel::Ean13(text), LinearScratchUnits(n), "ean13");
-  Compare(KV_EAN8, arg, kavrel::Ean8(text), LinearScratchUnits(n), "ean8");
-  Compare(KV_GS1128, arg, kavrel::Gs1128(text), Gs1128ScratchUnits(n), "gs1128");
-  Compare(KV_GS1128Text, arg, kavrel::Gs1128Text(text), Gs1128TextScratchUnits(n), "gs1128 text");
+#include "fuzz_exports.inc"
   // A text has its line exactly when it has its symbol.
   Check(kavrel::Gs1128(text).empty() == kavrel::Gs1128Text(text).empty(), "gs1128 line with its symbol");
-
-  // ITF-14, the add-ons and ISBN: the empty glyph string for a refused text;
-  // a scratch buffer of 8 units.
-  constexpr std::optional<std::size_t> kFamilyUnits = 8;
-  Compare(KV_ITF14, arg, kavrel::Itf14(text).glyphs, kFamilyUnits, "itf14");
-  Compare(KV_EAN2, arg, kavrel::Ean2(text).glyphs, kFamilyUnits, "ean2");
-  Compare(KV_EAN5, arg, kavrel::Ean5(text).glyphs, kFamilyUnits, "ean5");
-  Compare(KV_ISBN, arg, kavrel::Isbn(text).glyphs, kFamilyUnits, "isbn");
 
   // The argument is only read.
   Check(Bytes(arg) == argument, "argument");

@@ -5,7 +5,10 @@
 #   Kavrel-<version>-windows.zip
 #     (the win32 and win64 presets: x86/ and x64/ Kavrel.dll with its MinGW and
 #     MSVC import libraries and kavrel.exe; kavrel.h, Kavrel.bas, the fonts,
-#     README-Windows.txt)
+#     README-Windows.txt, the licences LICENSE.txt and LICENSE-fonts.txt)
+#   kavrel-<version>.tgz
+#     (npm pack of the "wasm" preset's package, whose fonts come from the
+#     release build)
 # Run by scripts/test.sh, which then checks both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,12 +52,21 @@ else
   echo "package: this build makes no fonts; the zip holds none" >&2
 fi
 sed "s/@VERSION@/$version/g" packaging/windows/README-Windows.txt | sed 's/$/\r/' >"$stage/zip/README-Windows.txt"
+cp LICENSE "$stage/zip/LICENSE.txt"
+cp LICENSE-fonts "$stage/zip/LICENSE-fonts.txt"
 # Text files with Windows line ends; one fixed time stamp, so that the same
 # inputs give the same zip.
-sed -i 's/\r*$/\r/' "$stage/zip/kavrel.h" "$stage/zip/Kavrel.bas"
+sed -i 's/\r*$/\r/' "$stage/zip/kavrel.h" "$stage/zip/Kavrel.bas" "$stage/zip/LICENSE.txt" "$stage/zip/LICENSE-fonts.txt"
 find "$stage/zip" -exec touch -d '2026-12-22 16:16:04 UTC' {} +
 zip_name=Kavrel-$version-windows.zip
 rm -f "$dist/$zip_name"
 (cd "$stage/zip" && find . -type f | LC_ALL=C sort | sed 's|^\./||' | TZ=UTC zip -X -q -@ "../$zip_name")
 mv "$stage/$zip_name" "$dist/"
+
+echo "== package: npm"
+[[ -d build/release/fonts ]] || { cmake --preset release >/dev/null && cmake --build --preset release -j "$jobs"; }
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm -j "$jobs"
+rm -f "$dist"/kavrel-*.tgz
+npm pack --silent --pack-destination "$dist" build/wasm/npm >/dev/null
 ls -l "$dist"

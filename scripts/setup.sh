@@ -21,8 +21,10 @@ fi
 
 wanted=()
 for list in "${lists[@]}"; do
-  while read -r pkg _; do
+  while read -r pkg alt _; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    # "command:NAME": the package is there when the command NAME is.
+    [[ "${alt:-}" == command:* ]] && command -v "${alt#command:}" >/dev/null && continue
     wanted+=("$pkg")
   done <"$list"
 done

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing (every list of scripts/deps/), builds every
 # configuration and runs every test: the demo's tool-only build (which needs
-# nothing beyond scripts/deps/tool.txt), the release build, then the same
-# tests under ASan and UBSan, then the 32-bit and 64-bit Kavrel.dll
-# cross-built with mingw-w64 and tested under wine, then the packages
-# (scripts/package.sh) installed, used and removed.
+# nothing beyond scripts/deps/tool.txt), the release build, the npm package
+# built with emscripten and tested under Node and Chromium (after the release
+# build, whose fonts and tool it takes), then the same tests under ASan and
+# UBSan, then the 32-bit and 64-bit Kavrel.dll cross-built with mingw-w64 and
+# tested under wine, then the packages (scripts/package.sh) installed, used and
+# removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,7 +23,7 @@ if [[ "${demo:-}" != "*CODE39*" ]]; then
   echo "scripts/demo.sh printed '${demo:-}', not '*CODE39*'" >&2
   status=1
 fi
-for preset in release asan win32 win64; do
+for preset in release wasm asan win32 win64; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kavrel/glyph_sink.hpp"
 #include "kavrel/matrix.hpp"
 
 namespace kavrel {
@@ -65,6 +66,16 @@ inline constexpr int kDataMatrixQuiet = 1;
 // refused text.
 std::string DataMatrix(std::string_view text, const DataMatrixOptions& options = {});
 std::string Gs1DataMatrix(std::string_view text, const DataMatrixOptions& options = {});
+
+// The longest glyph string: 144x144 with its quiet zone, 146 glyphs on each
+// of 38 lines and 37 CR LF.
+inline constexpr std::size_t kDataMatrixMaxGlyphs = 146 * 38 + 37 * 2;
+
+// What the exports write: the glyph string (CR LF) into `out`, or for a
+// refused text nothing, with the sink marked overflowed (the frame returns
+// null). Never throws but std::bad_alloc.
+void EncodeDataMatrix(std::string_view text, GlyphSink& out);
+void EncodeGs1DataMatrix(std::string_view text, GlyphSink& out);
 
 }  // namespace kavrel
 

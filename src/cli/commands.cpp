@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_list.hpp"
 #include "cli/font_commands.hpp"
 #include "kavrel/datamatrix.hpp"
 #include "kavrel/kavrel.hpp"
@@ -26,8 +27,6 @@ void IntoBuffer(Encoding& out, std::optional<std::size_t> bound, Encode&& encode
   encode(sink);
   out.glyphs = sink.view();
 }
-
-constexpr unsigned kEncoder = kTextOptions | kDrawOptions;
 
 // Encodes through the symbology's row, with its report (the notices of
 // characters that are not digits, ...).
@@ -86,132 +85,72 @@ void FullOrShort(std::string_view t, const Options& o, Encoding& e) {
   WithAddOn(o, e);
 }
 
-// Commands beyond the symbology table, and commands of it that do more than
-// their row.
-constexpr Command kCommandRows[] = {
-    {.name = "gs1-128",
-     .summary = "GS1-128 of element strings, (01)09501101530003(10)ABC123; --text prints the line",
-     .options = kEncoder,
-     .symbology = Symbology::kGs1128,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           Gs1128Symbol symbol = EncodeGs1128(t);
-           if (!symbol.ok()) {
-             e.refusal = std::move(symbol.reason);
-             return;
-           }
-           // --text alone prints the line; with a picture it goes under the bars.
-           const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;
-           e.buffer.assign(printed.begin(), printed.end());
-           e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
-           e.caption = std::move(symbol.human_readable);
-         },
-     .longest_mm = kGs1128LongestMm},
-    {.name = "gs1-datamatrix",
-     .summary = "GS1 DataMatrix of element strings, (01)09501101530003(10)ABC123; --text prints the line",
-     .options = kEncoder | kMatrixOptions | kDataMatrixOptions,
-     .symbology = Symbology::kGs1DataMatrix,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           EncodeMatrixText(RowOf(Symbology::kGs1DataMatrix), t, o, e);
-           if (!e.refusal.empty() || !o.human_readable || o.svg || o.png) return;
-           // --text alone prints the human-readable line, which is GS1-128's.
-           const std::string line = Gs1128Text(t);
-           e.buffer.assign(line.begin(), line.end());
-           e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
-         }},
-    {.name = "c128test",
-     .summary = "the Code 128 start-set probe (draws nothing)",
-     .options = kTextOptions,
-     .encode = [](std::string_view t, const Options&,
-                  Encoding& e) { IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); }); }},
-    {.name = "upca",
-     .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
-     .options = kEncoder | kAddOnOptions,
-     .symbology = Symbology::kUpcA,
-     .encode = FullOrShort<CheckedUpcA, Symbology::kUpcA, 11>},
-    {.name = "upce",
-     .summary = "UPC-E of 6 digits, number system 0; or a UPC-A number of 11 or 12 digits, compressed",
-     .options = kEncoder | kAddOnOptions,
-     .symbology = Symbology::kUpcE,
-     .encode = FullOrShort<CheckedUpcE, Symbology::kUpcE, 6>},
-    {.name = "ean13",
-     .summary = "EAN-13 of 12 digits (the check digit is computed), or 13 (it is verified)",
-     .options = kEncoder | kAddOnOptions,
-     .symbology = Symbology::kEan13,
-     .encode = FullOrShort<CheckedEan13, Symbology::kEan13, 12>},
-    {.name = "ean8",
-     .summary = "EAN-8 of 7 digits (the check digit is computed), or 8 (it is verified)",
-     .options = kEncoder,
-     .symbology = Symbology::kEan8,
-     .encode = FullOrShort<CheckedEan8, Symbology::kEan8, 7>},
-    {.name = "isbn",
-     .summary = "an ISBN-10 or ISBN-13 (hyphens allowed) as its EAN-13 of prefix 978 or 979",
-     .options = kEncoder | kAddOnOptions,
-     .symbology = Symbology::kIsbn,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           FromResult(Isbn(t), e);
-           WithAddOn(o, e);
-         }},
-    {.name = "issn",
-     .summary = "an ISSN as its EAN-13 of prefix 977; --variant NN the issue variant",
-     .options = kEncoder | kAddOnOptions | kIssnOptions,
-     .symbology = Symbology::kEan13,
-     .encode =
-         [](std::string_view t, const Options& o, Encoding& e) {
-           FromResult(Issn(t, o.variant ? std::string_view(*o.variant) : std::string_view("00")), e);
-           WithAddOn(o, e);
-         }},
-    {.name = "itf14",
-     .summary = "ITF-14 of 13 digits, or 14 (the check digit is verified); drawn with bearer bars",
-     .options = kEncoder | kItf14Options,
-     .symbology = Symbology::kItf14,
-     .encode = [](std::string_view t, const Options&, Encoding& e) { FromResult(Itf14(t), e); }},
-    {.name = "font",
-     .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all of them",
-     .options = kFontOptions,
-     .run = RunFont},
-    {.name = "font-size",
-     .summary = "the font size for whole printer dots a module: 'font-size SYMBOLOGY --dpi N [--module MM]'",
-     .options = kFontSizeOptions,
-     .run = RunFontSize},
+// The commands that encode in a way of their own: to accept more options
+// than their row reads, or because no row draws them.
+struct OwnEncoder {
+  std::string_view name;
+  void (*encode)(std::string_view text, const Options& options, Encoding& out);
 };
 
-// The help line of a row: its title and the options it reads.
-std::string Summary(const SymbologyRow& row) {
-  std::string s(row.title);
-  if (row.options & kFullAsciiOption) s += "; --full-ascii draws every ASCII character";
-  if (row.options & kCheckOption) s += row.check_by_default ? "; --no-check leaves the check out" : "; --check adds the check";
-  return s;
-}
+constexpr OwnEncoder kOwnEncoders[] = {
+    {"gs1-128",
+     [](std::string_view t, const Options& o, Encoding& e) {
+       Gs1128Symbol symbol = EncodeGs1128(t);
+       if (!symbol.ok()) {
+         e.refusal = std::move(symbol.reason);
+         return;
+       }
+       // --text alone prints the line; with a picture it goes under the bars.
+       const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;
+       e.buffer.assign(printed.begin(), printed.end());
+       e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+       e.caption = std::move(symbol.human_readable);
+     }},
+    {"c128test", [](std::string_view t, const Options&,
+                    Encoding& e) { IntoBuffer(e, kC128TestMaxGlyphs, [&](GlyphSink& s) { EncodeC128Test(t, s); }); }},
+    {"upca", FullOrShort<CheckedUpcA, Symbology::kUpcA, 11>},
+    {"upce", FullOrShort<CheckedUpcE, Symbology::kUpcE, 6>},
+    {"ean13", FullOrShort<CheckedEan13, Symbology::kEan13, 12>},
+    {"ean8", FullOrShort<CheckedEan8, Symbology::kEan8, 7>},
+    {"isbn",
+     [](std::string_view t, const Options& o, Encoding& e) {
+       FromResult(Isbn(t), e);
+       WithAddOn(o, e);
+     }},
+    {"issn",
+     [](std::string_view t, const Options& o, Encoding& e) {
+       FromResult(Issn(t, o.variant ? std::string_view(*o.variant) : std::string_view("00")), e);
+       WithAddOn(o, e);
+     }},
+    {"itf14", [](std::string_view t, const Options&, Encoding& e) { FromResult(Itf14(t), e); }},
+    {"gs1-datamatrix",
+     [](std::string_view t, const Options& o, Encoding& e) {
+       EncodeMatrixText(RowOf(Symbology::kGs1DataMatrix), t, o, e);
+       if (!e.refusal.empty() || !o.human_readable || o.svg || o.png) return;
+       // --text alone prints the human-readable line, which is GS1-128's.
+       const std::string line = Gs1128Text(t);
+       e.buffer.assign(line.begin(), line.end());
+       e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+     }},
+};
 
 struct CommandList {
-  std::vector<std::string> summaries;  // the storage of the rows' summaries
   std::vector<Command> commands;
 
   CommandList() {
-    const std::span<const SymbologyRow> rows = Symbologies();
-    summaries.reserve(rows.size());
-    for (const SymbologyRow& row : rows) {
-      unsigned options = kEncoder;
-      if (row.options & kFullAsciiOption) options |= kFullAsciiOptions;
-      if (row.options & kCheckOption) options |= row.check_by_default ? kNoCheckOptions : kCheckOptions;
-      if (row.two_dimensional()) options |= kMatrixOptions;
-      if (row.options & kDataMatrixOption) options |= kDataMatrixOptions;
-      summaries.push_back(Summary(row));
-      commands.push_back(
-          Command{.name = row.name, .summary = summaries.back(), .options = options, .symbology = row.symbology});
-    }
-    for (const Command& c : kCommandRows) {
-      Command* same = nullptr;
-      for (Command& have : commands)
-        if (have.name == c.name) same = &have;
-      if (same != nullptr) {
-        *same = c;
-      } else {
-        commands.push_back(c);
-      }
+    for (const CommandDescriptor& d : kCommandDescriptors) {
+      Command c{.name = d.name,
+                .summary = d.summary,
+                .options = d.options,
+                .symbology = d.symbology,
+                .run = d.run,
+                .longest_mm = d.longest_mm,
+                .synopsis = d.synopsis,
+                .manual = d.manual,
+                .font = d.font};
+      for (const OwnEncoder& own : kOwnEncoders)
+        if (own.name == d.name) c.encode = own.encode;
+      commands.push_back(c);
     }
   }
 };
@@ -258,15 +197,14 @@ void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Opti
   if (options.utf8) eo.eci = 26;
   if (options.size) {
     // ROWSxCOLUMNS, two numbers of 1 to 3 digits.
-    const std::string& v = *options.size;
+    const std::string_view v = *options.size;
     const std::size_t x = v.find_first_of("xX");
     const auto number = [](std::string_view d, int& n) {
       const auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), n);
       return ec == std::errc() && end == d.data() + d.size() && !d.empty() && d.size() <= 3;
     };
-    if (x == std::string::npos || !number(std::string_view(v).substr(0, x), eo.rows) ||
-        !number(std::string_view(v).substr(x + 1), eo.columns)) {
-      out.refusal = "--size takes ROWSxCOLUMNS, such as 16x16 or 12x26 (got '" + v + "')";
+    if (x == std::string_view::npos || !number(v.substr(0, x), eo.rows) || !number(v.substr(x + 1), eo.columns)) {
+      out.refusal = "--size takes ROWSxCOLUMNS, such as 16x16 or 12x26 (got '" + *options.size + "')";
       return;
     }
   }

@@ -1,15 +1,13 @@
-// The tool's commands: one for each row of the symbology table
-// (kavrel/symbology.hpp), named after it, plus the rows of kCommandRows
-// (commands.cpp).
+// The tool's commands, as the descriptors (src/*/descriptor.toml) list them:
+// one for each row of the symbology table (kavrel/symbology.hpp), named after
+// it, then the descriptors' other commands (cli/command_list.hpp, written by
+// scripts/generate.py).
 //
 // A command of the symbology table encodes through its row, which says why it
-// refuses a text and what it did to an accepted one. A row of kCommandRows
-// with the name of a symbology replaces that command (to accept more options
-// or to encode in a way of its own); one with a new name adds a command:
-// - one that encodes texts gives `encode` (and `symbology` when it draws); the
-//   tool reads the texts, writes one line per text and says what went wrong;
-// - one that does something else (writes a font, computes a size) gives
-//   `run`, which gets the parsed invocation and standard output.
+// refuses a text and what it did to an accepted one, unless commands.cpp
+// gives it an encoder of its own (to accept more options). A command that
+// does something else (writes a font, computes a size) names its `run` in its
+// descriptor; it gets the parsed invocation and standard output.
 #ifndef KAVREL_CLI_COMMANDS_HPP
 #define KAVREL_CLI_COMMANDS_HPP
 
@@ -53,6 +51,19 @@ struct Encoding {
   }
 };
 
+// A command as its descriptor gives it.
+struct CommandDescriptor {
+  std::string_view name;
+  std::string_view summary;   // one line of help
+  std::string_view synopsis;  // the manual's form of a command with arguments of its own; empty: NAME [TEXT]
+  std::string_view manual;    // the manual's paragraph: `x` is bold, <X> italic
+  std::string_view font;      // the key of the font family its glyph strings are set in; empty: none
+  unsigned options;           // the OptionGroups the command accepts
+  std::optional<render::Symbology> symbology = std::nullopt;  // the symbology it draws
+  int (*run)(const Invocation& invocation, Output& out) = nullptr;
+  double longest_mm = 0;
+};
+
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line of help
@@ -68,6 +79,9 @@ struct Command {
   // The longest symbol, quiet zones included, that the symbology's standard
   // allows, in millimetres; drawing a longer one warns. 0: no limit.
   double longest_mm = 0;
+  std::string_view synopsis = {};
+  std::string_view manual = {};
+  std::string_view font = {};  // the key of the font family its glyph strings are set in
 };
 
 // Every command, the symbology table's first, in a fixed order.

@@ -1,14 +1,15 @@
 #include "cli/font_commands.hpp"
 
 #include <cerrno>
-#include <cstdarg>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "cli/commands.hpp"
 #include "cli/io.hpp"
 #include "cli/platform.hpp"
 #include "cli/run.hpp"
@@ -37,6 +38,15 @@ std::string Decimal(double v, int decimals = 2) {
     if (s.back() == '.') s.pop_back();
   }
   return s;
+}
+
+// The family of a font's name, or of a command that draws ("issn"): the font
+// its descriptor names.
+const font::Family* FamilyOf(std::string_view name) {
+  if (const font::Family* f = font::FindFamily(name)) return f;
+  for (const Command& c : Commands())
+    if (c.name == name && !c.font.empty()) return font::FindFamily(c.font);
+  return nullptr;
 }
 
 std::string FamilyList() {
@@ -88,7 +98,7 @@ int RunFont(const Invocation& inv, Output&) {
 int RunFontSize(const Invocation& inv, Output& out) {
   const Options& o = inv.options;
   if (!inv.text) return Fail(kUsageError, "kavrel font-size: a SYMBOLOGY is needed (%s)", FamilyList().c_str());
-  const font::Family* f = font::FindFamily(*inv.text);
+  const font::Family* f = FamilyOf(*inv.text);
   if (f == nullptr)
     return Fail(kUsageError, "kavrel font-size: no font draws '%s'; the fonts: %s", inv.text->c_str(),
                 FamilyList().c_str());

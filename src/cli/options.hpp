@@ -2,7 +2,9 @@
 // and ParseArgs, which turns an argument list into what to run without running
 // anything.
 //
-// Adding an option: a field in Options and a row in kOptions (options.cpp).
+// Adding an option: a field in Options and a row in kOptions (options.cpp),
+// then `kavrel_make_manual docs/kavrel.1`, which writes the manual's options
+// from the table.
 // An option belongs to one group; a command accepts the groups in its row of
 // kCommandRows or the symbology table (commands.cpp).
 #ifndef KAVREL_CLI_OPTIONS_HPP

@@ -347,6 +347,18 @@ std::string DataMatrix(std::string_view text, const DataMatrixOptions& options) 
   return s.ok() ? MatrixGlyphs(s.matrix, kDataMatrixQuiet) : std::string();
 }
 
+void EncodeDataMatrix(std::string_view text, GlyphSink& out) {
+  const DataMatrixSymbol s = EncodeDataMatrix(text);
+  if (!s.ok()) return out.MarkOverflowed();
+  WriteMatrixGlyphs(s.matrix, kDataMatrixQuiet, LineBreak::kCrLf, out);
+}
+
+void EncodeGs1DataMatrix(std::string_view text, GlyphSink& out) {
+  const DataMatrixSymbol s = EncodeGs1DataMatrix(text);
+  if (!s.ok()) return out.MarkOverflowed();
+  WriteMatrixGlyphs(s.matrix, kDataMatrixQuiet, LineBreak::kCrLf, out);
+}
+
 std::string Gs1DataMatrix(std::string_view text, const DataMatrixOptions& options) {
   const DataMatrixSymbol s = EncodeGs1DataMatrix(text, options);
   return s.ok() ? MatrixGlyphs(s.matrix, kDataMatrixQuiet) : std::string();

@@ -375,7 +375,13 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
     if (c != ' ') postscript += c;
 
   TrueTypeNames& n = font.names;
-  n.copyright = "Copyright 2026 the Kavrel authors. Made by Kavrel from its own glyph tables.";
+  n.copyright = "Copyright 2026 The Kavrel Authors. Made by Kavrel from its own glyph tables.";
+  // The fonts Kavrel makes are under the SIL Open Font License 1.1
+  // (LICENSE-fonts), in the words and at the address its authors ask for.
+  n.licence =
+      "This Font Software is licensed under the SIL Open Font License, Version 1.1. This license is available "
+      "with a FAQ at: https://openfontlicense.org";
+  n.licence_url = "https://openfontlicense.org";
   n.family = std::string(family.name);
   n.subfamily = "Regular";
   n.unique_id = std::string(family.name) + " Regular " + (version + 8) + variant;

@@ -161,7 +161,8 @@ std::vector<std::uint8_t> Utf16Be(std::string_view text) {
 }
 
 std::vector<std::uint8_t> NameTable(const TrueTypeNames& names) {
-  const std::array<std::pair<std::uint16_t, const std::string*>, 8> records = {{
+  // In the order of their IDs, as the name table wants them.
+  const std::array<std::pair<std::uint16_t, const std::string*>, 10> records = {{
       {0, &names.copyright},
       {1, &names.family},
       {2, &names.subfamily},
@@ -170,6 +171,8 @@ std::vector<std::uint8_t> NameTable(const TrueTypeNames& names) {
       {5, &names.version},
       {6, &names.postscript},
       {10, &names.description},
+      {13, &names.licence},
+      {14, &names.licence_url},
   }};
   std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>> strings;
   for (const auto& [id, text] : records)

@@ -35,9 +35,11 @@ struct TrueTypeGlyph {
 };
 
 // The Windows English name records: 0 copyright, 1 family, 2 subfamily,
-// 3 unique ID, 4 full name, 5 version, 6 PostScript name, 10 description.
+// 3 unique ID, 4 full name, 5 version, 6 PostScript name, 10 description,
+// 13 licence description, 14 licence URL.
 struct TrueTypeNames {
   std::string copyright, family, subfamily, unique_id, full_name, version, postscript, description;
+  std::string licence, licence_url;
 };
 
 struct TrueTypeFont {

@@ -58,6 +58,19 @@ BSTR RunEncoder(BSTR arg, Units units, Encode encode) noexcept {
   return result;
 }
 
+// Runs an export on a copy of exactly the input text; an empty text gives an
+// empty (not null) result, a null or empty argument too.
+template <class Run>
+BSTR RunOnCopy(BSTR arg, Run run) noexcept {
+  const std::optional<std::string_view> t = ReadInputText(arg);
+  if (!t || t->empty()) return NewBstr({});
+  BSTR copy = NewBstr(*t);
+  if (copy == nullptr) return nullptr;
+  BSTR result = run(copy);
+  SysFreeString(copy);
+  return result;
+}
+
 }  // namespace kavrel::frame
 
 #endif  // KAVREL_FRAME_FRAME_HPP

@@ -1,165 +1,17 @@
-// The table of symbologies: one row each, from the facts of its folder.
+// The table of symbologies: one row each, from the descriptor of its folder.
 #include "kavrel/symbology.hpp"
 
 #include <stdexcept>
 
-#include "codabar/codabar_row.hpp"
-#include "code128/code128_row.hpp"
-#include "code39/code39_row.hpp"
-#include "datamatrix/datamatrix_row.hpp"
-#include "gs1/gs1_row.hpp"
-#include "inter25/inter25_row.hpp"
-#include "kavrel/kavrel.hpp"
-#include "postnet/postnet_row.hpp"
-#include "upcean/family_rows.hpp"
-#include "upcean/upcean_row.hpp"
+#include "symbology/rows.hpp"
 
 namespace kavrel {
 
 namespace {
 
-// UPC-A, UPC-E, EAN-13 and EAN-8 share one font; their quiet zones differ.
-// The UPC/EAN height is 22.85 mm at the nominal 0.33 mm module.
-constexpr int kUpcEanHeight = 69;
-
-constexpr SymbologyRow kRows[] = {
-    {.symbology = Symbology::kCode39,
-     .name = "code39",
-     .title = "Code 39",
-     .options = kFullAsciiOption | kCheckOption,
-     .check_by_default = false,
-     .max_glyphs = Code39MaxGlyphs,
-     .encode = code39::EncodeRow,
-     .draw = code39::DrawCode39Glyph,
-     .quiet = {10, 10},
-     .height = 50},
-    {.symbology = Symbology::kCode128,
-     .name = "code128",
-     .title = "Code 128",
-     .max_glyphs = Code128MaxGlyphs,
-     .encode = code128::EncodeRow,
-     .draw = code128::DrawCode128Glyph,
-     .quiet = {10, 10},
-     .height = 50},
-    {.symbology = Symbology::kGs1128,
-     .name = "gs1-128",
-     .title = "GS1-128",
-     .max_glyphs = Gs1128MaxGlyphs,
-     .encode = gs1::EncodeRow,
-     .draw = code128::DrawCode128Glyph,
-     .quiet = {10, 10},  // the GS1-128 quiet zones: 10 modules on each side
-     .height = 50},
-    {.symbology = Symbology::kInter25,
-     .name = "i2of5",
-     .title = "Interleaved 2 of 5",
-     .options = kCheckOption,
-     .check_by_default = true,
-     .max_glyphs = Inter25MaxGlyphs,
-     .encode = inter25::EncodeRow,
-     .draw = inter25::DrawInter25Glyph,
-     .quiet = {10, 10},
-     .height = 50},
-    {.symbology = Symbology::kPostNet,
-     .name = "postnet",
-     .title = "POSTNET",
-     .max_glyphs = PostNetMaxGlyphs,
-     .encode = postnet::EncodeRow,
-     .draw = postnet::DrawPostNetGlyph,
-     .quiet = {6, 6},  // 1/8 inch at one bar width of 0.02 inch
-     .height = 6,      // 0.125 inch full bars at 0.02 inch bars
-     .geometry = &kPostNetGeometry},
-    {.symbology = Symbology::kCodabar,
-     .name = "codabar",
-     .title = "Codabar",
-     .max_glyphs = CodabarMaxGlyphs,
-     .encode = codabar::EncodeRow,
-     .draw = codabar::DrawCodabarGlyph,
-     .quiet = {10, 10},
-     .height = 50},
-    {.symbology = Symbology::kUpcA,
-     .name = "upca",
-     .title = "UPC-A",
-     .max_glyphs = UpcEanMaxGlyphs,
-     .encode = upcean::EncodeUpcARow,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {9, 9},
-     .height = kUpcEanHeight},
-    {.symbology = Symbology::kUpcE,
-     .name = "upce",
-     .title = "UPC-E",
-     .max_glyphs = UpcEanMaxGlyphs,
-     .encode = upcean::EncodeUpcERow,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {9, 7},
-     .height = kUpcEanHeight},
-    {.symbology = Symbology::kEan13,
-     .name = "ean13",
-     .title = "EAN-13",
-     .max_glyphs = UpcEanMaxGlyphs,
-     .encode = upcean::EncodeEan13Row,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {11, 7},
-     .height = kUpcEanHeight},
-    {.symbology = Symbology::kEan8,
-     .name = "ean8",
-     .title = "EAN-8",
-     .max_glyphs = UpcEanMaxGlyphs,
-     .encode = upcean::EncodeEan8Row,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {7, 7},
-     .height = kUpcEanHeight},
-    {.symbology = Symbology::kItf14,
-     .name = "itf14",
-     .title = "ITF-14",
-     .max_glyphs = upcean::FamilyMaxGlyphs,
-     .encode = upcean::EncodeItf14Row,
-     .draw = inter25::DrawInter25Glyph,
-     .quiet = {10, 10},
-     .height = 50},
-    // The add-ons on their own: their glyph strings begin with the gap, which
-    // takes the place of the left quiet zone after the main symbol.
-    {.symbology = Symbology::kEan2,
-     .name = "ean2",
-     .title = "EAN-2",
-     .max_glyphs = upcean::FamilyMaxGlyphs,
-     .encode = upcean::EncodeEan2Row,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {9, 5},
-     .height = kUpcEanHeight},
-    {.symbology = Symbology::kEan5,
-     .name = "ean5",
-     .title = "EAN-5",
-     .max_glyphs = upcean::FamilyMaxGlyphs,
-     .encode = upcean::EncodeEan5Row,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {9, 5},
-     .height = kUpcEanHeight},
-    {.symbology = Symbology::kIsbn,
-     .name = "isbn",
-     .title = "ISBN",
-     .max_glyphs = upcean::FamilyMaxGlyphs,
-     .encode = upcean::EncodeIsbnRow,
-     .draw = upcean::DrawUpcEanGlyph,
-     .quiet = {11, 7},
-     .height = kUpcEanHeight},
-    // Two-dimensional rows: their glyph strings are in "Kavrel Matrix".
-    {.symbology = Symbology::kDataMatrix,
-     .name = "datamatrix",
-     .title = "Data Matrix ECC 200",
-     .options = kDataMatrixOption,
-     .max_glyphs = datamatrix::kMaxGlyphs,
-     .encode = EncodeMatrixRow<datamatrix::EncodeMatrixRow, kDataMatrixQuiet>,
-     .quiet = {kDataMatrixQuiet, kDataMatrixQuiet},
-     .encode_matrix = datamatrix::EncodeMatrixRow},
-    {.symbology = Symbology::kGs1DataMatrix,
-     .name = "gs1-datamatrix",
-     .title = "GS1 DataMatrix",
-     .options = kDataMatrixOption,
-     .max_glyphs = datamatrix::kMaxGlyphs,
-     .encode = EncodeMatrixRow<datamatrix::EncodeGs1MatrixRow, kDataMatrixQuiet>,
-     .quiet = {kDataMatrixQuiet, kDataMatrixQuiet},
-     .encode_matrix = datamatrix::EncodeGs1MatrixRow},
-};
+// The rows come from the descriptors (symbology/rows.hpp, written by
+// scripts/generate.py).
+constexpr std::span<const SymbologyRow> kRows(kSymbologyRows);
 
 // Every symbology has exactly one row, under a name of its own.
 constexpr bool EveryRowComplete() {
@@ -172,6 +24,14 @@ constexpr bool EveryRowComplete() {
   return true;
 }
 static_assert(EveryRowComplete());
+
+// The rows stand in the order of their enumerators.
+constexpr bool RowsInEnumOrder() {
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (static_cast<std::size_t>(kRows[i].symbology) != i) return false;
+  return true;
+}
+static_assert(RowsInEnumOrder());
 
 std::string Quoted(std::string_view characters) {
   std::string out;

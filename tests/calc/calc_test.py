@@ -276,7 +276,7 @@ def pdf(args):
     with open(sheet, "w", encoding="utf-8") as f:
         f.write(printed.label_sheet(printed.SYMBOLS))
     failures = check_labels(o, sheet, printed.SYMBOLS, args.fonts, os.path.join(args.work, "labels-pdf"))
-    # The example sheet of the README prints and scans the same way.
+    # The example sheet of docs/calc.md prints and scans the same way.
     example = printed.symbols_of_sheet(args.example)
     if len(example) < 10:
         failures.append("%s holds %d labels" % (args.example, len(example)))

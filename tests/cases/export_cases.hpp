@@ -4,19 +4,18 @@
 #ifndef KAVREL_TESTS_CASES_EXPORT_CASES_HPP
 #define KAVREL_TESTS_CASES_EXPORT_CASES_HPP
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "frame/export_table.hpp"
 
 namespace kavrel::cases {
 
 using namespace std::string_view_literals;
 
-// How an export is called.
-enum class Signature {
-  kText,             // BSTR f(BSTR)
-  kTextOption,       // BSTR f(BSTR, short)
-  kTextModeCheck,    // BSTR f(BSTR, short, short)
-};
+using frame::Signature;
 
 struct ExportCase {
   std::string_view name;         // names the row in a failure report
@@ -29,26 +28,23 @@ struct ExportCase {
   bool expect_null = false;      // the result is a null BSTR
 };
 
-// The encoder exports and how each is called.
-struct EncoderExport {
-  std::string_view name;
-  int ordinal;
-  Signature signature;
-};
+// The encoder exports and how each is called, from the list the descriptors
+// write (frame/export_table.hpp).
+using EncoderExport = frame::ExportEntry;
 
-inline constexpr EncoderExport kEncoderExports[] = {
-    {"KV_Code39", 2, Signature::kText},      {"KV_OCode39", 3, Signature::kTextModeCheck},
-    {"KV_Inter25", 4, Signature::kText},     {"KV_OInter25", 5, Signature::kTextOption},
-    {"KV_PostNet", 6, Signature::kText},     {"KV_Code128", 7, Signature::kText},
-    {"KV_Codabar", 8, Signature::kText},     {"KV_UPCA", 9, Signature::kText},
-    {"KV_UPCE", 10, Signature::kText},       {"KV_EAN13", 11, Signature::kText},
-    {"KV_EAN8", 12, Signature::kText},       {"KV_C128test", 13, Signature::kText},
-    {"KV_SCode39", 14, Signature::kText},    {"KV_GS1128", 18, Signature::kText},
-    {"KV_GS1128Text", 19, Signature::kText}, {"KV_ITF14", 20, Signature::kText},
-    {"KV_EAN2", 21, Signature::kText},       {"KV_EAN5", 22, Signature::kText},
-    {"KV_ISBN", 23, Signature::kText},       {"KV_DataMatrix", 24, Signature::kText},
-    {"KV_GS1DataMatrix", 25, Signature::kText},
-};
+inline constexpr std::size_t kEncoderCount = [] {
+  std::size_t n = 0;
+  for (const EncoderExport& e : frame::kExports) n += e.encoder;
+  return n;
+}();
+
+inline constexpr auto kEncoderExports = [] {
+  std::array<EncoderExport, kEncoderCount> encoders{};
+  std::size_t i = 0;
+  for (const EncoderExport& e : frame::kExports)
+    if (e.encoder) encoders[i++] = e;
+  return encoders;
+}();
 
 constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
   for (const EncoderExport& e : kEncoderExports)

@@ -38,14 +38,19 @@ fi
 
 # What an install holds: the tool, its manual, the shared library with its
 # SONAME, the static libraries, the headers, the CMake package, kavrel.pc,
-# the VBA module and the docs.
+# the VBA module, the docs and the licences.
 pc=$(find "$prefix"/lib* -path '*/pkgconfig/kavrel.pc' 2>/dev/null | head -n 1)
 [[ -n $pc ]] || fail "no kavrel.pc under $prefix"
 libdir=$(dirname "$(dirname "$pc")")
 for f in bin/kavrel share/man/man1/kavrel.1.gz include/kavrel/kavrel.h include/kavrel/kavrel.hpp \
-  include/kavrel/render.hpp share/kavrel/vba/Kavrel.bas share/doc/kavrel/README.md; do
+  include/kavrel/render.hpp share/kavrel/vba/Kavrel.bas share/doc/kavrel/README.md \
+  share/doc/kavrel/docs/tool.md share/doc/kavrel/docs/fonts/code128.png; do
   [[ -e $prefix/$f ]] || fail "$prefix/$f is not installed"
 done
+# The licences: both files, or (from the Debian packages) the copyright file
+# that holds them.
+doc=$prefix/share/doc/kavrel
+[[ (-e $doc/LICENSE && -e $doc/LICENSE-fonts) || -e $doc/copyright ]] || fail "no licence is installed in $doc"
 for f in libkavrel.so libkavrel_core.a libkavrel_render.a cmake/Kavrel/KavrelConfig.cmake \
   cmake/Kavrel/KavrelConfigVersion.cmake cmake/Kavrel/KavrelTargets.cmake; do
   [[ -e $libdir/$f ]] || fail "$libdir/$f is not installed"

@@ -174,6 +174,7 @@ TEST(DataMatrix, Refusals) {
   // The largest square holds 3116 digits, exactly.
   EXPECT_TRUE(EncodeDataMatrix(std::string(3116, '7')).ok());
   EXPECT_EQ(kavrel::DataMatrix(""), "");
+  EXPECT_EQ(kavrel::LayOutMatrixGlyphs(144, 144, kavrel::kDataMatrixQuiet)->glyphs, kavrel::kDataMatrixMaxGlyphs);
 }
 
 // The headers: ECI 241 and its designator (26, UTF-8, is 27), Structured

@@ -112,16 +112,29 @@ TEST(FontSizeCli, PointsForWholeDots) {
     int status;
   };
   const Case cases[] = {
-      {"font-size code128 --dpi 300", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.254 mm)\n", 0},
-      {"font-size code39 --dpi 600", "36 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Code 39 (asked 0.254 mm)\n", 0},
-      {"font-size i2of5 --dpi 203", "35.47 pt: a module of 0.2502 mm, 2 dots at 203 dpi, in Kavrel ITF (asked 0.254 mm)\n", 0},
-      {"font-size ean13 --dpi 300", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size upca --dpi 600 --x-dim 0.33", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size upca --dpi 600 --module 0.33", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size postnet --dpi 300", "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
-      {"font-size code128 --dpi 300 --x-dim 0.17", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
-      {"font-size ean8 --dpi 300 --module 0.7", "105 pt: a module of 0.5927 mm, 7 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},
-      {"font-size codabar --dpi 300 --module 0.1", "12 pt: a module of 0.0847 mm, 1 dot at 300 dpi, in Kavrel Codabar (asked 0.1 mm)\n", 1},
+      {"font-size code128 --dpi 300",
+       "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.254 mm)\n", 0},
+      {"font-size code39 --dpi 600",
+       "36 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Code 39 (asked 0.254 mm)\n", 0},
+      {"font-size i2of5 --dpi 203",
+       "35.47 pt: a module of 0.2502 mm, 2 dots at 203 dpi, in Kavrel ITF (asked 0.254 mm)\n", 0},
+      // Commands without a row of their own: the font their descriptor names.
+      {"font-size issn --dpi 300",
+       "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size ean13 --dpi 300",
+       "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size upca --dpi 600 --x-dim 0.33",
+       "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size upca --dpi 600 --module 0.33",
+       "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size postnet --dpi 300",
+       "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
+      {"font-size code128 --dpi 300 --x-dim 0.17",
+       "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
+      {"font-size ean8 --dpi 300 --module 0.7",
+       "105 pt: a module of 0.5927 mm, 7 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},
+      {"font-size codabar --dpi 300 --module 0.1",
+       "12 pt: a module of 0.0847 mm, 1 dot at 300 dpi, in Kavrel Codabar (asked 0.1 mm)\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

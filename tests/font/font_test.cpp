@@ -230,7 +230,13 @@ TEST(FontFile, NameRecords) {
     const std::string& ps = names[TT_NAME_ID_PS_NAME];
     EXPECT_EQ(ps.find(' '), std::string::npos) << ps;
     EXPECT_STREQ(FT_Get_Postscript_Name(face.get()), ps.c_str());
-    EXPECT_FALSE(names[TT_NAME_ID_COPYRIGHT].empty());
+    EXPECT_EQ(names[TT_NAME_ID_COPYRIGHT].rfind("Copyright 2026 The Kavrel Authors.", 0), 0u)
+        << names[TT_NAME_ID_COPYRIGHT];
+    // The fonts are under the SIL Open Font License 1.1, as LICENSE-fonts says.
+    EXPECT_EQ(names[TT_NAME_ID_LICENSE],
+              "This Font Software is licensed under the SIL Open Font License, Version 1.1. This license is "
+              "available with a FAQ at: https://openfontlicense.org");
+    EXPECT_EQ(names[TT_NAME_ID_LICENSE_URL], "https://openfontlicense.org");
     EXPECT_FALSE(names[TT_NAME_ID_DESCRIPTION].empty());
     EXPECT_TRUE(unique_ids.insert(names[TT_NAME_ID_UNIQUE_ID]).second) << "unique ID shared by two families";
   }

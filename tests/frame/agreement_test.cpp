@@ -3,7 +3,6 @@
 // export that draws it, for every option the row reads.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,29 +17,26 @@ using kavrel::EncodeOptions;
 using kavrel::SymbologyRow;
 
 // The export of a row, called with the options turned into its 16-bit values.
-using ExportCall = std::function<BSTR(BSTR, const EncodeOptions&)>;
+using ExportCall = BSTR (*)(BSTR, bool full_ascii, bool check);
+
+struct RowExport {
+  std::string_view row;
+  ExportCall call;
+};
+
+constexpr RowExport kRowExports[] = {
+#include "cases/row_exports.inc"
+};
 
 ExportCall ExportOf(std::string_view name) {
-  if (name == "code39")
-    return [](BSTR t, const EncodeOptions& o) {
-      return KV_OCode39(t, o.full_ascii ? 0 : 1, o.check.value_or(false) ? 1 : 0);
-    };
-  if (name == "i2of5") return [](BSTR t, const EncodeOptions& o) { return KV_OInter25(t, o.check.value_or(true)); };
-  const struct {
-    std::string_view row;
-    BSTR (*call)(BSTR);
-  } plain[] = {{"code128", KV_Code128}, {"postnet", KV_PostNet}, {"codabar", KV_Codabar}, {"upca", KV_UPCA},
-               {"upce", KV_UPCE},       {"ean13", KV_EAN13},     {"ean8", KV_EAN8},       {"itf14", KV_ITF14},
-               {"ean2", KV_EAN2},       {"ean5", KV_EAN5},       {"isbn", KV_ISBN},       {"gs1-128", KV_GS1128},
-               {"datamatrix", KV_DataMatrix}, {"gs1-datamatrix", KV_GS1DataMatrix}};
-  for (const auto& p : plain)
-    if (p.row == name) return [call = p.call](BSTR t, const EncodeOptions&) { return call(t); };
+  for (const RowExport& r : kRowExports)
+    if (r.row == name) return r.call;
   return nullptr;
 }
 
-std::string CallExport(const ExportCall& call, std::string_view text, const EncodeOptions& options) {
+std::string CallExport(ExportCall call, std::string_view text, const EncodeOptions& options, bool check_by_default) {
   BSTR arg = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
-  BSTR result = call(arg, options);
+  BSTR result = call(arg, options.full_ascii, options.check.value_or(check_by_default));
   std::string bytes = result ? kavrel::testing::BstrBytes(result) : "null";
   SysFreeString(result);
   SysFreeString(arg);
@@ -93,7 +89,7 @@ TEST(Agreement, CppInterfaceAndExportsGiveTheSameBytes) {
         SCOPED_TRACE(::testing::PrintToString(text));
         // A two-dimensional export returns null for a text its row refuses.
         const kavrel::EncodeResult r = kavrel::Encode(row, text, o);
-        EXPECT_EQ(row.two_dimensional() && !r.ok() ? "null" : r.glyphs, CallExport(call, text, o))
+        EXPECT_EQ(row.two_dimensional() && !r.ok() ? "null" : r.glyphs, CallExport(call, text, o, row.check_by_default))
             << "full ASCII " << o.full_ascii << " check " << o.check.value_or(row.check_by_default);
       }
     }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "frame/scratch.hpp"
+#include "frame/export_table.hpp"
 #include "kavrel/kavrel.hpp"
 
 namespace {
@@ -28,33 +28,27 @@ TEST(CheckedLinear, RefusesWhatOverflows) {
   EXPECT_EQ(CheckedLinear(2, kMax / 2, 1), kMax);
   EXPECT_FALSE(CheckedLinear(2, kMax / 2, 2));
   EXPECT_FALSE(CheckedLinear(3, kMax / 3 + 1, 0));
-  EXPECT_FALSE(kavrel::frame::Code39ScratchUnits(kMax / 2));
+  EXPECT_FALSE(kavrel::frame::ScratchOf_KV_Code39(kMax / 2));
 }
 
 // Each export's scratch buffer holds the longest glyph string its encoder
 // can write for a text of that length.
 TEST(Frame, ScratchHoldsTheEncodersBound) {
-  using Units = std::optional<std::size_t> (*)(std::size_t) noexcept;
-  using Bound = std::optional<std::size_t> (*)(std::size_t) noexcept;
-  const struct {
-    const char* name;
-    Units units;
-    Bound glyphs;
-  } rows[] = {
-      {"Code 39", kavrel::frame::Code39ScratchUnits, kavrel::Code39MaxGlyphs},
-      {"Code 128", kavrel::frame::Code128ScratchUnits, kavrel::Code128MaxGlyphs},
-      {"Interleaved 2 of 5", kavrel::frame::LinearScratchUnits, kavrel::Inter25MaxGlyphs},
-      {"POSTNET", kavrel::frame::LinearScratchUnits, kavrel::PostNetMaxGlyphs},
-      {"Codabar", kavrel::frame::LinearScratchUnits, kavrel::CodabarMaxGlyphs},
-      {"UPC/EAN", kavrel::frame::LinearScratchUnits, kavrel::UpcEanMaxGlyphs},
-  };
-  for (const auto& r : rows) {
+  int rows = 0;
+  for (const kavrel::frame::ExportEntry& e : kavrel::frame::kExports) {
+    if (e.row.empty()) continue;
+    const kavrel::SymbologyRow* row = kavrel::FindSymbology(e.row);
+    ASSERT_NE(row, nullptr) << e.name;
+    ++rows;
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{11}, std::size_t{1000}}) {
-      EXPECT_GE(2 * *r.units(n), *r.glyphs(n)) << r.name << " n " << n;
+      EXPECT_GE(2 * *e.scratch_units(n), *row->max_glyphs(n)) << e.name << " n " << n;
     }
   }
-  for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{300}})
-    EXPECT_GE(2 * *kavrel::frame::C128TestScratchUnits(n), kavrel::kC128TestMaxGlyphs);
+  EXPECT_EQ(rows, static_cast<int>(kavrel::Symbologies().size()));
+  for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{300}}) {
+    EXPECT_GE(2 * *kavrel::frame::ScratchOf_KV_C128test(n), kavrel::kC128TestMaxGlyphs);
+    EXPECT_GE(2 * *kavrel::frame::ScratchOf_KV_GS1128Text(n), kavrel::kGs1128MaxTextLength);
+  }
 }
 
 TEST(Frame, ScratchSizeThatOverflowsGivesNull) {

@@ -15,9 +15,20 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$1 work=$2 fonts=${3:-}
 fail() { echo "deb check: $*" >&2; exit 1; }
+mkdir -p "$work"
 
 debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb)
 for deb in "${debs[@]}"; do [[ -f $deb ]] || fail "no $deb"; done
+
+# Each package carries the project's copyright file (the licences: Apache-2.0
+# for the code, OFL-1.1 for the fonts) where Debian looks for it.
+for deb in "${debs[@]}"; do
+  pkg=$(dpkg-deb -f "$deb" Package)
+  dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$pkg/copyright" >"$work/copyright.$pkg" ||
+    fail "$pkg has no /usr/share/doc/$pkg/copyright"
+  cmp -s "$work/copyright.$pkg" "$here/../../packaging/debian/copyright" ||
+    fail "the copyright file of $pkg is not packaging/debian/copyright"
+done
 
 echo "deb check: lintian"
 lintian --fail-on error --tag-display-limit 0 "${debs[@]}" || fail "lintian reports errors"

@@ -2,37 +2,16 @@
 # Reads a Kavrel.dll with objdump -p and checks its export and import tables:
 # exactly the plain names at their ordinals, the module name
 # Kavrel.dll, and imports of system DLLs only.
-#   check_pe.sh OBJDUMP Kavrel.dll
+#   check_pe.sh OBJDUMP Kavrel.dll kavrel64.def
 set -euo pipefail
-objdump=$1 dll=$2
+objdump=$1 dll=$2 def=$3
 
-expected="1 KV_STest
-2 KV_Code39
-3 KV_OCode39
-4 KV_Inter25
-5 KV_OInter25
-6 KV_PostNet
-7 KV_Code128
-8 KV_Codabar
-9 KV_UPCA
-10 KV_UPCE
-11 KV_EAN13
-12 KV_EAN8
-13 KV_C128test
-14 KV_SCode39
-15 KavrelSquareRoot
-16 KV_ITest
-17 KV_Test
-18 KV_GS1128
-19 KV_GS1128Text
-20 KV_ITF14
-21 KV_EAN2
-22 KV_EAN5
-23 KV_ISBN
-24 KV_DataMatrix
-25 KV_GS1DataMatrix"
-# The export address table runs to the last ordinal; unused ones stay empty.
-last=25
+# The plain names at their ordinals, as the 64-bit module-definition file
+# (written from the descriptors) lists them.
+expected=$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\) *@\([0-9][0-9]*\)$/\2 \1/p' "$def" | sort -n)
+[[ -n "$expected" ]] || { echo "FAIL: no exports read from $def"; exit 1; }
+# The export address table runs to the last ordinal.
+last=$(tail -1 <<<"$expected" | cut -d' ' -f1)
 allowed='^(KERNEL32|USER32|OLEAUT32|msvcrt)\.dll$'
 
 dump=$("$objdump" -p "$dll")

@@ -26,19 +26,14 @@ using TextModeCheckFn = decltype(&KV_OCode39);
 static_assert(std::is_same_v<decltype(&KV_Code128), TextFn> && std::is_same_v<decltype(&KV_UPCE), TextFn> &&
               std::is_same_v<decltype(&KV_SCode39), TextFn> && std::is_same_v<decltype(&KV_STest), TextFn>);
 
-// Every export: the encoders of the shared table and the four diagnostics.
-struct Export {
-  std::string_view name;
-  int ordinal;
-  std::uint32_t slots;   // 32-bit stack slots of its arguments
-  bool callee_cleans;    // __stdcall
-};
+using frame::ExportEntry;
 
 constexpr std::uint32_t SlotsOf(Signature s) {
   switch (s) {
     case Signature::kText: return 1;
     case Signature::kTextOption: return 2;
     case Signature::kTextModeCheck: return 3;
+    case Signature::kOther: break;
   }
   return 0;
 }
@@ -49,32 +44,27 @@ constexpr bool kMeasuresStack = true;
 constexpr bool kMeasuresStack = false;  // one convention: nothing to measure
 #endif
 
-constexpr int kExportCount = 23;
-constexpr int kLastOrdinal = 23;
-constexpr auto kAllExports = [] {
-  std::array<Export, kExportCount> all{};
-  std::size_t i = 0;
-  for (const EncoderExport& e : cases::kEncoderExports) all[i++] = {e.name, e.ordinal, SlotsOf(e.signature), true};
-  all[i++] = {"KV_STest", 1, 1, true};
-  all[i++] = {"KavrelSquareRoot", 15, 2, false};
-  all[i++] = {"KV_ITest", 16, 0, false};
-  all[i++] = {"KV_Test", 17, 1, false};
-  return all;
-}();
-// Ordinals 1 to kLastOrdinal, each at most once; 1 to 17 each once.
+// Every export, at ordinals 1 to the last, each once (the descriptors' list).
+constexpr int kLastOrdinal = frame::kLastOrdinal;
 static_assert([] {
   std::array<int, kLastOrdinal + 1> seen{};
-  for (const Export& e : kAllExports) {
+  for (const ExportEntry& e : frame::kExports) {
     if (e.ordinal < 1 || e.ordinal > kLastOrdinal) return false;
     ++seen[e.ordinal];
   }
   for (int o = 1; o <= kLastOrdinal; ++o)
-    if (seen[o] > 1 || (o <= 17 && seen[o] != 1)) return false;
-  return seen[kLastOrdinal] == 1;
+    if (seen[o] != 1) return false;
+  return true;
+}());
+// The encoders' slots follow from their signatures.
+static_assert([] {
+  for (const ExportEntry& e : frame::kExports)
+    if (e.encoder && SlotsOf(e.signature) != e.slots) return false;
+  return true;
 }());
 
 void ExpectEveryExportByNameAndOrdinal(HMODULE dll) {
-  for (const Export& e : kAllExports) {
+  for (const ExportEntry& e : frame::kExports) {
     const std::string label = std::string(e.name) + " @" + std::to_string(e.ordinal);
     void* by_name = ByName(dll, e.name);
     void* by_ordinal = ByOrdinal(dll, e.ordinal);
@@ -100,6 +90,7 @@ BSTR CallDeclared(Signature s, void* fn, BSTR arg, std::int16_t option1, std::in
     case Signature::kText: return reinterpret_cast<TextFn>(fn)(arg);
     case Signature::kTextOption: return reinterpret_cast<TextOptionFn>(fn)(arg, option1);
     case Signature::kTextModeCheck: return reinterpret_cast<TextModeCheckFn>(fn)(arg, option1, option2);
+    case Signature::kOther: break;
   }
   return nullptr;
 }
@@ -118,6 +109,7 @@ BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_
     case Signature::kText: result = CallMeasured(fn, {arg_slot}, &popped); break;
     case Signature::kTextOption: result = CallMeasured(fn, {arg_slot, wide1}, &popped); break;
     case Signature::kTextModeCheck: result = CallMeasured(fn, {arg_slot, wide1, wide2}, &popped); break;
+    case Signature::kOther: break;
   }
   KV_EXPECT(popped == 4 * SlotsOf(s), label + ": removed " + std::to_string(popped) + " bytes");
   return reinterpret_cast<BSTR>(result);
@@ -129,6 +121,7 @@ BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_
       return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t)>(fn)(arg, wide1);
     case Signature::kTextModeCheck:
       return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t, std::uint32_t)>(fn)(arg, wide1, wide2);
+    case Signature::kOther: break;
   }
   return nullptr;
 #endif

@@ -1,0 +1,112 @@
+// QR Code (ISO/IEC 18004): a text in, the grid of modules of its symbol out.
+//
+// The encoder is a pure function: it chooses the character set (ISO/IEC 8859-1
+// without an ECI where the text allows, Shift JIS for Kanji, else UTF-8 under
+// ECI 26), splits the text into numeric, alphanumeric, byte and Kanji
+// segments for the fewest bits, takes the smallest version that holds them
+// at the error-correction level, adds the Reed-Solomon codewords, places
+// everything in the grid and applies the mask with the lowest penalty.
+#ifndef KAVREL_QRCODE_HPP
+#define KAVREL_QRCODE_HPP
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrel/matrix.hpp"
+
+namespace kavrel {
+
+// The four error-correction levels, in the order of their strength.
+enum class QrLevel : std::uint8_t { kL, kM, kQ, kH };
+
+enum class QrMode : std::uint8_t { kNumeric, kAlphanumeric, kByte, kKanji };
+
+// How the text's bytes are read.
+enum class QrCharset : std::uint8_t {
+  kAuto,   // UTF-8 text: Latin-1 without an ECI where every character allows,
+           // else Shift JIS (Kanji mode) where every character allows, else
+           // UTF-8 under ECI 26; a text that is no UTF-8 goes as its bytes
+  kUtf8,   // the bytes as they are, under ECI 26 when any is not ASCII
+  kBytes,  // the bytes as they are, without an ECI
+};
+
+// Structured Append: this symbol is number `index` (0 to 15) of `count`
+// (2 to 16) symbols that together hold one message, whose bytes XOR to
+// `parity` (QrParity of the whole message).
+struct QrAppend {
+  int index = 0;
+  int count = 2;
+  std::uint8_t parity = 0;
+};
+
+struct QrOptions {
+  QrLevel level = QrLevel::kM;
+  int version = 0;         // 0: the smallest that holds the data; else 1 to 40
+  bool boost_ecc = false;  // raise the level as far as the version still holds the data
+  int mask = -1;           // -1: the mask of the lowest penalty; else 0 to 7
+  bool gs1 = false;        // GS1 QR: the text is element strings "(01)...(10)...", FNC1 in first position
+  QrCharset charset = QrCharset::kAuto;
+  std::optional<QrAppend> append{};
+};
+
+enum class QrRefusal : std::uint8_t {
+  kNone,
+  kNoData,   // the text is empty
+  kTooLong,  // more data than the version (or version 40) holds at the level
+  kOption,   // a version, mask or Structured Append field out of range
+  kGs1,      // a GS1 text that breaks the GS1 rules (the reason says which)
+};
+
+// One segment of the data: `length` characters in `mode` from byte `begin`
+// of the encoded bytes (Latin-1, Shift JIS or UTF-8).
+struct QrSegment {
+  QrMode mode = QrMode::kByte;
+  std::size_t begin = 0;
+  std::size_t length = 0;  // characters: digits, alphanumeric characters, bytes or Kanji
+  friend bool operator==(const QrSegment&, const QrSegment&) = default;
+};
+
+struct QrSymbol {
+  Matrix matrix;  // version * 4 + 17 modules square, without the quiet zone; empty when refused
+  int version = 0;
+  QrLevel level = QrLevel::kM;
+  int mask = 0;
+  int eci = 0;                // 0: none; 26 for UTF-8
+  std::size_t data_bits = 0;  // the bit stream before the terminator and the padding
+  std::vector<QrSegment> segments;
+  std::vector<std::uint8_t> data;       // the data codewords with their padding, before interleaving
+  std::vector<std::uint8_t> codewords;  // data and error correction, interleaved as placed
+  std::array<unsigned, 8> penalties{};  // the penalty of each mask (only the forced one with `mask`)
+  QrRefusal refusal = QrRefusal::kNone;
+  std::string reason;  // the refusal in words; empty when accepted
+  bool ok() const noexcept { return refusal == QrRefusal::kNone; }
+};
+
+// The QR Code symbol of `text`. May throw std::bad_alloc.
+QrSymbol EncodeQr(std::string_view text, const QrOptions& options = {});
+
+// The penalty of a finished symbol by the mask evaluation rules of
+// ISO/IEC 18004 (7.8.3): runs of five or more modules of one colour, 2x2
+// blocks, 1:1:3:1:1 finder-like patterns with four light modules on one side
+// (the quiet zone counts as light), and the share of dark modules.
+unsigned QrPenalty(const Matrix& symbol);
+
+// The Structured Append parity of a message: all its bytes XORed.
+std::uint8_t QrParity(std::string_view message) noexcept;
+
+// "L", "M", "Q" or "H".
+char QrLevelLetter(QrLevel level) noexcept;
+
+// The capacities: data codewords of a version (1 to 40) at a level, and the
+// side of its symbol in modules.
+int QrDataCodewords(int version, QrLevel level) noexcept;
+constexpr int QrSize(int version) noexcept { return version * 4 + 17; }
+
+}  // namespace kavrel
+
+#endif  // KAVREL_QRCODE_HPP

@@ -1,0 +1,23 @@
+#!/bin/bash
+# Installs jsQR from the npm registry into a folder of the build tree, from the
+# committed package.json and package-lock.json. Without npm or the registry it
+# says so and leaves no modules: the jsQR tests then skip with that message.
+# Usage: install.sh SOURCE_DIR TARGET_DIR
+set -u
+src=$1 target=$2
+mkdir -p "$target"
+cp "$src/package.json" "$src/package-lock.json" "$target/"
+if [ -f "$target/node_modules/jsqr/package.json" ] && cmp -s "$src/package-lock.json" "$target/.installed-lock"; then
+  exit 0
+fi
+if ! command -v npm >/dev/null; then
+  echo "npm is not installed: the jsQR read-backs will be skipped" >&2
+  exit 0
+fi
+if (cd "$target" && timeout 240 npm ci --no-audit --no-fund --loglevel=error); then
+  cp "$src/package-lock.json" "$target/.installed-lock"
+else
+  echo "npm could not install jsqr from the registry: the jsQR read-backs will be skipped" >&2
+  rm -rf "$target/node_modules"
+fi
+exit 0
