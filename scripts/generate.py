@@ -248,7 +248,7 @@ def rows_header(descs):
 
 
 GROUPS = {"text": "kTextOptions", "draw": "kDrawOptions", "addon": "kAddOnOptions", "issn": "kIssnOptions",
-          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions"}
+          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options"}
 
 
 def row_groups(s):

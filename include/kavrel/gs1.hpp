@@ -16,15 +16,32 @@ namespace kavrel {
 
 // Why a GS1 text was refused.
 enum class Gs1Refusal : std::uint8_t {
-  kNone,        // accepted
-  kNoData,      // the text is empty
-  kSyntax,      // not a sequence of "(AI)data" or "[AI]data"
-  kUnknownAi,   // an AI that the GS1 table does not hold
-  kLength,      // data too short or too long for its AI
-  kCharacter,   // a character outside the AI's format (a digit, or the GS1 82-character set)
-  kCheckDigit,  // a wrong check digit
-  kDate,        // an impossible date or time
-  kTooLong,     // more than 48 data characters
+  kNone,         // accepted
+  kNoData,       // the text is empty
+  kSyntax,       // not a sequence of "(AI)data" or "[AI]data"
+  kUnknownAi,    // an AI that the GS1 table does not hold
+  kLength,       // data too short or too long for its AI
+  kCharacter,    // a character outside the AI's format (a digit, or the GS1 82-character set)
+  kCheckDigit,   // a wrong check digit
+  kDate,         // an impossible date or time
+  kTooLong,      // more than 48 data characters
+  kContent,      // data a linter of its component refuses (a country code, an IBAN, ...)
+  kAssociation,  // with Gs1Options::strict: an AI without one it needs, or beside one it excludes
+};
+
+// How strictly a text is judged.
+struct Gs1Options {
+  // Refuse a text that breaks the GS1 rules on which AIs need or exclude
+  // each other. GS1 judges these over all the carriers on one item, so by
+  // default a broken rule is only reported (Gs1Parsed::associations).
+  bool strict = false;
+};
+
+// A GS1 rule on AIs that stand together which one text breaks.
+struct Gs1Association {
+  std::size_t position;  // of the opening bracket of the AI concerned, from 0
+  std::string message;   // "AI (02) needs (37)"
+  friend bool operator==(const Gs1Association&, const Gs1Association&) = default;
 };
 
 // One element string: an AI and its data, without the brackets.
@@ -38,6 +55,7 @@ struct Gs1Parsed {
   std::vector<Gs1Element> elements;   // empty when refused
   Gs1Refusal refusal = Gs1Refusal::kNone;
   std::string reason;                 // the refusal in words; empty when accepted
+  std::vector<Gs1Association> associations;  // the rules on pairings it breaks (not strict)
   bool ok() const noexcept { return refusal == Gs1Refusal::kNone; }
 };
 
@@ -45,10 +63,13 @@ struct Gs1Parsed {
 // or with square brackets "[01]...[17]...", every one checked: its AI known,
 // its data of the AI's length and characters, check digits and dates right,
 // and at most 48 data characters in all (AIs and FNC1 separators counted).
+// Every component is checked by the linters the GS1 Barcode Syntax
+// Dictionary names for it; the mandatory and invalid pairings of AIs are
+// reported, or refused with `options.strict`.
 // The first bracket chooses the style. With round brackets, a "(" that does
 // not begin "(AI)" (two to four digits and ")") is a data character. A zero
 // byte is a character like any other, outside every AI's format.
-Gs1Parsed ParseGs1(std::string_view text);
+Gs1Parsed ParseGs1(std::string_view text, const Gs1Options& options = {});
 
 // The most data characters a GS1-128 symbol carries.
 inline constexpr std::size_t kGs1MaxDataCharacters = 48;
@@ -58,6 +79,7 @@ struct Gs1128Symbol {
   std::string human_readable;  // "(01) 09501101530003 (17) 270101"; empty when refused
   Gs1Refusal refusal = Gs1Refusal::kNone;
   std::string reason;          // the refusal in words, naming the AI; empty when accepted
+  std::vector<Gs1Association> associations;  // the rules on pairings it breaks (not strict)
   bool ok() const noexcept { return refusal == Gs1Refusal::kNone; }
 };
 
@@ -66,7 +88,7 @@ struct Gs1128Symbol {
 // last), code sets B and C chosen for the fewest symbols (FNC1 keeps set C),
 // the check symbol and the stop pattern, in the glyphs of the Code 128 font.
 // May throw std::bad_alloc.
-Gs1128Symbol EncodeGs1128(std::string_view text);
+Gs1128Symbol EncodeGs1128(std::string_view text, const Gs1Options& options = {});
 
 // The glyph string, or the empty string for a refused text.
 std::string Gs1128(std::string_view text);
@@ -89,6 +111,8 @@ inline constexpr double kGs1128LongestMm = 165;
 std::optional<std::size_t> Gs1128MaxGlyphs(std::size_t n) noexcept;
 
 // What the exports write: the glyph string or the line, nothing when refused.
+// They refuse only what a symbol cannot carry, never a pairing of AIs, and
+// allocate nothing.
 void EncodeGs1128(std::string_view text, GlyphSink& out);
 void EncodeGs1128Text(std::string_view text, GlyphSink& out);
 

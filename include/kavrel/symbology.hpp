@@ -59,6 +59,7 @@ enum class NoticeKind : std::uint8_t {
   kNoStart,      // Code 128: a ready-made plan that draws no start symbol
   kNoData,       // the symbol holds no data character at all
   kStopInData,   // Codabar: a start/stop letter A to D inside the data, where decoders end the symbol
+  kAssociation,  // GS1: an AI without an AI it needs, or beside one it excludes (`characters`: the rule in words)
 };
 
 struct Notice {

@@ -14,67 +14,56 @@ inline constexpr CommandDescriptor kCommandDescriptors[] = {
     {.name = "code39",
      .summary = "Code 39; --full-ascii draws every ASCII character; --check adds the check",
      .synopsis = "",
-     .manual = "Code 39: the native characters (digits, capital letters, space and `- . $ / + %`) between the start "
-               "and stop characters `*`. `--full-ascii` encodes every character of 0 to 127 as the standard's pairs; "
-               "`--check` adds the modulo-43 check character (with `--full-ascii`). Bytes 128 to 255 are left out.",
+     .manual = "Code 39: the native characters (digits, capital letters, space and `- . $ / + %`) between the start and stop characters `*`. `--full-ascii` encodes every character of 0 to 127 as the standard's pairs; `--check` adds the modulo-43 check character (with `--full-ascii`). Bytes 128 to 255 are left out.",
      .font = "code39",
      .options = kTextOptions | kDrawOptions | kFullAsciiOptions | kCheckOptions,
      .symbology = Symbology::kCode39},
     {.name = "code128",
      .summary = "Code 128",
      .synopsis = "",
-     .manual = "Code 128 with the code sets A, B and C chosen automatically, shifts, switches, FNC4 for bytes 128 to "
-               "255, and the modulo-103 check symbol. A text that begins with `/` is a ready-made plan of symbols "
-               "written by the caller (see the README).",
+     .manual = "Code 128 with the code sets A, B and C chosen automatically, shifts, switches, FNC4 for bytes 128 to 255, and the modulo-103 check symbol. A text that begins with `/` is a ready-made plan of symbols written by the caller (see the README).",
      .font = "code128",
      .options = kTextOptions | kDrawOptions,
      .symbology = Symbology::kCode128},
     {.name = "i2of5",
      .summary = "Interleaved 2 of 5; --no-check leaves the check out",
      .synopsis = "",
-     .manual = "Interleaved 2 of 5: digits in pairs between the start and stop characters, a leading zero when the "
-               "count is odd, and the modulo-10 check digit unless `--no-check`. A pair that holds a non-digit ends "
-               "the symbol there, without its stop.",
+     .manual = "Interleaved 2 of 5: digits in pairs between the start and stop characters, a leading zero when the count is odd, and the modulo-10 check digit unless `--no-check`. A pair that holds a non-digit ends the symbol there, without its stop.",
      .font = "itf",
      .options = kTextOptions | kDrawOptions | kNoCheckOptions,
      .symbology = Symbology::kInter25},
     {.name = "postnet",
      .summary = "POSTNET",
      .synopsis = "",
-     .manual =
-         "POSTNET: the digits of the text (anything else is skipped) and the correction digit between two frame bars.",
+     .manual = "POSTNET: the digits of the text (anything else is skipped) and the correction digit between two frame bars.",
      .font = "postnet",
      .options = kTextOptions | kDrawOptions,
      .symbology = Symbology::kPostNet},
     {.name = "codabar",
      .summary = "Codabar",
      .synopsis = "",
-     .manual = "Codabar: start A, the Codabar characters of the text (digits, `- $ : / . +` and A to D; anything else "
-               "is dropped), the modulo-16 check character, stop B.",
+     .manual = "Codabar: start A, the Codabar characters of the text (digits, `- $ : / . +` and A to D; anything else is dropped), the modulo-16 check character, stop B.",
      .font = "codabar",
      .options = kTextOptions | kDrawOptions,
      .symbology = Symbology::kCodabar},
     {.name = "upca",
      .summary = "UPC-A of 11 digits (the check digit is computed), or 12 (it is verified)",
      .synopsis = "",
-     .manual = "UPC-A of 11 digits; the check digit is added. Of 12 digits, the check digit is verified, and a wrong "
-               "one is refused naming the right one.",
+     .manual = "UPC-A of 11 digits; the check digit is added. Of 12 digits, the check digit is verified, and a wrong one is refused naming the right one.",
      .font = "eanupc",
      .options = kTextOptions | kDrawOptions | kAddOnOptions,
      .symbology = Symbology::kUpcA},
     {.name = "upce",
      .summary = "UPC-E of 6 digits, number system 0; or a UPC-A number of 11 or 12 digits, compressed",
      .synopsis = "",
-     .manual = "UPC-E of 6 digits, number system 0; or a UPC-A number of 11 digits (12 with its check digit verified), "
-               "compressed where the zero-suppression rules allow and refused otherwise.",
+     .manual = "UPC-E of 6 digits, number system 0; or a UPC-A number of 11 digits (12 with its check digit verified), compressed where the zero-suppression rules allow and refused otherwise.",
      .font = "eanupc",
      .options = kTextOptions | kDrawOptions | kAddOnOptions,
      .symbology = Symbology::kUpcE},
     {.name = "ean13",
      .summary = "EAN-13 of 12 digits (the check digit is computed), or 13 (it is verified)",
      .synopsis = "",
-     .manual =
-         "EAN-13 of 12 digits, the first a digit; the check digit is added. Of 13 digits, the check digit is verified.",
+     .manual = "EAN-13 of 12 digits, the first a digit; the check digit is added. Of 13 digits, the check digit is verified.",
      .font = "eanupc",
      .options = kTextOptions | kDrawOptions | kAddOnOptions,
      .symbology = Symbology::kEan13},
@@ -88,30 +77,22 @@ inline constexpr CommandDescriptor kCommandDescriptors[] = {
     {.name = "gs1-128",
      .summary = "GS1-128 of element strings, (01)09501101530003(10)ABC123; --text prints the line",
      .synopsis = "",
-     .manual = "GS1-128: GS1 element strings, each an application identifier in parentheses followed by its data, such "
-               "as `(01)09501101530003(17)270101(10)ABC123`. Every element string is checked against the table of "
-               "application identifiers (its length, its characters, its check digit, which a refusal names); the "
-               "symbol is Code 128 with FNC1 in first position and FNC1 separators after the element strings of "
-               "variable length. `--text` alone prints the human-readable line instead, to be set in an ordinary font.",
+     .manual = "GS1-128: GS1 element strings, each an application identifier in parentheses followed by its data, such as `(01)09501101530003(17)270101(10)ABC123`. Every element string is checked against the table of application identifiers generated from the GS1 Barcode Syntax Dictionary (its components' lengths and characters, check digits, dates, country codes and the other linters, which a refusal names). An AI without an AI it needs, or beside one it may not stand with, is drawn with a notice and exit status 1, or refused with `--strict`. The symbol is Code 128 with FNC1 in first position and FNC1 separators after the element strings of variable length. `--text` alone prints the human-readable line instead, to be set in an ordinary font.",
      .font = "code128",
-     .options = kTextOptions | kDrawOptions,
+     .options = kTextOptions | kDrawOptions | kGs1Options,
      .symbology = Symbology::kGs1128,
      .longest_mm = kGs1128LongestMm},
     {.name = "itf14",
      .summary = "ITF-14 of 13 digits, or 14 (the check digit is verified); drawn with bearer bars",
      .synopsis = "",
-     .manual = "ITF-14 of 13 digits (the check digit is added) or 14 (it is verified), in the Interleaved 2 of 5 font. "
-               "Pictures draw bearer bars of `--bearer` <N> modules (2 to 50, default 5) above and below the bars, "
-               "`--frame` closes them round the quiet zones, and `--wide` <N> sets the wide element from 2.25 to 3 "
-               "modules in steps of 0.25 (default 2.5).",
+     .manual = "ITF-14 of 13 digits (the check digit is added) or 14 (it is verified), in the Interleaved 2 of 5 font. Pictures draw bearer bars of `--bearer` <N> modules (2 to 50, default 5) above and below the bars, `--frame` closes them round the quiet zones, and `--wide` <N> sets the wide element from 2.25 to 3 modules in steps of 0.25 (default 2.5).",
      .font = "itf14",
      .options = kTextOptions | kDrawOptions | kItf14Options,
      .symbology = Symbology::kItf14},
     {.name = "ean2",
      .summary = "EAN-2, the 2-digit add-on on its own",
      .synopsis = "",
-     .manual = "The 2-digit add-on on its own: the gap that follows the main symbol, the add-on guard, the digits and "
-               "the delineators. On `upca`, `upce`, `ean13`, `isbn` and `issn`, `--addon` <DIGITS> appends one.",
+     .manual = "The 2-digit add-on on its own: the gap that follows the main symbol, the add-on guard, the digits and the delineators. On `upca`, `upce`, `ean13`, `isbn` and `issn`, `--addon` <DIGITS> appends one.",
      .font = "eanupc",
      .options = kTextOptions | kDrawOptions,
      .symbology = Symbology::kEan2},
@@ -125,29 +106,21 @@ inline constexpr CommandDescriptor kCommandDescriptors[] = {
     {.name = "isbn",
      .summary = "an ISBN-10 or ISBN-13 (hyphens allowed) as its EAN-13 of prefix 978 or 979",
      .synopsis = "",
-     .manual = "An ISBN-10 (its mod-11 check, X for 10) or ISBN-13, hyphens and spaces allowed, as the EAN-13 of "
-               "prefix 978 or 979; a wrong check character is refused naming the right one.",
+     .manual = "An ISBN-10 (its mod-11 check, X for 10) or ISBN-13, hyphens and spaces allowed, as the EAN-13 of prefix 978 or 979; a wrong check character is refused naming the right one.",
      .font = "eanupc",
      .options = kTextOptions | kDrawOptions | kAddOnOptions,
      .symbology = Symbology::kIsbn},
     {.name = "datamatrix",
      .summary = "Data Matrix ECC 200 (ISO/IEC 16022); --rect, --dmre, --size RxC",
      .synopsis = "",
-     .manual = "Data Matrix ECC 200 of the bytes of the text: the encodation schemes (ASCII, C40, Text, X12, EDIFACT, "
-               "Base 256) chosen for the fewest codewords, the smallest square size that holds them, `--rect` allowing "
-               "the rectangles, `--dmre` the DMRE sizes of ISO/IEC 21471, `--size` <R>x<C> one size. `--eci` <N> or "
-               "`--utf8` (ECI 26) marks the character set; a text that starts with the macro 05 or 06 header and ends "
-               "with its trailer is written with the macro codeword. The glyph string is the lines of the font Kavrel "
-               "Matrix joined by CR LF (`--lf`: LF); a batch writes an empty line after each symbol.",
+     .manual = "Data Matrix ECC 200 of the bytes of the text: the encodation schemes (ASCII, C40, Text, X12, EDIFACT, Base 256) chosen for the fewest codewords, the smallest square size that holds them, `--rect` allowing the rectangles, `--dmre` the DMRE sizes of ISO/IEC 21471, `--size` <R>x<C> one size. `--eci` <N> or `--utf8` (ECI 26) marks the character set; a text that starts with the macro 05 or 06 header and ends with its trailer is written with the macro codeword. The glyph string is the lines of the font Kavrel Matrix joined by CR LF (`--lf`: LF); a batch writes an empty line after each symbol.",
      .font = "matrix",
      .options = kTextOptions | kDrawOptions | kMatrixOptions | kDataMatrixOptions,
      .symbology = Symbology::kDataMatrix},
     {.name = "gs1-datamatrix",
      .summary = "GS1 DataMatrix of element strings, (01)09501101530003(10)ABC123; --text prints the line",
      .synopsis = "",
-     .manual = "GS1 DataMatrix: FNC1 first, then the element strings of the text, written and checked as for "
-               "`gs1-128`, with GS after every element whose AI has no predefined length but the last; a decoder reads "
-               "]d2. `--text` alone prints the human-readable line. The size options are those of `datamatrix`.",
+     .manual = "GS1 DataMatrix: FNC1 first, then the element strings of the text, written and checked as for `gs1-128`, with GS after every element whose AI has no predefined length but the last; a decoder reads ]d2. `--text` alone prints the human-readable line. The size options are those of `datamatrix`.",
      .font = "matrix",
      .options = kTextOptions | kDrawOptions | kMatrixOptions | kDataMatrixOptions,
      .symbology = Symbology::kGs1DataMatrix},
@@ -167,22 +140,14 @@ inline constexpr CommandDescriptor kCommandDescriptors[] = {
     {.name = "font",
      .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all of them",
      .synopsis = "font <NAME> -o <FILE>",
-     .manual = "Write the Kavrel barcode font <NAME> (code39, code128, itf, itf14, codabar, eanupc, postnet) into "
-               "<FILE>, a TrueType font whose glyphs draw exactly what the encoders' glyph strings mean. `--all` <DIR> "
-               "writes all of them into <DIR>. `--reduce` <PERCENT> (0 to 30) makes every bar narrower by that share "
-               "of a module, and every space wider by as much, for ink that spreads; `--height` <N> sets the bar "
-               "height in modules, 1 to 500 (default 50; EAN/UPC 69).",
+     .manual = "Write the Kavrel barcode font <NAME> (code39, code128, itf, itf14, codabar, eanupc, postnet) into <FILE>, a TrueType font whose glyphs draw exactly what the encoders' glyph strings mean. `--all` <DIR> writes all of them into <DIR>. `--reduce` <PERCENT> (0 to 30) makes every bar narrower by that share of a module, and every space wider by as much, for ink that spreads; `--height` <N> sets the bar height in modules, 1 to 500 (default 50; EAN/UPC 69).",
      .font = "",
      .options = kFontOptions,
      .run = RunFont},
     {.name = "font-size",
      .summary = "the font size for whole printer dots a module: 'font-size SYMBOLOGY --dpi N [--x-dim MM]'",
      .synopsis = "font-size <SYMBOLOGY>",
-     .manual = "Print the font size in points at which a module is a whole number of printer dots, nearest the "
-               "X-dimension asked (`--x-dim` <MM>, 0.01 to 10, default the symbology's nominal one; `--module` <MM> is "
-               "another name for it) at `--dpi` <N> (50 to 10000, default 300), and say when that X-dimension is "
-               "outside the symbology's limits. <SYMBOLOGY> is a font's name or a command that draws: `font-size issn` "
-               "gives the EAN UPC font's size.",
+     .manual = "Print the font size in points at which a module is a whole number of printer dots, nearest the X-dimension asked (`--x-dim` <MM>, 0.01 to 10, default the symbology's nominal one; `--module` <MM> is another name for it) at `--dpi` <N> (50 to 10000, default 300), and say when that X-dimension is outside the symbology's limits. <SYMBOLOGY> is a font's name or a command that draws: `font-size issn` gives the EAN UPC font's size.",
      .font = "",
      .options = kFontSizeOptions,
      .run = RunFontSize},

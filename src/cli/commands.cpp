@@ -95,10 +95,14 @@ struct OwnEncoder {
 constexpr OwnEncoder kOwnEncoders[] = {
     {"gs1-128",
      [](std::string_view t, const Options& o, Encoding& e) {
-       Gs1128Symbol symbol = EncodeGs1128(t);
+       Gs1128Symbol symbol = EncodeGs1128(t, Gs1Options{.strict = o.strict});
        if (!symbol.ok()) {
          e.refusal = std::move(symbol.reason);
          return;
+       }
+       for (Gs1Association& a : symbol.associations) {
+         e.notices.push_back(
+             {.kind = NoticeKind::kAssociation, .position = a.position, .count = 1, .characters = std::move(a.message)});
        }
        // --text alone prints the line; with a picture it goes under the bars.
        const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;

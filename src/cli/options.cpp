@@ -45,6 +45,12 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "itf14: the bearer bars as a frame round the quiet zones",
      .group = kItf14Options,
      .effect = Flag{&Options::frame}},
+    {.name = "--strict",
+     .help = "gs1-128: refuse element strings that break a GS1 rule on\n"
+             "which AIs need or exclude each other (by default such a\n"
+             "text is drawn, with a notice and exit status 1)",
+     .group = kGs1Options,
+     .effect = Flag{&Options::strict}},
     {.name = "--lf",
      .help = "2D symbols: join the lines of glyphs by LF alone (default\n"
              "CR LF, what spreadsheet cells take)",

@@ -42,6 +42,7 @@ struct Options {
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
+  bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
   // Two-dimensional symbols.
   bool line_feed = false;           // LF alone between the glyph lines, not CR LF
   bool light_on_dark = false;       // pictures: light modules on a dark ground
@@ -54,19 +55,20 @@ struct Options {
 
 // The groups of options; a command names the groups it accepts.
 enum OptionGroup : unsigned {
-  kGlobalOptions = 1u << 0,       // also before (or without) a command: --help
-  kTextOptions = 1u << 1,         // commands that read texts: --input, --escapes
-  kDrawOptions = 1u << 2,         // commands that draw a symbol: --svg, --png, --module, ...
-  kFullAsciiOptions = 1u << 3,    // rows that read EncodeOptions::full_ascii: --full-ascii
-  kCheckOptions = 1u << 4,        // rows whose check is off by default: --check
-  kNoCheckOptions = 1u << 5,      // rows whose check is on by default: --no-check
-  kFontOptions = 1u << 6,         // font: -o, --all, --reduce, --height
-  kFontSizeOptions = 1u << 7,     // font-size: --dpi, --x-dim (or --module) in millimetres
-  kAddOnOptions = 1u << 8,        // --addon
-  kIssnOptions = 1u << 9,         // --variant
-  kItf14Options = 1u << 10,       // --wide in quarter modules, --bearer, --frame
-  kMatrixOptions = 1u << 11,      // two-dimensional rows: --lf, --light-on-dark
-  kDataMatrixOptions = 1u << 12,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
+  kGlobalOptions = 1u << 0,     // also before (or without) a command: --help
+  kTextOptions = 1u << 1,       // commands that read texts: --input, --escapes
+  kDrawOptions = 1u << 2,       // commands that draw a symbol: --svg, --png, --module, ...
+  kFullAsciiOptions = 1u << 3,  // rows that read EncodeOptions::full_ascii: --full-ascii
+  kCheckOptions = 1u << 4,      // rows whose check is off by default: --check
+  kNoCheckOptions = 1u << 5,    // rows whose check is on by default: --no-check
+  kFontOptions = 1u << 6,       // font: -o, --all, --reduce, --height
+  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --x-dim (or --module) in millimetres
+  kAddOnOptions = 1u << 8,      // --addon
+  kIssnOptions = 1u << 9,       // --variant
+  kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
+  kGs1Options = 1u << 11,       // gs1-128: --strict
+  kMatrixOptions = 1u << 12,      // two-dimensional rows: --lf, --light-on-dark
+  kDataMatrixOptions = 1u << 13,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
 };
 
 // What an option does with its value.

@@ -95,15 +95,25 @@ constexpr std::optional<std::size_t> ScratchOf_KV_GS1128Text([[maybe_unused]] st
   return (kGs1128MaxTextLength + 1) / 2;
 }
 // KV_ITF14: 8 units for a text of n bytes.
-constexpr std::optional<std::size_t> ScratchOf_KV_ITF14([[maybe_unused]] std::size_t n) noexcept { return 8; }
+constexpr std::optional<std::size_t> ScratchOf_KV_ITF14([[maybe_unused]] std::size_t n) noexcept {
+  return 8;
+}
 // KV_EAN2: 8 units for a text of n bytes.
-constexpr std::optional<std::size_t> ScratchOf_KV_EAN2([[maybe_unused]] std::size_t n) noexcept { return 8; }
+constexpr std::optional<std::size_t> ScratchOf_KV_EAN2([[maybe_unused]] std::size_t n) noexcept {
+  return 8;
+}
 // KV_EAN5: 8 units for a text of n bytes.
-constexpr std::optional<std::size_t> ScratchOf_KV_EAN5([[maybe_unused]] std::size_t n) noexcept { return 8; }
+constexpr std::optional<std::size_t> ScratchOf_KV_EAN5([[maybe_unused]] std::size_t n) noexcept {
+  return 8;
+}
 // KV_ISBN: 8 units for a text of n bytes.
-constexpr std::optional<std::size_t> ScratchOf_KV_ISBN([[maybe_unused]] std::size_t n) noexcept { return 8; }
+constexpr std::optional<std::size_t> ScratchOf_KV_ISBN([[maybe_unused]] std::size_t n) noexcept {
+  return 8;
+}
 // KV_DataMatrix: 2812 units for a text of n bytes.
-constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] std::size_t n) noexcept { return 2812; }
+constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] std::size_t n) noexcept {
+  return 2812;
+}
 // KV_GS1DataMatrix: 2812 units for a text of n bytes.
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;

@@ -17,58 +17,43 @@ using namespace kavrel::frame;
 extern "C" {
 
 KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check) {
-  return RunEncoder(text, ScratchOf_KV_OCode39, [&](std::string_view t, GlyphSink& out) {
-    kavrel::EncodeCode39(t, {.full_ascii = mode != 1, .check = mode == 0 && check == 1}, out);
-  });
+  return RunEncoder(text, ScratchOf_KV_OCode39, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeCode39(t, {.full_ascii = mode != 1, .check = mode == 0 && check == 1}, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Code39(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_Code39, [&](std::string_view t, GlyphSink& out) {
-    kavrel::EncodeCode39(t, {.full_ascii = false, .check = false}, out);
-  });
+  return RunEncoder(text, ScratchOf_KV_Code39, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeCode39(t, {.full_ascii = false, .check = false}, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_SCode39(BSTR text) {
-  return RunOnCopy(text, [&](BSTR copy) {
-    return RunEncoder(copy, ScratchOf_KV_SCode39, [&](std::string_view t, GlyphSink& out) {
-      kavrel::EncodeCode39(t, {.full_ascii = false, .check = false}, out);
-    });
-  });
+  return RunOnCopy(text, [&](BSTR copy) { return RunEncoder(copy, ScratchOf_KV_SCode39, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeCode39(t, {.full_ascii = false, .check = false}, out); }); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Code128(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_Code128,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::code128::EncodeWithoutZero(t, out); });
+  return RunEncoder(text, ScratchOf_KV_Code128, [&](std::string_view t, GlyphSink& out) { kavrel::code128::EncodeWithoutZero(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_C128test(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_C128test,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeC128Test(t, out); });
+  return RunEncoder(text, ScratchOf_KV_C128test, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeC128Test(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check) {
-  return RunEncoder(text, ScratchOf_KV_OInter25,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeInter25(t, {.check = check != 0}, out); });
+  return RunEncoder(text, ScratchOf_KV_OInter25, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeInter25(t, {.check = check != 0}, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_Inter25,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeInter25(t, {.check = true}, out); });
+  return RunEncoder(text, ScratchOf_KV_Inter25, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeInter25(t, {.check = true}, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_ITF14,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::family::EncodeItf14(t, out); });
+  return RunEncoder(text, ScratchOf_KV_ITF14, [&](std::string_view t, GlyphSink& out) { kavrel::family::EncodeItf14(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_PostNet,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodePostNet(t, out); });
+  return RunEncoder(text, ScratchOf_KV_PostNet, [&](std::string_view t, GlyphSink& out) { kavrel::EncodePostNet(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_Codabar(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_Codabar,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeCodabar(t, out); });
+  return RunEncoder(text, ScratchOf_KV_Codabar, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeCodabar(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text) {
@@ -88,39 +73,31 @@ KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text) {
 }
 
 KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_EAN2,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::family::EncodeEan2(t, out); });
+  return RunEncoder(text, ScratchOf_KV_EAN2, [&](std::string_view t, GlyphSink& out) { kavrel::family::EncodeEan2(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_EAN5,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::family::EncodeEan5(t, out); });
+  return RunEncoder(text, ScratchOf_KV_EAN5, [&](std::string_view t, GlyphSink& out) { kavrel::family::EncodeEan5(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_ISBN, [&](std::string_view t, GlyphSink& out) {
-    if (const kavrel::CodeResult r = kavrel::Isbn(t); r.ok()) out.Put(r.glyphs);
-  });
+  return RunEncoder(text, ScratchOf_KV_ISBN, [&](std::string_view t, GlyphSink& out) { if (const kavrel::CodeResult r = kavrel::Isbn(t); r.ok()) out.Put(r.glyphs); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_GS1128,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128(t, out); });
+  return RunEncoder(text, ScratchOf_KV_GS1128, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_GS1128Text,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128Text(t, out); });
+  return RunEncoder(text, ScratchOf_KV_GS1128Text, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128Text(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_DataMatrix,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeDataMatrix(t, out); });
+  return RunEncoder(text, ScratchOf_KV_DataMatrix, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeDataMatrix(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_GS1DataMatrix,
-                    [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DataMatrix(t, out); });
+  return RunEncoder(text, ScratchOf_KV_GS1DataMatrix, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DataMatrix(t, out); });
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "kavrel/gs1.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -8,33 +9,34 @@
 #include "code128/code128_table.hpp"
 #include "gs1/ai_table.hpp"
 #include "gs1/gs1_row.hpp"
+#include "gs1/linters.hpp"
 
 namespace kavrel {
 namespace {
 
-// A character as a message shows it: itself when printable, else its code.
-std::string Shown(char ch) {
-  const auto code = static_cast<unsigned char>(ch);
-  if (code >= 32 && code < 127) return std::string("'") + ch + "'";
-  return "byte " + std::to_string(code);
-}
-
 using gs1::AiFormat;
 using gs1::Charset;
-using gs1::Check;
 using gs1::Component;
+using gs1::Linter;
 
 using ascii::IsDigit;
 
-// The GS1 AI encodable character set 82.
-constexpr bool InCset82(char c) noexcept {
-  constexpr std::string_view kPunctuation = "!\"%&'()*+,-./:;<=>?_";
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || kPunctuation.find(c) != std::string_view::npos;
+// The characters of each set, by byte: bit 0 CSET 82, bit 1 CSET 39, bit 2
+// CSET 64 (without its padding "=").
+constexpr std::array<std::uint8_t, 256> BuildCharsets() {
+  std::array<std::uint8_t, 256> sets{};
+  for (char c : std::string_view("!\"%&'()*+,-./:;<=>?_")) sets[static_cast<unsigned char>(c)] |= 1;
+  for (int c = 0; c < 256; ++c) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool upper = c >= 'A' && c <= 'Z';
+    const bool lower = c >= 'a' && c <= 'z';
+    if (digit || upper || lower) sets[static_cast<std::size_t>(c)] |= 1;
+    if (digit || upper || c == '#' || c == '-' || c == '/') sets[static_cast<std::size_t>(c)] |= 2;
+    if (digit || upper || lower || c == '-' || c == '_') sets[static_cast<std::size_t>(c)] |= 4;
+  }
+  return sets;
 }
-constexpr bool InCset39(char c) noexcept { return IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '#' || c == '-' || c == '/'; }
-constexpr bool InCset64(char c) noexcept {
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
-}
+constexpr std::array<std::uint8_t, 256> kCharsets = BuildCharsets();
 
 constexpr std::string_view CharsetName(Charset s) noexcept {
   switch (s) {
@@ -46,293 +48,316 @@ constexpr std::string_view CharsetName(Charset s) noexcept {
   return "";
 }
 
-int Number(std::string_view digits) noexcept {
-  int v = 0;
-  for (char c : digits) v = v * 10 + (c - '0');
-  return v;
-}
-
-// The GS1 modulo-10 check digit of the digits before it: weight 3 on the
-// digit next to it and on every second one before that, weight 1 on the rest.
-char CheckDigitOf(std::string_view digits) noexcept {
-  int sum = 0;
-  int weight = 3;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    sum += (*it - '0') * weight;
-    weight = 4 - weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
-constexpr std::array<std::string_view, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                      "July",    "August",   "September", "October", "November", "December"};
-
-// Days in a month of a year; a two-digit year is of the century the GS1
-// rules give it for any date in use, in which every fourth year is a leap year.
-int DaysIn(int month, int year) noexcept {
-  constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) return 29;
-  return kDays[static_cast<std::size_t>(month - 1)];
-}
-
-// What is wrong with a date of year `year` (two or four digits) and the
-// digits MMDD, or nothing.
-std::optional<std::string> DateFault(int year, std::string_view mmdd, bool day_zero_allowed) {
-  const int month = Number(mmdd.substr(0, 2));
-  const int day = Number(mmdd.substr(2, 2));
-  if (month < 1 || month > 12) return "month " + std::string(mmdd.substr(0, 2));
-  if (day == 0) {
-    if (day_zero_allowed) return std::nullopt;
-    return std::string("day 00");
-  }
-  if (day > DaysIn(month, year)) {
-    return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " has no day " + std::string(mmdd.substr(2, 2));
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> TimeFault(std::string_view hh, std::string_view mm) {
-  if (Number(hh) > 23) return "hour " + std::string(hh);
-  if (!mm.empty() && Number(mm) > 59) return "minute " + std::string(mm);
-  return std::nullopt;
-}
-
-// What is wrong with the digits of a component under its check, or nothing.
-// The digits are of the component's length.
-std::optional<std::string> CheckFault(Check check, std::string_view d) {
-  switch (check) {
-    case Check::kNone:
-    case Check::kCheckDigit:
-    case Check::kYesNo:
-      return std::nullopt;
-    case Check::kYymmdd:
-      return DateFault(Number(d.substr(0, 2)), d.substr(2, 4), false);
-    case Check::kYymmd0:
-      return DateFault(Number(d.substr(0, 2)), d.substr(2, 4), true);
-    case Check::kYymmddhh:
-      if (auto f = DateFault(Number(d.substr(0, 2)), d.substr(2, 4), false)) return f;
-      return TimeFault(d.substr(6, 2), {});
-    case Check::kYymmddhhmm:
-      if (auto f = DateFault(Number(d.substr(0, 2)), d.substr(2, 4), false)) return f;
-      return TimeFault(d.substr(6, 2), d.substr(8, 2));
-    case Check::kHhmm:
-      return TimeFault(d.substr(0, 2), d.substr(2, 2));
-    case Check::kMinuteSecond:
-      if (d.size() != 2 && d.size() != 4) return "minutes and seconds are MM or MMSS, not " + std::to_string(d.size()) + " digits";
-      if (Number(d.substr(0, 2)) > 59) return "minute " + std::string(d.substr(0, 2));
-      if (d.size() == 4 && Number(d.substr(2, 2)) > 59) return "second " + std::string(d.substr(2, 2));
-      return std::nullopt;
-    case Check::kYyyymmdd:
-      return DateFault(Number(d.substr(0, 4)), d.substr(4, 4), false);
-    case Check::kYyyymmddhhmm:
-      if (auto f = DateFault(Number(d.substr(0, 4)), d.substr(4, 4), false)) return f;
-      return TimeFault(d.substr(8, 2), d.substr(10, 2));
-  }
-  return std::nullopt;
-}
-
-// The AI's format in the notation of the GS1 tables: "N14", "X..20",
-// "N13 [X..17]".
-std::string FormatOf(const AiFormat& f) {
-  std::string out;
-  for (std::size_t i = 0; i < f.count; ++i) {
-    const Component& c = f.parts[i];
-    if (i > 0) out += ' ';
-    if (c.optional) out += '[';
-    switch (c.charset) {
-      case Charset::kNumeric: out += 'N'; break;
-      case Charset::kCset82: out += 'X'; break;
-      case Charset::kCset39: out += 'Y'; break;
-      case Charset::kCset64: out += 'Z'; break;
+// The offset in the component of its first character outside its set, or
+// npos.
+std::size_t OutsideCharset(Charset set, std::string_view part) noexcept {
+  switch (set) {
+    case Charset::kNumeric:
+      for (std::size_t k = 0; k < part.size(); ++k)
+        if (!IsDigit(part[k])) return k;
+      return std::string_view::npos;
+    case Charset::kCset82:
+    case Charset::kCset39: {
+      const std::uint8_t bit = set == Charset::kCset82 ? 1 : 2;
+      for (std::size_t k = 0; k < part.size(); ++k)
+        if ((kCharsets[static_cast<unsigned char>(part[k])] & bit) == 0) return k;
+      return std::string_view::npos;
     }
-    if (c.min == c.max) {
-      out += std::to_string(c.max);
-    } else {
-      if (c.min > 1) out += std::to_string(c.min);
-      out += ".." + std::to_string(c.max);
+    case Charset::kCset64: {
+      // "=" pads the end only, after one character at least.
+      std::size_t end = part.size();
+      while (end > 1 && part[end - 1] == '=') --end;
+      for (std::size_t k = 0; k < end; ++k)
+        if ((kCharsets[static_cast<unsigned char>(part[k])] & 4) == 0) return k;
+      return std::string_view::npos;
     }
-    if (c.optional) out += ']';
   }
-  return out;
+  return 0;
 }
 
-struct Fault {
-  Gs1Refusal refusal;
-  std::string reason;
-};
+// A character as a message shows it: itself when printable, else its code.
+std::string Shown(char ch) {
+  const auto code = static_cast<unsigned char>(ch);
+  if (code >= 32 && code < 127) return std::string("'") + ch + "'";
+  return "byte " + std::to_string(code);
+}
 
 std::string AiLabel(std::string_view ai) { return "AI (" + std::string(ai) + ")"; }
 
-// Checks the data of one element string against its AI's format.
-std::optional<Fault> CheckElement(const AiFormat& f, std::string_view data) {
-  const std::string label = AiLabel(f.ai);
-  if (data.empty()) return Fault{Gs1Refusal::kLength, label + " has no data; it takes " + FormatOf(f)};
+// What went wrong with a text; `reason` is written only when it was refused.
+struct Verdict {
+  Gs1Refusal refusal = Gs1Refusal::kNone;
+  std::string* reason;
+  bool Refuse(Gs1Refusal r, std::string text) {
+    refusal = r;
+    if (reason != nullptr) *reason = std::move(text);
+    return false;
+  }
+};
+
+// The label of a component in a message: the AI, and which component when
+// the AI has more than one.
+std::string ComponentLabel(const AiFormat& f, std::size_t i) {
+  std::string label = AiLabel(f.ai);
+  if (f.count > 1) label += " component " + std::to_string(i + 1);
+  return label;
+}
+
+// Checks the data of one element string against its AI's components: their
+// lengths, characters and linters.
+bool CheckElement(const AiFormat& f, std::string_view data, Verdict& v) {
+  if (data.empty())
+    return v.Refuse(Gs1Refusal::kLength, AiLabel(f.ai) + " has no data; it takes " + std::string(f.format));
   auto length_fault = [&] {
-    return Fault{Gs1Refusal::kLength, label + " takes " + FormatOf(f) + ", got " + std::to_string(data.size()) +
-                                          (data.size() == 1 ? " character" : " characters")};
+    return v.Refuse(Gs1Refusal::kLength, AiLabel(f.ai) + " takes " + std::string(f.format) + ", got " +
+                                             std::to_string(data.size()) +
+                                             (data.size() == 1 ? " character" : " characters"));
   };
-  // Split the data into its components: fixed ones take their length, the
-  // last variable one the rest; an optional one may be absent at the end.
-  std::array<std::string_view, 3> parts{};
+  // Each component takes its length from the front of what is left (the last,
+  // which alone may vary, the rest); an optional one may be absent at the end.
+  std::array<std::string_view, 5> parts{};
   std::size_t pos = 0;
   std::size_t used = 0;
   for (std::size_t i = 0; i < f.count; ++i) {
     const Component& c = f.parts[i];
     const std::size_t left = data.size() - pos;
     if (left == 0 && c.optional) break;
-    std::size_t take = c.min == c.max ? c.max : left;
-    if (left < c.min || take > c.max || take > left) return length_fault();
+    const std::size_t take = c.min == c.max ? c.max : std::min<std::size_t>(left, c.max);
+    if (left < c.min || take > left) return length_fault();
     parts[i] = data.substr(pos, take);
     pos += take;
     used = i + 1;
   }
   if (pos != data.size()) return length_fault();
 
-  // Characters, then the checks of each component.
+  // Characters, then the linters of each component.
   std::size_t offset = 0;
   for (std::size_t i = 0; i < used; ++i) {
     const Component& c = f.parts[i];
     const std::string_view part = parts[i];
-    for (std::size_t k = 0; k < part.size(); ++k) {
-      const char ch = part[k];
-      bool fits = false;
-      switch (c.charset) {
-        case Charset::kNumeric: fits = IsDigit(ch); break;
-        case Charset::kCset82: fits = InCset82(ch); break;
-        case Charset::kCset39: fits = InCset39(ch); break;
-        case Charset::kCset64:
-          // "=" pads the end only.
-          fits = InCset64(ch) || (ch == '=' && part.find_first_not_of('=', k) == std::string_view::npos && k > 0);
-          break;
+    const std::size_t bad = OutsideCharset(c.charset, part);
+    if (bad != std::string_view::npos) {
+      const std::string where = Shown(part[bad]) + " at character " + std::to_string(offset + bad + 1) +
+                                " of its data is not " + std::string(CharsetName(c.charset));
+      std::string reason = AiLabel(f.ai) + ": " + where;
+      // A component whose linter gives it a meaning says what it should be.
+      for (std::size_t l = 0; l < c.linter_count; ++l) {
+        const std::string_view subject = gs1::LinterSubject(c.linters[l]);
+        if (subject.empty() || c.linters[l] == Linter::kGcppos1 || c.linters[l] == Linter::kGcppos2) continue;
+        reason = ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " + std::string(subject) + " (" + where + ")";
+        break;
       }
-      if (!fits) {
-        return Fault{Gs1Refusal::kCharacter, label + ": " + Shown(ch) + " at character " +
-                                                 std::to_string(offset + k + 1) + " of its data is not " +
-                                                 std::string(CharsetName(c.charset))};
-      }
+      return v.Refuse(Gs1Refusal::kCharacter, std::move(reason));
     }
-    if (c.check == Check::kCheckDigit) {
-      const char right = CheckDigitOf(part.substr(0, part.size() - 1));
-      if (part.back() != right) {
-        return Fault{Gs1Refusal::kCheckDigit, label + ": check digit " + std::string(1, part.back()) +
-                                                  " is wrong; the right check digit is " + std::string(1, right)};
+    for (std::size_t l = 0; l < c.linter_count; ++l) {
+      const Linter linter = c.linters[l];
+      gs1::LintFault fault;
+      if (gs1::Lint(linter, part, fault)) continue;
+      const std::string detail = gs1::DescribeLintFault(linter, part, fault);
+      const std::string at = " (linter " + std::string(gs1::LinterName(linter)) + ", at character " +
+                             std::to_string(offset + fault.position + 1) + " of its data)";
+      switch (linter) {
+        case Linter::kCsum:
+        case Linter::kCsumalpha: return v.Refuse(Gs1Refusal::kCheckDigit, ComponentLabel(f, i) + ": " + detail);
+        case Linter::kYymmd0:
+        case Linter::kYymmdd:
+        case Linter::kYyyymmdd:
+        case Linter::kHh:
+        case Linter::kHhmi:
+        case Linter::kMi:
+        case Linter::kSs:
+          return v.Refuse(Gs1Refusal::kDate, ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " +
+                                                 std::string(gs1::LinterSubject(linter)) +
+                                                 (detail.empty() ? "" : ": " + detail) + at);
+        default:
+          return v.Refuse(Gs1Refusal::kContent, ComponentLabel(f, i) + ": '" + std::string(part) + "' is not " +
+                                                    std::string(gs1::LinterSubject(linter)) +
+                                                    (detail.empty() ? "" : ": " + detail) + at);
       }
-    } else if (c.check == Check::kYesNo) {
-      if (part != "0" && part != "1") {
-        return Fault{Gs1Refusal::kCharacter, label + ": " + std::string(part) + " is neither 0 (no) nor 1 (yes)"};
-      }
-    } else if (const std::optional<std::string> fault = CheckFault(c.check, part)) {
-      return Fault{Gs1Refusal::kDate, label + ": " + std::string(part) + " is not a valid date or time (" + *fault + ")"};
     }
     offset += part.size();
   }
-  return std::nullopt;
-}
-
-Gs1Parsed Refuse(Gs1Refusal refusal, std::string reason) {
-  Gs1Parsed p;
-  p.refusal = refusal;
-  p.reason = std::move(reason);
-  return p;
+  return true;
 }
 
 // The length of "(AI)" or "[AI]" at pos: 4 to 6, or 0 when there is none.
 std::size_t AiBracketAt(std::string_view text, std::size_t pos, char open, char close) noexcept {
   if (pos >= text.size() || text[pos] != open) return 0;
   std::size_t end = pos + 1;
-  while (end < text.size() && IsDigit(text[end])) ++end;
+  while (end < text.size() && end - pos <= 5 && IsDigit(text[end])) ++end;
   const std::size_t digits = end - pos - 1;
   if (end >= text.size() || text[end] != close || digits < 2 || digits > 4) return 0;
   return digits + 2;
 }
 
-// The FNC1 of the symbol, as a token of the data, and its symbol value in
-// all three code sets.
-constexpr int kFnc1Token = -1;
-constexpr std::int32_t kFnc1Symbol = 102;
+// One element string of a text, as views of it.
+struct ElementView {
+  std::string_view ai;
+  std::string_view data;
+  const AiFormat* format;
+  std::size_t at;  // the position of its opening bracket in the text
+};
 
-}  // namespace
+// At most 16 element strings fit the 48 data characters: each has an AI of
+// two digits or more and one data character or more.
+constexpr std::size_t kMaxElements = kGs1MaxDataCharacters / 3;
 
-Gs1Parsed ParseGs1(std::string_view text) {
-  if (text.empty()) return Refuse(Gs1Refusal::kNoData, "no data: give element strings such as (01)09501101530003");
+struct Elements {
+  std::array<ElementView, kMaxElements> e;
+  std::size_t count = 0;
+};
+
+// The element strings of the text, every one checked; false (with the
+// verdict) when refused. Nothing is allocated unless it is refused.
+bool Parse(std::string_view text, Elements& out, Verdict& v) {
+  out.count = 0;
+  if (text.empty()) return v.Refuse(Gs1Refusal::kNoData, "no data: give element strings such as (01)09501101530003");
   const char open = text[0];
   if (open != '(' && open != '[') {
-    return Refuse(Gs1Refusal::kSyntax,
-                  "the text must begin with an AI in brackets, such as (01) or [01]");
+    return v.Refuse(Gs1Refusal::kSyntax, "the text must begin with an AI in brackets, such as (01) or [01]");
   }
   const char close = open == '(' ? ')' : ']';
-
-  Gs1Parsed parsed;
   std::size_t count = 0;
   std::size_t pos = 0;
+  bool separator_pending = false;
   while (pos < text.size()) {
     const std::size_t head = AiBracketAt(text, pos, open, close);
     if (head == 0) {
-      return Refuse(Gs1Refusal::kSyntax, "at character " + std::to_string(pos + 1) + " (" + Shown(text[pos]) +
-                                             "): an AI is 2 to 4 digits in " + std::string(1, open) +
-                                             std::string(1, close));
+      return v.Refuse(Gs1Refusal::kSyntax, "at character " + std::to_string(pos + 1) + " (" + Shown(text[pos]) +
+                                               "): an AI is 2 to 4 digits in " + std::string(1, open) +
+                                               std::string(1, close));
     }
+    const std::size_t at = pos;
     const std::string_view ai = text.substr(pos + 1, head - 2);
     pos += head;
     // The data runs to the next "(AI)"; with square brackets, to the next
     // "[", which no AI's data may hold.
     std::size_t end = pos;
-    while (end < text.size()) {
-      if (open == '[' ? text[end] == '[' : AiBracketAt(text, end, open, close) != 0) break;
-      ++end;
+    if (open == '[') {
+      const std::size_t next = text.find('[', pos);
+      end = next == std::string_view::npos ? text.size() : next;
+    } else {
+      while (end < text.size() && (text[end] != '(' || AiBracketAt(text, end, open, close) == 0)) ++end;
     }
     const std::string_view data = text.substr(pos, end - pos);
     pos = end;
     const AiFormat* format = gs1::FindAi(ai);
-    if (format == nullptr) return Refuse(Gs1Refusal::kUnknownAi, "unknown AI (" + std::string(ai) + ")");
-    if (std::optional<Fault> fault = CheckElement(*format, data)) return Refuse(fault->refusal, fault->reason);
+    if (format == nullptr) return v.Refuse(Gs1Refusal::kUnknownAi, "unknown AI (" + std::string(ai) + ")");
+    if (!CheckElement(*format, data, v)) return false;
     // The data characters so far: AIs, data and the separators after every
     // element string before this one whose AI has no predefined length. A
-    // text is refused as soon as they pass the limit, so that a long text is
-    // never held element by element.
-    if (!parsed.elements.empty() && !gs1::HasPredefinedLength(parsed.elements.back().ai)) ++count;
+    // text is refused as soon as they pass the limit.
+    if (separator_pending) ++count;
     count += ai.size() + data.size();
     if (count > kGs1MaxDataCharacters) {
-      return Refuse(Gs1Refusal::kTooLong, std::to_string(count) + " data characters by the end of AI (" +
-                                              std::string(ai) + "), AIs and separators counted; a GS1-128 symbol holds " +
-                                              std::to_string(kGs1MaxDataCharacters) + " at most");
+      return v.Refuse(Gs1Refusal::kTooLong, std::to_string(count) + " data characters by the end of AI (" +
+                                                std::string(ai) +
+                                                "), AIs and separators counted; a GS1-128 symbol holds " +
+                                                std::to_string(kGs1MaxDataCharacters) + " at most");
     }
-    parsed.elements.push_back({std::string(ai), std::string(data)});
+    separator_pending = !format->predefined_length();
+    out.e[out.count++] = {ai, data, format, at};
   }
-  return parsed;
+  return true;
 }
 
-Gs1128Symbol EncodeGs1128(std::string_view text) {
-  using namespace code128;
-  Gs1128Symbol symbol;
-  Gs1Parsed parsed = ParseGs1(text);
-  if (!parsed.ok()) {
-    symbol.refusal = parsed.refusal;
-    symbol.reason = std::move(parsed.reason);
-    return symbol;
+// True when some element string other than those of AI `self` matches the
+// pattern; `found` is the first.
+bool Present(const Elements& el, std::string_view pattern, std::string_view self, std::size_t& found) noexcept {
+  for (std::size_t j = 0; j < el.count; ++j) {
+    if (el.e[j].ai != self && gs1::MatchesPattern(pattern, el.e[j].ai)) {
+      found = j;
+      return true;
+    }
   }
+  return false;
+}
 
+std::string PatternText(std::span<const std::string_view> all) {
+  std::string s;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (k > 0) s += " with ";
+    s.append("(").append(all[k]).append(")");
+  }
+  return s;
+}
+
+// The associations of the dictionary over one symbol's element strings: for
+// each rule broken, `each(element, message)`; messages are built only then.
+template <class Each>
+void CheckAssociations(const Elements& el, Each&& each) {
+  std::array<std::uint16_t, kMaxElements> excluded{};  // bit j of row i: the pair (i, j) was reported
+  for (std::size_t i = 0; i < el.count; ++i) {
+    const AiFormat& f = *el.e[i].format;
+    for (const gs1::PoolSpan& rule : gs1::Requirements(f)) {
+      bool met = false;
+      for (const gs1::PoolSpan& alternative : gs1::Groups(rule)) {
+        bool all = true;
+        for (std::string_view p : gs1::Patterns(alternative)) {
+          std::size_t found = 0;
+          if (!Present(el, p, el.e[i].ai, found)) {
+            all = false;
+            break;
+          }
+        }
+        if (all) {
+          met = true;
+          break;
+        }
+      }
+      if (met) continue;
+      std::string message = AiLabel(f.ai) + " needs ";
+      const auto alternatives = gs1::Groups(rule);
+      for (std::size_t k = 0; k < alternatives.size(); ++k) {
+        if (k > 0) message += k + 1 == alternatives.size() ? " or " : ", ";
+        message += PatternText(gs1::Patterns(alternatives[k]));
+      }
+      each(i, std::move(message));
+    }
+    for (std::string_view p : gs1::Exclusions(f)) {
+      for (std::size_t j = 0; j < el.count; ++j) {
+        if (el.e[j].ai == el.e[i].ai || !gs1::MatchesPattern(p, el.e[j].ai)) continue;
+        if ((excluded[j] >> i) & 1u) continue;  // the same pair, from the other side
+        excluded[i] = static_cast<std::uint16_t>(excluded[i] | (1u << j));
+        each(i, AiLabel(f.ai) + " and AI (" + std::string(el.e[j].ai) + ") may not be used together");
+      }
+    }
+  }
+}
+
+// The FNC1 of the symbol, as a token of the data, and its symbol value in
+// all three code sets.
+constexpr char kFnc1Token = '\x1D';
+constexpr std::int32_t kFnc1Symbol = 102;
+
+// The most data tokens: FNC1 in first position and 48 data characters,
+// separators included.
+constexpr std::size_t kMaxTokens = 1 + kGs1MaxDataCharacters;
+
+// Writes the GS1-128 glyph string of checked element strings into the sink.
+// Nothing is allocated: every buffer is of the bound of an accepted text.
+void WriteSymbol(const Elements& el, GlyphSink& out) noexcept {
+  using namespace code128;
   // The data as tokens: FNC1 in first position, the AIs and data, an FNC1
   // after every element string whose AI has no predefined length but the last.
-  std::vector<int> tokens{kFnc1Token};
-  for (std::size_t i = 0; i < parsed.elements.size(); ++i) {
-    const Gs1Element& e = parsed.elements[i];
-    for (char c : e.ai) tokens.push_back(c);
-    for (char c : e.data) tokens.push_back(c);
-    if (i + 1 < parsed.elements.size() && !gs1::HasPredefinedLength(e.ai)) tokens.push_back(kFnc1Token);
-    if (!symbol.human_readable.empty()) symbol.human_readable += ' ';
-    symbol.human_readable += "(" + e.ai + ") " + e.data;
+  std::array<char, kMaxTokens> tokens;  // bound: the 48 data characters Parse allows, and the leading FNC1
+  std::size_t t = 0;
+  tokens[t++] = kFnc1Token;
+  for (std::size_t i = 0; i < el.count; ++i) {
+    const ElementView& e = el.e[i];
+    for (char c : e.ai) tokens[t++] = c;
+    for (char c : e.data) tokens[t++] = c;
+    if (i + 1 < el.count && !e.format->predefined_length()) tokens[t++] = kFnc1Token;
   }
 
-  // Code sets B and C, the fewest symbols: stay[s][i] is the least number of
-  // symbols that draw tokens i onwards when set s is current and the next
-  // symbol draws token i; best[s][i] also allows a switch first. FNC1 (value
+  // Code sets B and C, the fewest symbols: stay_x[i] is the least number of
+  // symbols that draw tokens i onwards when set x is current and the next
+  // symbol draws token i; best_x[i] also allows a switch first. FNC1 (value
   // 102) is drawn in either set and keeps set C for the digits after it. All
   // characters of the GS1 sets are in set B.
-  const std::size_t t = tokens.size();
   constexpr int kUnreachable = std::numeric_limits<int>::max() / 4;
-  auto digit = [&](std::size_t i) { return i < t && tokens[i] != kFnc1Token && IsDigit(static_cast<char>(tokens[i])); };
-  std::vector<int> stay_b(t + 1, 0), stay_c(t + 1, 0), best_b(t + 1, 0), best_c(t + 1, 0);
+  auto digit = [&](std::size_t i) { return i < t && IsDigit(tokens[i]); };
+  std::array<int, kMaxTokens + 2> stay_b{}, stay_c{}, best_b{}, best_c{};
   for (std::size_t i = t; i-- > 0;) {
     stay_b[i] = 1 + best_b[i + 1];
     if (tokens[i] == kFnc1Token) {
@@ -346,40 +371,106 @@ Gs1128Symbol EncodeGs1128(std::string_view text) {
     best_c[i] = std::min(stay_c[i], 1 + stay_b[i]);
   }
 
-  std::vector<int> values;
+  GlyphCursor cursor(out);
+  auto put = [&](std::int32_t v) {
+    const auto& glyphs = Code128Table[static_cast<std::size_t>(v)].glyphs;
+    cursor.Put(glyphs[0]);
+    cursor.Put(glyphs[1]);
+    cursor.Put(glyphs[2]);
+  };
   bool in_c = stay_c[0] < stay_b[0];
-  values.push_back(in_c ? kStartC : kStartB);
+  std::int32_t value = in_c ? kStartC : kStartB;
+  put(value);
+  std::int32_t total = value;  // the check sum: the start value plus every later value times its position
+  std::int32_t position = 0;
+  auto emit = [&](std::int32_t v) {
+    put(v);
+    total += v * ++position;
+  };
   for (std::size_t i = 0; i < t;) {
     if (in_c && stay_c[i] > 1 + stay_b[i]) {
-      values.push_back(kCodeB);
+      emit(kCodeB);
       in_c = false;
     } else if (!in_c && stay_b[i] > 1 + stay_c[i]) {
-      values.push_back(kCodeC);
+      emit(kCodeC);
       in_c = true;
     }
     if (tokens[i] == kFnc1Token) {
-      values.push_back(kFnc1Symbol);
+      emit(kFnc1Symbol);
       ++i;
     } else if (in_c) {
-      values.push_back(FindSymbolByPair(static_cast<char>(tokens[i]), static_cast<char>(tokens[i + 1])));
+      emit((tokens[i] - '0') * 10 + (tokens[i + 1] - '0'));
       i += 2;
     } else {
-      values.push_back(FindSymbolBySetB(static_cast<char>(tokens[i])));
+      emit(tokens[i] - 32);
       ++i;
     }
   }
+  // At most 50 values of at most 105 times a position of at most 50: no
+  // overflow, so the sum is reduced once.
+  put(total % 103);
+  for (char g : kStopPattern) cursor.Put(g);
+}
 
-  // The check symbol: the start value plus every later value times its position.
-  int total = values[0];
-  for (std::size_t i = 1; i < values.size(); ++i) total = (total + values[i] * static_cast<int>(i % 103)) % 103;
-  values.push_back(total);
-
-  symbol.glyphs.reserve(3 * values.size() + kStopPattern.size());
-  for (int v : values) {
-    const auto& glyphs = Code128Table[static_cast<std::size_t>(FindSymbolByValue(v))].glyphs;
-    symbol.glyphs.append(glyphs.data(), glyphs.size());
+// The human-readable line: "(01) 09501101530003 (17) 270101".
+template <class Put>
+void WriteLine(const Elements& el, Put&& put) {
+  for (std::size_t i = 0; i < el.count; ++i) {
+    if (i > 0) put(std::string_view(" "));
+    put(std::string_view("("));
+    put(el.e[i].ai);
+    put(std::string_view(") "));
+    put(el.e[i].data);
   }
-  symbol.glyphs += kStopPattern;
+}
+
+}  // namespace
+
+Gs1Parsed ParseGs1(std::string_view text, const Gs1Options& options) {
+  Gs1Parsed parsed;
+  Elements el;
+  Verdict v{.reason = &parsed.reason};
+  if (!Parse(text, el, v)) {
+    parsed.refusal = v.refusal;
+    return parsed;
+  }
+  CheckAssociations(el, [&](std::size_t i, std::string message) {
+    parsed.associations.push_back({el.e[i].at, std::move(message)});
+  });
+  if (options.strict && !parsed.associations.empty()) {
+    parsed.refusal = Gs1Refusal::kAssociation;
+    parsed.reason = parsed.associations.front().message;
+    parsed.associations.clear();
+    return parsed;
+  }
+  parsed.elements.reserve(el.count);
+  for (std::size_t i = 0; i < el.count; ++i)
+    parsed.elements.push_back({std::string(el.e[i].ai), std::string(el.e[i].data)});
+  return parsed;
+}
+
+Gs1128Symbol EncodeGs1128(std::string_view text, const Gs1Options& options) {
+  Gs1128Symbol symbol;
+  Elements el;
+  Verdict v{.reason = &symbol.reason};
+  if (!Parse(text, el, v)) {
+    symbol.refusal = v.refusal;
+    return symbol;
+  }
+  CheckAssociations(el, [&](std::size_t i, std::string message) {
+    symbol.associations.push_back({el.e[i].at, std::move(message)});
+  });
+  if (options.strict && !symbol.associations.empty()) {
+    symbol.refusal = Gs1Refusal::kAssociation;
+    symbol.reason = symbol.associations.front().message;
+    symbol.associations.clear();
+    return symbol;
+  }
+  symbol.glyphs.resize(kGs1128MaxGlyphs);
+  GlyphSink sink(symbol.glyphs.data(), symbol.glyphs.size());
+  WriteSymbol(el, sink);
+  symbol.glyphs.resize(sink.size());
+  WriteLine(el, [&](std::string_view s) { symbol.human_readable += s; });
   return symbol;
 }
 
@@ -389,20 +480,35 @@ std::string Gs1128Text(std::string_view text) { return EncodeGs1128(text).human_
 
 std::optional<std::size_t> Gs1128MaxGlyphs(std::size_t) noexcept { return kGs1128MaxGlyphs; }
 
-void EncodeGs1128(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1128(text).glyphs); }
+// The exports refuse only what the symbol cannot carry: a pairing GS1 judges
+// over all the carriers of an item does not stop one symbol.
+void EncodeGs1128(std::string_view text, GlyphSink& out) {
+  Elements el;
+  Verdict v{.reason = nullptr};
+  if (Parse(text, el, v)) WriteSymbol(el, out);
+}
 
-void EncodeGs1128Text(std::string_view text, GlyphSink& out) { out.Put(EncodeGs1128(text).human_readable); }
+void EncodeGs1128Text(std::string_view text, GlyphSink& out) {
+  Elements el;
+  Verdict v{.reason = nullptr};
+  if (Parse(text, el, v)) WriteLine(el, [&](std::string_view s) { out.Put(s); });
+}
 
 namespace gs1 {
 
 void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
   report.Clear();
-  Gs1128Symbol symbol = EncodeGs1128(text);
-  if (!symbol.ok()) {
-    report.refusal = std::move(symbol.reason);
+  Elements el;
+  Verdict v{.reason = &report.refusal};
+  if (!Parse(text, el, v)) {
+    if (report.refusal.empty()) report.refusal = "refused";
     return;
   }
-  out.Put(symbol.glyphs);
+  WriteSymbol(el, out);
+  CheckAssociations(el, [&](std::size_t i, std::string message) {
+    report.notices.push_back(
+        {.kind = NoticeKind::kAssociation, .position = el.e[i].at, .count = 1, .characters = std::move(message)});
+  });
 }
 
 }  // namespace gs1

@@ -101,6 +101,7 @@ std::string Describe(const Notice& notice) {
     case NoticeKind::kStopInData:
       return n + " start or stop character(s) inside the data" + list + ", " + where +
              "; decoders end the symbol there";
+    case NoticeKind::kAssociation: return notice.characters + " (GS1 judges this over all the carriers on the item)";
   }
   return "notice";
 }

@@ -49,19 +49,23 @@ TEST_F(Gs1Cli, PngReadBackWithFnc1) {
   struct Case {
     std::string text;
     std::string reading;
+    int status = 0;
   };
   const Case cases[] = {
       // 01 and 17 have a predefined length and 10 is last: no GS at all.
       {"(01)09501101530003(17)270101(10)ABC123", "]C101095011015300031727010110ABC123"},
       // 10 is variable and not last: one GS after ABC123.
-      {"(01)09501101530003(10)ABC123(17)270101", "]C1010950110153000310ABC123\x1D" "17270101"},
-      {"[00]106141411234567897[21]ABC", "]C10010614141123456789721ABC"},
+      {"(01)09501101530003(10)ABC123(17)270101",
+       "]C1010950110153000310ABC123\x1D"
+       "17270101"},
+      // A serial needs a GTIN, a MTO GTIN or an ITIP: drawn, with a notice.
+      {"[00]106141411234567897[21]ABC", "]C10010614141123456789721ABC", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string png = Path("g.png");
     const Outcome r = Kavrel("gs1-128 '" + c.text + "' --png " + png);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, kavrel::Gs1128(c.text) + "\n");
     EXPECT_EQ(ZxingReaderBytes(png), c.reading);
   }
@@ -95,6 +99,31 @@ TEST_F(Gs1Cli, RefusalsSayWhy) {
   EXPECT_EQ(batch.out, kavrel::Gs1128("(01)09501101530003") + "\n\n" + kavrel::Gs1128("[10]abc") + "\n");
   EXPECT_EQ(batch.status, 1);
   EXPECT_NE(ReadFile(err).find("line 2: AI (01)"), std::string::npos) << ReadFile(err);
+}
+
+// A rule on AIs that stand together is judged by GS1 over every carrier on
+// the item: by default the symbol is drawn and the tool says which rule one
+// symbol breaks, with status 1; --strict refuses the text. A linter's fault
+// is always a refusal.
+TEST_F(Gs1Cli, AssociationsAndLinters) {
+  const std::string err = Path("err.txt");
+  const std::string text = "(02)09501101530003(10)ABC";
+  const Outcome warned = Kavrel("gs1-128 '" + text + "'", "", err);
+  EXPECT_EQ(warned.status, 1);
+  EXPECT_EQ(warned.out, kavrel::Gs1128(text) + "\n");
+  EXPECT_NE(ReadFile(err).find("AI (02) needs (37)"), std::string::npos) << ReadFile(err);
+  const Outcome strict = Kavrel("gs1-128 --strict '" + text + "'", "", err);
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out, "\n");
+  EXPECT_NE(ReadFile(err).find("AI (02) needs (37)"), std::string::npos) << ReadFile(err);
+  const Outcome paired = Kavrel("gs1-128 --strict '(02)09501101530003(37)12'", "", err);
+  EXPECT_EQ(paired.status, 1);  // 37 also needs 00
+  EXPECT_NE(ReadFile(err).find("AI (37) needs (00)"), std::string::npos) << ReadFile(err);
+  EXPECT_EQ(Kavrel("gs1-128 --strict '(00)106141411234567897(02)09501101530003(37)12'").status, 0);
+  const Outcome country = Kavrel("gs1-128 '(422)XX1'", "", err);
+  EXPECT_EQ(country.status, 1);
+  EXPECT_EQ(country.out, "\n");
+  EXPECT_NE(ReadFile(err).find("AI (422): 'XX1' is not an ISO 3166 country code"), std::string::npos) << ReadFile(err);
 }
 
 // --text prints the human-readable line; with --svg it is drawn under the

@@ -59,6 +59,62 @@ std::string RandomText(Random& rng) {
   return text;
 }
 
+// Element strings for GS1-128: AIs of every kind of format (fixed and
+// variable, numeric and alphanumeric, with check digits and dates) with data
+// of lengths around the AI's own, check digits mostly right, now and then a
+// wrong character, in round or square brackets.
+std::string RandomGs1Text(Random& rng) {
+  struct Ai {
+    const char* ai;
+    int length;    // the usual length of its data (the longest, when it varies)
+    bool fixed;
+    bool numeric;
+    bool check;    // the last digit is a check digit
+  };
+  static constexpr Ai kAis[] = {
+      {"00", 18, true, true, true},    {"01", 14, true, true, true},     {"02", 14, true, true, true},
+      {"10", 20, false, false, false}, {"11", 6, true, true, false},     {"15", 6, true, true, false},
+      {"17", 6, true, true, false},    {"20", 2, true, true, false},     {"21", 20, false, false, false},
+      {"30", 8, false, true, false},   {"37", 8, false, true, false},    {"240", 30, false, false, false},
+      {"253", 13, true, true, true},   {"3103", 6, true, true, false},   {"3922", 15, false, true, false},
+      {"400", 30, false, false, false}, {"410", 13, true, true, true},   {"414", 13, true, true, true},
+      {"420", 20, false, false, false}, {"4321", 1, true, true, false},  {"7003", 10, true, true, false},
+      {"8018", 18, true, true, true},  {"8020", 25, false, false, false}, {"8200", 70, false, false, false},
+      {"90", 30, false, false, false}, {"91", 90, false, false, false},  {"04", 2, true, true, false},
+  };
+  const bool square = rng.Below(4) == 0;
+  const int elements = 1 + rng.Below(4);
+  std::string text;
+  for (int e = 0; e < elements; ++e) {
+    const Ai& a = kAis[rng.Below(static_cast<int>(std::size(kAis)))];
+    text += square ? '[' : '(';
+    text += a.ai;
+    text += square ? ']' : ')';
+    const int length = a.fixed ? a.length + (rng.Below(12) == 0 ? rng.Below(3) - 1 : 0) : 1 + rng.Below(a.length);
+    std::string data;
+    for (int i = 0; i < length; ++i) {
+      if (a.numeric) {
+        // Dates of the usual form: a year, a month of 01 to 12 now and then 13.
+        if (length >= 6 && !a.check && (i == 2 || i == 4)) {
+          data += static_cast<char>('0' + rng.Below(2));
+        } else {
+          data += static_cast<char>('0' + rng.Below(10));
+        }
+      } else {
+        data += "ABCXYZabc0123456789-./_"[rng.Below(23)];
+      }
+    }
+    if (a.check && !data.empty() && rng.Below(8) != 0) {
+      int sum = 0;
+      for (std::size_t k = 0; k + 1 < data.size(); ++k) sum += (data[data.size() - 2 - k] - '0') * (k % 2 == 0 ? 3 : 1);
+      data.back() = static_cast<char>('0' + (10 - sum % 10) % 10);
+    }
+    if (rng.Below(30) == 0 && !data.empty()) data[static_cast<std::size_t>(rng.Below(static_cast<int>(data.size())))] = " #\xE9"[rng.Below(3)];
+    text += data;
+  }
+  return text;
+}
+
 // FNV-1a over the length and the bytes of every result, a null one included.
 class Hash {
  public:
@@ -127,6 +183,32 @@ TEST(GoldenCorpus, EveryExportGivesTheBytesItAlwaysGave) {
       SysFreeString(result);
       SysFreeString(arg);
     }
+    EXPECT_EQ(hash.value(), c.hash) << c.name << ": 0x" << std::hex << hash.value();
+  }
+}
+
+// GS1-128 on element strings (the texts above rarely begin with an AI): the
+// hashes of the glyph strings and lines that the hand-typed AI table gave,
+// kept by the table generated from the GS1 Barcode Syntax Dictionary.
+TEST(GoldenCorpus, Gs1128GivesTheBytesItAlwaysGave) {
+  const GoldenCase cases[] = {
+      {"KV_GS1128", KV_GS1128, 0x4b96d3e0c79ac807ull},
+      {"KV_GS1128Text", KV_GS1128Text, 0x3672fa509cc3120bull},
+  };
+  for (const GoldenCase& c : cases) {
+    Random rng(2001);
+    Hash hash;
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const std::string text = RandomGs1Text(rng);
+      BSTR arg = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
+      BSTR result = c.encode(arg);
+      hash.Add(result);
+      accepted += SysStringByteLen(result) > 0 ? 1 : 0;
+      SysFreeString(result);
+      SysFreeString(arg);
+    }
+    EXPECT_EQ(accepted, 8183) << c.name;  // the corpus mixes accepted and refused texts
     EXPECT_EQ(hash.value(), c.hash) << c.name << ": 0x" << std::hex << hash.value();
   }
 }

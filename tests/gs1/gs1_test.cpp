@@ -2,6 +2,8 @@
 // Glyph strings are read back into symbol values through the Code 128
 // table's glyphs and then into the data a scanner reports, with "]C1" for
 // FNC1 in first position and GS (0x1D) for a separator.
+#include "kavrel/gs1.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +13,7 @@
 
 #include "code128/code128_table.hpp"
 #include "gs1/ai_table.hpp"
-#include "kavrel/gs1.hpp"
+#include "gs1/gs1_samples.hpp"
 #include "kavrel/symbology.hpp"
 
 namespace {
@@ -209,42 +211,6 @@ TEST(Gs1128, FewestSymbols) {
   }
 }
 
-// A valid data of the AI's format: every fixed component at its length, a
-// variable one at `variable` characters (at most its maximum), check digits
-// and dates right.
-std::string SampleData(const kavrel::gs1::AiFormat& f, std::size_t variable) {
-  using kavrel::gs1::Charset;
-  using kavrel::gs1::Check;
-  std::string out;
-  for (std::size_t i = 0; i < f.count; ++i) {
-    const auto& c = f.parts[i];
-    const std::size_t n = c.min == c.max ? c.max : std::max<std::size_t>(c.min, std::min<std::size_t>(variable, c.max));
-    std::string part;
-    switch (c.check) {
-      case Check::kYymmdd:
-      case Check::kYymmd0: part = "270101"; break;
-      case Check::kYymmddhh: part = "27010112"; break;
-      case Check::kYymmddhhmm: part = "2701011230"; break;
-      case Check::kHhmm: part = "1230"; break;
-      case Check::kMinuteSecond: part = "3059"; break;
-      case Check::kYyyymmdd: part = "20270101"; break;
-      case Check::kYyyymmddhhmm: part = "202701011230"; break;
-      case Check::kYesNo: part = "1"; break;
-      case Check::kNone:
-      case Check::kCheckDigit:
-        for (std::size_t k = 0; k < n; ++k) part += c.charset == Charset::kNumeric ? static_cast<char>('1' + k % 9) : 'A';
-        break;
-    }
-    if (c.check == Check::kCheckDigit) {
-      int sum = 0;
-      for (std::size_t k = 0; k + 1 < n; ++k) sum += (part[n - 2 - k] - '0') * (k % 2 == 0 ? 3 : 1);
-      part.back() = static_cast<char>('0' + (10 - sum % 10) % 10);
-    }
-    out += part;
-  }
-  return out;
-}
-
 // Every AI of the table takes data of its format at the shortest and the
 // longest length that fits a symbol, and refuses one character more than its
 // longest, one fewer than a fixed length, and a letter in a numeric component.
@@ -254,16 +220,17 @@ TEST(Gs1128, EveryAiOfTheTable) {
     ai.append(f.ai).append(")");
     SCOPED_TRACE(ai);
     for (std::size_t variable : {std::size_t{1}, std::size_t{90}}) {
-      std::string data = SampleData(f, variable);
+      std::string data = kavrel::testing::SampleData(f, variable, variable > 1);
       if (data.size() + f.ai.size() > kavrel::kGs1MaxDataCharacters) data.resize(kavrel::kGs1MaxDataCharacters - f.ai.size());
       const kavrel::Gs1Parsed p = kavrel::ParseGs1(ai + data);
       EXPECT_TRUE(p.ok()) << data << ": " << p.reason;
     }
-    const std::string longest = SampleData(f, 90);
-    if (longest.size() + 1 + f.ai.size() <= kavrel::kGs1MaxDataCharacters) {
+    const std::string longest = kavrel::testing::SampleData(f, 90);
+    if (longest.size() == kavrel::gs1::MaxDataLength(f) &&
+        longest.size() + 1 + f.ai.size() <= kavrel::kGs1MaxDataCharacters) {
       EXPECT_EQ(kavrel::ParseGs1(ai + longest + "1").refusal, Gs1Refusal::kLength);
     }
-    const std::string shortest = SampleData(f, 1);
+    const std::string shortest = kavrel::testing::SampleData(f, 1, false);
     if (f.parts[f.count - 1].min == f.parts[f.count - 1].max && !f.parts[f.count - 1].optional) {
       EXPECT_EQ(kavrel::ParseGs1(ai + shortest.substr(0, shortest.size() - 1)).refusal, Gs1Refusal::kLength);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gs1/ai_table.hpp"
+#include "gs1/gs1_samples.hpp"
 #include "kavrel/gs1.hpp"
 #include "peers/zint.hpp"
 #include "support/temp_dir.hpp"
@@ -62,9 +63,9 @@ void ExpectTakenAsByZint(const std::vector<std::string>& texts) {
 
 // AIs of the current GS1 table that zint 2.11 does not know yet (the README
 // lists them); a later zint may.
-const std::set<std::string_view> kNewerThanZint = {"716",  "7011", "7241", "7242", "7250", "7251", "7252",
-                                                   "7253", "7254", "7255", "7256", "7257", "7258", "7259",
-                                                   "8014", "8030", "4330", "4331", "4332", "4333"};
+const std::set<std::string_view> kNewerThanZint = {
+    "03",   "717",  "7041", "8040", "8041", "8042", "8043", "716",  "7011", "7241", "7242", "7250", "7251", "7252",
+    "7253", "7254", "7255", "7256", "7257", "7258", "7259", "8014", "8030", "4330", "4331", "4332", "4333"};
 
 // Data that passes the checks zint makes beyond this table (the README
 // lists them): country and currency codes, the IBAN and GMN check
@@ -96,30 +97,7 @@ const std::set<std::string_view> kZintChecksMore = {"8110", "8112"};
 
 std::string Sample(const kavrel::gs1::AiFormat& f) {
   if (const auto it = kSampleData.find(f.ai); it != kSampleData.end()) return std::string(it->second);
-  if (f.ai.size() == 4 && f.ai.substr(0, 3) == "703") return "250A";
-  if (f.ai.size() == 4 && (f.ai.substr(0, 3) == "391" || f.ai.substr(0, 3) == "393")) return "978123";
-  std::string out;
-  for (std::size_t i = 0; i < f.count; ++i) {
-    const auto& c = f.parts[i];
-    std::string part;
-    using kavrel::gs1::Check;
-    switch (c.check) {
-      case Check::kYymmdd:
-      case Check::kYymmd0: part = "270101"; break;
-      case Check::kYymmddhh: part = "27010112"; break;
-      case Check::kYymmddhhmm: part = "2701011230"; break;
-      case Check::kHhmm: part = "1230"; break;
-      case Check::kMinuteSecond: part = "30"; break;
-      case Check::kYyyymmdd: part = "20270101"; break;
-      case Check::kYyyymmddhhmm: part = "202701011230"; break;
-      case Check::kYesNo: part = "1"; break;
-      default:
-        part.assign(c.min, c.charset == kavrel::gs1::Charset::kNumeric ? '0' : 'A');
-        break;
-    }
-    out += part;  // all zeros: every check digit is 0
-  }
-  return out;
+  return kavrel::testing::SampleData(f, 1, false);
 }
 
 // Every AI of two to four digits: taken here with data of its format
