@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <mutex>
 
 #include "datamatrix/datamatrix_row.hpp"
@@ -113,32 +114,68 @@ class Placement {
   std::vector<std::uint16_t> cells_;
 };
 
-// The placement of each size, worked out once.
-const Placement& PlacementOf(std::size_t size) {
+// What each module of a symbol of a size shows, worked out once: the finder
+// (solid left and bottom edges) and clock track (alternate modules on the
+// top and right edges) of every data region, and inside the regions the bit
+// of the mapping matrix that the placement puts there.
+const std::vector<std::uint16_t>& ModulesOf(std::size_t size) {
   static std::array<std::once_flag, kSizes.size()> once;
-  static std::array<std::optional<Placement>, kSizes.size()> placements;
-  std::call_once(once[size],
-                 [&] { placements[size].emplace(kSizes[size].mapping_rows(), kSizes[size].mapping_columns()); });
-  return *placements[size];
+  static std::array<std::vector<std::uint16_t>, kSizes.size()> maps;
+  std::call_once(once[size], [size] {
+    const SymbolSize& s = kSizes[size];
+    const Placement placement(s.mapping_rows(), s.mapping_columns());
+    const int rh = s.region_rows, rw = s.region_columns;
+    std::vector<std::uint16_t>& map = maps[size];
+    map.reserve(static_cast<std::size_t>(s.rows) * s.columns);
+    for (int y = 0; y < s.rows; ++y) {
+      const int ry = y % (rh + 2);
+      for (int x = 0; x < s.columns; ++x) {
+        const int rx = x % (rw + 2);
+        if (rx == 0 || ry == rh + 1) {
+          map.push_back(kFixedDark);
+        } else if (ry == 0) {
+          map.push_back(rx % 2 == 0 ? kFixedDark : kFixedLight);
+        } else if (rx == rw + 1) {
+          map.push_back(ry % 2 == 1 ? kFixedDark : kFixedLight);
+        } else {
+          map.push_back(placement.at(y / (rh + 2) * rh + ry - 1, x / (rw + 2) * rw + rx - 1));
+        }
+      }
+    }
+  });
+  return maps[size];
 }
 
 // The error correction codewords of one block: the remainder of the data
-// times x^k divided by the generator of k codewords.
+// times x^k divided by the generator of k codewords. For each k a table
+// holds the generator times every feedback value, so that a step of the
+// division is one row of k bytes added (exclusive or) to the shifted
+// remainder.
+constexpr std::size_t kRowBytes = 72;  // kMaxEccPerBlock and room for the shift
+static_assert(kRowBytes > kMaxEccPerBlock);
+using ProductRows = std::array<std::array<std::uint8_t, kRowBytes>, 256>;
+
+const ProductRows& ProductsOf(std::size_t k) {
+  static std::array<std::once_flag, kMaxEccPerBlock + 1> once;
+  static std::array<std::unique_ptr<ProductRows>, kMaxEccPerBlock + 1> tables;
+  std::call_once(once[k], [k] {
+    auto rows = std::make_unique<ProductRows>();
+    const Generator g = MakeGenerator(static_cast<int>(k));
+    for (unsigned f = 0; f < 256; ++f)
+      for (std::size_t j = 0; j < k; ++j) (*rows)[f][j] = Multiply(static_cast<std::uint8_t>(f), g.c[j]);
+    tables[k] = std::move(rows);
+  });
+  return *tables[k];
+}
+
 void ReedSolomon(const std::uint8_t* data, std::size_t n, std::size_t stride, std::size_t k, std::uint8_t* ecc,
                  std::size_t ecc_stride) {
-  static const std::array<Generator, kMaxEccPerBlock + 1> generators = [] {
-    std::array<Generator, kMaxEccPerBlock + 1> g{};
-    for (std::size_t i = 1; i <= kMaxEccPerBlock; ++i) g[i] = MakeGenerator(static_cast<int>(i));
-    return g;
-  }();
-  const Generator& g = generators[k];
-  std::array<std::uint8_t, kMaxEccPerBlock> r{};
+  const ProductRows& rows = ProductsOf(k);
+  std::array<std::uint8_t, kRowBytes + 1> r{};  // r[k] stays 0: the shift brings it in
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t feedback = data[i * stride] ^ r[0];
-    std::copy(r.begin() + 1, r.begin() + static_cast<std::ptrdiff_t>(k), r.begin());
-    r[k - 1] = 0;
-    if (feedback != 0)
-      for (std::size_t j = 0; j < k; ++j) r[j] ^= Multiply(g.c[j], feedback);
+    const std::uint8_t* row = rows[data[i * stride] ^ r[0]].data();
+    for (std::size_t j = 0; j < kRowBytes; ++j) r[j] = static_cast<std::uint8_t>(r[j + 1] ^ row[j]);
+    // Bytes past k: the rows are zero there, and r[j + 1] is too.
   }
   for (std::size_t j = 0; j < k; ++j) ecc[j * ecc_stride] = r[j];
 }
@@ -231,30 +268,15 @@ DataMatrixSymbol Build(const Input& input, std::vector<std::uint8_t> codewords, 
     const std::size_t first_ecc = data + (b + blocks - data % blocks) % blocks;
     ReedSolomon(codewords.data() + b, n, blocks, k, codewords.data() + first_ecc, blocks);
   }
-  // The modules: each data region's interior from the mapping matrix, with
-  // its finder (solid left and bottom edges) and clock track (alternate
-  // modules on the top and right edges) round it.
-  const Placement& placement = PlacementOf(*best);
+  // The modules, row by row.
+  const std::vector<std::uint16_t>& map = ModulesOf(*best);
   Matrix m(size.columns, size.rows);
-  const int rh = size.region_rows, rw = size.region_columns;
-  for (int y = 0; y < size.rows; ++y) {
-    const int ry = y % (rh + 2);
-    for (int x = 0; x < size.columns; ++x) {
-      const int rx = x % (rw + 2);
-      bool dark;
-      if (rx == 0 || ry == rh + 1) {
-        dark = true;
-      } else if (ry == 0) {
-        dark = rx % 2 == 0;
-      } else if (rx == rw + 1) {
-        dark = ry % 2 == 1;
-      } else {
-        const std::uint16_t cell = placement.at(y / (rh + 2) * rh + ry - 1, x / (rw + 2) * rw + rx - 1);
-        dark = cell == kFixedDark || (cell < kFixedLight && ((codewords[cell / 8] >> (7 - cell % 8)) & 1) != 0);
-      }
-      if (dark) m.set(static_cast<std::size_t>(x), static_cast<std::size_t>(y), true);
+  const std::uint16_t* cell = map.data();
+  for (std::size_t y = 0; y < m.height(); ++y)
+    for (std::size_t x = 0; x < m.width(); ++x, ++cell) {
+      const std::uint16_t c = *cell;
+      m.set(x, y, c == kFixedDark || (c < kFixedLight && ((codewords[c >> 3] >> (7 - (c & 7))) & 1) != 0));
     }
-  }
   out.matrix = std::move(m);
   out.rows = size.rows;
   out.columns = size.columns;
