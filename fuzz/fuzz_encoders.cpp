@@ -42,12 +42,13 @@ void Compare(Export call, BSTR arg, const std::string& core, std::optional<std::
   Check(units.has_value() && glyphs.size() <= 2 * *units, what);
 }
 
-// The same for an export that returns null exactly for a text the core
-// refuses (its glyph string empty).
+// The same for an export that returns null exactly for a text of n > 0
+// bytes that the core refuses (its glyph string empty).
 template <class Export>
-void CompareOrNull(Export call, BSTR arg, const std::string& core, std::optional<std::size_t> units, const char* what) {
+void CompareOrNull(Export call, BSTR arg, std::size_t n, const std::string& core, std::optional<std::size_t> units,
+                   const char* what) {
   BSTR result = call(arg);
-  Check((result == nullptr) == core.empty(), what);
+  Check((result == nullptr) == (core.empty() && n > 0), what);
   const std::string glyphs = Bytes(result);
   SysFreeString(result);
   Check(glyphs == core, what);

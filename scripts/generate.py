@@ -477,9 +477,12 @@ def fuzz_exports(descs):
         if e.get("frame") == "copy":
             core = 'text.empty() ? std::string() : std::string(%s)' % core
         # An export that returns null for a refused text: null exactly where the core gives nothing.
-        compare = "CompareOrNull" if e.get("refused_is_null") else "Compare"
-        out.append('  %s([&](BSTR a) { return %s; }, arg, %s, ScratchOf_%s(n), "%s");' % (
-            compare, call, core, e["name"], e["name"]))
+        if e.get("refused_is_null"):
+            out.append('  CompareOrNull([&](BSTR a) { return %s; }, arg, n, %s, ScratchOf_%s(n), "%s");' % (
+                call, core, e["name"], e["name"]))
+        else:
+            out.append('  Compare([&](BSTR a) { return %s; }, arg, %s, ScratchOf_%s(n), "%s");' % (
+                call, core, e["name"], e["name"]))
         out.append("}")
     return "\n".join(out) + "\n"
 

@@ -71,9 +71,10 @@ std::string Gs1DataMatrix(std::string_view text, const DataMatrixOptions& option
 // of 38 lines and 37 CR LF.
 inline constexpr std::size_t kDataMatrixMaxGlyphs = 146 * 38 + 37 * 2;
 
-// What the exports write: the glyph string (CR LF) into `out`, or for a
-// refused text nothing, with the sink marked overflowed (the frame returns
-// null). Never throws but std::bad_alloc.
+// What the exports write: the glyph string (CR LF) into `out`; for a refused
+// text nothing, with the sink marked overflowed (the frame returns null);
+// for the empty text nothing (the empty result every export gives it).
+// Never throws but std::bad_alloc.
 void EncodeDataMatrix(std::string_view text, GlyphSink& out);
 void EncodeGs1DataMatrix(std::string_view text, GlyphSink& out);
 

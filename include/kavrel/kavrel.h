@@ -159,7 +159,8 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text);
 /* Data Matrix ECC 200 of the bytes of the text (Latin-1), in the smallest
    square size: the glyph string for the font Kavrel Matrix, its lines of
    glyphs A to P joined by CR LF, the quiet zone included; null for a text
-   that is refused (longer than the largest size holds). */
+   that is refused (longer than the largest size holds), the empty glyph
+   string for the empty text. */
 KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text);
 
 /* GS1 DataMatrix of element strings such as "(01)09501101530003(17)270101":

@@ -90,6 +90,9 @@ class Placement {
       col += columns_;
       row += 4 - ((columns_ + 4) % 8);
     }
+    // Mapping matrices that are not square (the DMRE sizes of 24 rows with
+    // 36 or 44 columns) wrap past the bottom: round to the top again.
+    if (row >= rows_) row -= rows_;
     Cell(row, col) = static_cast<std::uint16_t>(codeword * 8 + bit);
   }
   // The standard shape of a codeword, its last module at (row, col).
@@ -370,12 +373,14 @@ std::string DataMatrix(std::string_view text, const DataMatrixOptions& options) 
 }
 
 void EncodeDataMatrix(std::string_view text, GlyphSink& out) {
+  if (text.empty()) return;  // the empty glyph string, as every export gives for an empty text
   const DataMatrixSymbol s = EncodeDataMatrix(text);
   if (!s.ok()) return out.MarkOverflowed();
   WriteMatrixGlyphs(s.matrix, kDataMatrixQuiet, LineBreak::kCrLf, out);
 }
 
 void EncodeGs1DataMatrix(std::string_view text, GlyphSink& out) {
+  if (text.empty()) return;
   const DataMatrixSymbol s = EncodeGs1DataMatrix(text);
   if (!s.ok()) return out.MarkOverflowed();
   WriteMatrixGlyphs(s.matrix, kDataMatrixQuiet, LineBreak::kCrLf, out);

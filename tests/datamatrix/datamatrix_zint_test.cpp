@@ -133,8 +133,6 @@ TEST(DataMatrixZint, Gs1NeverALargerSymbol) {
 
 // Digits are written as digit pairs by any encoder: the same codewords, so
 // the same modules in every size zint draws as ISO/IEC 16022 and 21471 do.
-// (zint 2.11 differs from Kavrel in two modules of DMRE 26x40 and 26x48;
-// zxing-cpp reads both.)
 TEST(DataMatrixZint, TheSameModulesInEverySize) {
   if (!kavrel::peers::ZintAvailable()) GTEST_SKIP() << "zint is not installed";
   for (int version = 1; version <= 48; ++version) {
@@ -142,7 +140,6 @@ TEST(DataMatrixZint, TheSameModulesInEverySize) {
     ASSERT_TRUE(dump);
     const std::size_t rows = dump->size(), columns = dump->back().size();
     SCOPED_TRACE(::testing::Message() << rows << "x" << columns);
-    if (rows == 26 && (columns == 40 || columns == 48)) continue;
     const kavrel::DataMatrixSymbol s =
         kavrel::EncodeDataMatrix("1234", {.rows = static_cast<int>(rows), .columns = static_cast<int>(columns)});
     ASSERT_TRUE(s.ok()) << s.refusal;

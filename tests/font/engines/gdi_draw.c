@@ -48,8 +48,20 @@ int wmain(int argc, wchar_t** argv) {
     return 3;
   }
 
+  /* Lines joined by LF (a matrix font's glyph lines) go through DrawText,
+     which steps them by the font's line height; one line through TextOut. */
+  int lines = 0;
+  for (size_t i = 0; i < n; ++i) lines += text[i] == L'\n';
   SIZE extent;
-  if (!GetTextExtentPoint32W(dc, text, (int)n, &extent)) return fail("GetTextExtentPoint32 fails");
+  RECT box = {0, 0, 0, 0};
+  const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS;
+  if (lines > 0) {
+    if (!DrawTextW(dc, text, (int)n, &box, format | DT_CALCRECT)) return fail("DrawText cannot measure");
+    extent.cx = box.right - box.left;
+    extent.cy = box.bottom - box.top;
+  } else if (!GetTextExtentPoint32W(dc, text, (int)n, &extent)) {
+    return fail("GetTextExtentPoint32 fails");
+  }
   const int margin = 8;
   const int width = extent.cx + 2 * margin, height = extent.cy + 2 * margin;
   BITMAPINFO info;
@@ -67,7 +79,12 @@ int wmain(int argc, wchar_t** argv) {
   PatBlt(dc, 0, 0, width, height, WHITENESS);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
-  if (!TextOutW(dc, margin, margin, text, (int)n)) return fail("TextOut fails");
+  if (lines > 0) {
+    RECT at = {margin, margin, margin + extent.cx, margin + extent.cy};
+    if (!DrawTextW(dc, text, (int)n, &at, format)) return fail("DrawText fails");
+  } else if (!TextOutW(dc, margin, margin, text, (int)n)) {
+    return fail("TextOut fails");
+  }
   GdiFlush();
 
   FILE* out = _wfopen(argv[5], L"wb");
