@@ -117,14 +117,27 @@ install(FILES
   ${PROJECT_BINARY_DIR}/package/KavrelConfigVersion.cmake
   DESTINATION ${KAVREL_INSTALL_CMAKEDIR} COMPONENT development)
 
-# kavrel.pc names the prefix it is installed under, which is known only when
-# installing (`cmake --install --prefix`, or the packages' /usr): the version
-# and directories are filled in now, the prefix then.
+# The pkg-config files: kavrel.pc (the C interface, libkavrel.so),
+# kavrel-core.pc (the C++ encoders) and kavrel-render.pc (the encoders and the
+# pictures, with libpng where the renderer writes PNG). Each names the prefix
+# it is installed under, which is known only when installing (`cmake --install
+# --prefix`, or the packages' /usr): the version and directories are filled in
+# now, the prefix then.
 set(KAVREL_PC_PREFIX "@KAVREL_PC_PREFIX@")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/kavrel.pc.in ${PROJECT_BINARY_DIR}/package/kavrel.pc.in @ONLY)
-install(CODE "
-  set(KAVREL_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(\"${PROJECT_BINARY_DIR}/package/kavrel.pc.in\" \"${PROJECT_BINARY_DIR}/package/pc/kavrel.pc\" @ONLY)
-  file(INSTALL \"${PROJECT_BINARY_DIR}/package/pc/kavrel.pc\"
-    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
-" COMPONENT development)
+set(kavrel_pc_files kavrel kavrel-core)
+if(TARGET kavrel_render)
+  list(APPEND kavrel_pc_files kavrel-render)
+  set(KAVREL_PC_RENDER_REQUIRES "")
+  if(KAVREL_PNG)
+    set(KAVREL_PC_RENDER_REQUIRES ", libpng")
+  endif()
+endif()
+foreach(pc ${kavrel_pc_files})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/package/${pc}.pc.in @ONLY)
+  install(CODE "
+    set(KAVREL_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/package/${pc}.pc.in\" \"${PROJECT_BINARY_DIR}/package/pc/${pc}.pc\" @ONLY)
+    file(INSTALL \"${PROJECT_BINARY_DIR}/package/pc/${pc}.pc\"
+      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")
+  " COMPONENT development)
+endforeach()

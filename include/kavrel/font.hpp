@@ -114,16 +114,52 @@ std::uint32_t CodePointOfByte(unsigned char byte) noexcept;
 // 0.015 to 0.025 inch): an X-dimension asked outside them is said, and the
 // nearest whole dots inside them given.
 struct FontSize {
-  double points;     // the font size
-  int dots;          // printer dots a module
-  double module_mm;  // the module (for POSTNET the bar width) at that size
-  bool below_limit;  // the X-dimension asked is below the symbology's least one
-  bool above_limit;  // ... or above its greatest one
+  double points;      // the font size
+  int dots;           // printer dots a module (rounded, for Engine::kLibreOffice)
+  double module_mm;   // the module (for POSTNET the bar width) at that size
+  bool below_limit;   // the X-dimension asked is below the symbology's least one
+  bool above_limit;   // ... or above its greatest one
+  double exact_dots;  // printer dots a module, unrounded
 };
+
+// Where a text engine puts glyphs, which decides the sizes at which it sets
+// every glyph at the font's own advance.
+enum class Engine : std::uint8_t {
+  // Engines that place glyphs on device pixels (Windows GDI, a browser's
+  // screen, HarfBuzz with cairo) or anywhere (a browser's PDF): every size at
+  // which a module is whole pixels.
+  kPixels,
+  // LibreOffice Writer and Calc: their PDF writer holds glyph positions in
+  // whole units of 1/720 inch (0.1 pt) and writes each glyph's offset from
+  // its advance rounded on its own to 1/1000 em, so that at a size where an
+  // advance is not a whole 0.1 pt the rounding adds up along a symbol (by up
+  // to 1/40 of a linear module a glyph). Its exact sizes are those at which
+  // every advance is a whole 0.1 pt, which also are whole twips (1/1440
+  // inch), the layout unit of Word-like engines.
+  kLibreOffice,
+};
+
+// The step of the sizes at which LibreOffice sets every glyph of the family
+// at its advance, in points: 0.1 pt times the em over the greatest common
+// divisor of the advances (5 pt for the linear fonts, 6.25 pt for EAN/UPC).
+double LibreOfficeStep(const Family& family);
+
+// The sizes at which LibreOffice Calc both stacks the lines of a matrix font
+// exactly (wrap on, optimal row height: measured exact at 23 of 135 sizes
+// from 1 to 24 pt, these among them) and sets every glyph at its advance (a
+// whole 0.1 pt: multiples of 0.4 pt). Engine::kLibreOffice takes the matrix
+// fonts' size from these.
+inline constexpr double kLibreOfficeMatrixSizes[] = {3.6, 4.0, 7.2, 18.0};
 
 // Throws std::invalid_argument for a dpi outside 50 to 10000 or a module
 // outside 0.01 to 10 mm. 0 asks for the family's nominal X-dimension.
-FontSize SizeFor(const Family& family, int dpi, double module_mm = 0);
+// Engine::kLibreOffice gives the size on LibreOffice's step whose module is
+// nearest the one asked, inside the symbology's limits, and not below 1.96
+// dots where whole dots give 2 nor below 2.5 where they give 3 or more; its
+// module need not be whole dots (35 pt for 0.254 mm: 1.97 dots at 203 dpi,
+// 2.92 at 300).
+// POSTNET keeps its one size for every engine.
+FontSize SizeFor(const Family& family, int dpi, double module_mm = 0, Engine engine = Engine::kPixels);
 
 }  // namespace kavrel::font
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kavrel/glyph_sink.hpp"
 #include "kavrel/matrix.hpp"
 
 namespace kavrel {
@@ -106,6 +107,26 @@ char QrLevelLetter(QrLevel level) noexcept;
 // side of its symbol in modules.
 int QrDataCodewords(int version, QrLevel level) noexcept;
 constexpr int QrSize(int version) noexcept { return version * 4 + 17; }
+
+// The quiet zone of QR Code: 4 modules on every side.
+inline constexpr int kQrQuiet = 4;
+
+// The glyph string of the symbol for the font "Kavrel Matrix" (its quiet
+// zone included, lines joined by CR LF), as the exports give it: the symbol
+// of `text` at `level` (0 L, 1 M, 2 Q, 3 H), every other choice automatic.
+// A refused text, or a level out of range, writes nothing. At most
+// kQrMaxGlyphs glyphs.
+void EncodeQrCode(std::string_view text, int level, GlyphSink& out);
+std::string QrCode(std::string_view text, int level);
+
+// The same for the GS1 Digital Link URI of element strings at GS1's
+// resolver (kavrel/digital_link.hpp), at level M.
+void EncodeGs1DigitalLinkQr(std::string_view element_strings, GlyphSink& out);
+std::string Gs1DigitalLinkQr(std::string_view element_strings);
+
+// The glyph string of a version-40 symbol: 47 lines of 185 glyphs and 46
+// CR LF.
+inline constexpr std::size_t kQrMaxGlyphs = 47 * 185 + 46 * 2;
 
 }  // namespace kavrel
 

@@ -106,8 +106,8 @@ constexpr OwnEncoder kOwnEncoders[] = {
        }
        // --text alone prints the line; with a picture it goes under the bars.
        const std::string& printed = o.human_readable && !o.svg && !o.png ? symbol.human_readable : symbol.glyphs;
-       e.buffer.assign(printed.begin(), printed.end());
-       e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+       e.buffer.assign(printed);
+       e.glyphs = std::string_view(e.buffer.data(), printed.size());
        e.caption = std::move(symbol.human_readable);
      }},
     {"c128test", [](std::string_view t, const Options&,
@@ -133,8 +133,8 @@ constexpr OwnEncoder kOwnEncoders[] = {
        if (!e.refusal.empty() || !o.human_readable || o.svg || o.png) return;
        // --text alone prints the human-readable line, which is GS1-128's.
        const std::string line = Gs1128Text(t);
-       e.buffer.assign(line.begin(), line.end());
-       e.glyphs = std::string_view(e.buffer.data(), e.buffer.size());
+       e.buffer.assign(line);
+       e.glyphs = std::string_view(e.buffer.data(), line.size());
      }},
 };
 

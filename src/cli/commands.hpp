@@ -11,6 +11,9 @@
 #ifndef KAVREL_CLI_COMMANDS_HPP
 #define KAVREL_CLI_COMMANDS_HPP
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +28,31 @@ namespace kavrel::cli {
 
 class Output;
 
+// The bytes of a glyph string, grown to an encoder's bound on it (Code 128:
+// 9n + 10 for n bytes) without being filled first: only the pages the glyphs
+// are written to take memory. Growing keeps the bytes it held.
+class GlyphBuffer {
+ public:
+  char* data() noexcept { return data_.get(); }
+  std::size_t size() const noexcept { return size_; }
+  char* begin() noexcept { return data_.get(); }
+  void resize(std::size_t size) {
+    if (size <= size_) return;
+    std::unique_ptr<char[]> grown(new char[size]);  // not zero-filled: a 1 GB text's bound would be 9 GB
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    size_ = size;
+  }
+  void assign(std::string_view bytes) {
+    resize(bytes.size());
+    if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
 // What encoding one text gave. Reused from line to line, so that a batch
 // allocates nothing once its buffers have grown.
 struct Encoding {
@@ -34,7 +62,7 @@ struct Encoding {
   // or not what was asked (characters left out, an encoding cut short, ...).
   std::vector<Notice> notices;
   std::string caption;      // the line --text writes under the bars; empty: the text itself
-  std::vector<char> buffer;
+  GlyphBuffer buffer;       // what `glyphs` points into
   EncodeReport report;  // the row encoders' report, kept for its buffers
   std::size_t addon_at = 0;  // where an add-on's glyphs begin in `glyphs`; 0: none
   std::string addon;         // the add-on's digits

@@ -109,14 +109,56 @@ int RunFontSize(const Invocation& inv, Output& out) {
     if (ec != std::errc() || end != text.data() + text.size() || !(module_mm >= 0.01 && module_mm <= 10))
       return Fail(kUsageError, "kavrel font-size: --x-dim takes millimetres from 0.01 to 10 (got '%s')", text.c_str());
   }
-  const font::FontSize s = font::SizeFor(*f, o.dpi, module_mm);
+  bool pixels = true, libreoffice = true;
+  if (o.engine) {
+    pixels = *o.engine == "browser" || *o.engine == "windows";
+    libreoffice = *o.engine == "libreoffice";
+    if (!pixels && !libreoffice)
+      return Fail(kUsageError, "kavrel font-size: --engine is libreoffice, browser or windows (got '%s')",
+                  o.engine->c_str());
+  }
   const bool postnet = f->half_units != 0;
   const double asked = module_mm > 0 ? module_mm : f->nominal_module_mm;
-  std::string line = Decimal(s.points) + " pt: " + std::string(postnet ? "bars" : "a module") + " of " +
-                     Decimal(s.module_mm, 4) + " mm, " + std::to_string(s.dots) + " dot" + (s.dots == 1 ? "" : "s") +
-                     " at " + std::to_string(o.dpi) + " dpi, in " + std::string(f->name) + " (asked " +
-                     Decimal(asked, 4) + " mm)\n";
-  out.Write(line);
+  const font::FontSize whole = font::SizeFor(*f, o.dpi, module_mm);
+  const font::FontSize lo = font::SizeFor(*f, o.dpi, module_mm, font::Engine::kLibreOffice);
+  // One line when one size serves every engine asked for.
+  if (lo.points == whole.points) pixels = libreoffice = true;
+  std::string text;
+  auto dots = [](double d) {
+    const std::string s = Decimal(d, 2);
+    return s + (s == "1" ? " dot" : " dots");
+  };
+  const std::string what = postnet ? "bars" : "a module";
+  if (pixels) {
+    text += Decimal(whole.points) + " pt: " + what + " of " + Decimal(whole.module_mm, 4) + " mm, " + dots(whole.dots) +
+            " at " + std::to_string(o.dpi) + " dpi, in " + std::string(f->name) + " (asked " + Decimal(asked, 4) +
+            " mm)";
+    if (libreoffice && lo.points != whole.points) text += " for browsers and Windows";
+    text += "\n";
+  }
+  if (libreoffice && (!pixels || lo.points != whole.points)) {
+    const double cost = (lo.module_mm / asked - 1) * 100;
+    text += Decimal(lo.points) + " pt" + (pixels ? " in LibreOffice and Word-like engines" : "") + ": " + what +
+            " of " + Decimal(lo.module_mm, 4) + " mm, " + dots(lo.exact_dots) + " at " + std::to_string(o.dpi) +
+            " dpi, in " + std::string(f->name) + " (asked " + Decimal(asked, 4) + " mm";
+    if (std::abs(cost) >= 0.005) text += ", " + Decimal(std::abs(cost), 2) + " % " + (cost < 0 ? "narrower" : "wider");
+    text += ")";
+    if (lo.points != whole.points)
+      text += (f->matrix ? "; Calc does not stack the lines exactly at " : "; LibreOffice moves the glyphs at ") +
+              Decimal(whole.points) + " pt";
+    text += "\n";
+  }
+  if (libreoffice && f->matrix) {
+    // The sizes of a matrix font that LibreOffice Calc sets exactly.
+    std::string sizes;
+    const std::size_t n = std::size(font::kLibreOfficeMatrixSizes);
+    for (std::size_t i = 0; i < n; ++i)
+      sizes += (i == 0 ? "" : i + 1 == n ? " and " : ", ") + Decimal(font::kLibreOfficeMatrixSizes[i]);
+    text += "LibreOffice Calc stacks the lines exactly at " + sizes +
+            " pt (wrap text on, optimal row height; the print font for PDF and paper)\n";
+  }
+  out.Write(text);
+  const font::FontSize& s = pixels ? whole : lo;
   int status = kOk;
   if (s.dots < 2) {
     std::fprintf(stderr, "kavrel font-size: %d dot a module is too few to read; 2 at least\n", s.dots);

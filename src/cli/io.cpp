@@ -3,14 +3,18 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <poll.h>
+#include <sys/file.h>
 #endif
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 #include "cli/platform.hpp"
@@ -88,8 +92,8 @@ void Output::Fail(int error) noexcept {
   if (error_ == 0) error_ = error;
 }
 
-LineReader::LineReader(int fd, Output* before_read, std::size_t block)
-    : fd_(fd), before_read_(before_read), block_(block) {}
+LineReader::LineReader(int fd, Output* before_read, std::size_t block, std::size_t max_line)
+    : fd_(fd), before_read_(before_read), block_(block), max_line_(max_line) {}
 
 bool LineReader::Fill() {
   if (eof_ || error_ != 0) return false;
@@ -109,6 +113,9 @@ bool LineReader::Fill() {
       }
       want *= 2;
     }
+    // Next() reads past a line once it holds more than max_line_ bytes without
+    // a "\n", so end_ <= max_line_ here: max_line_ + block_ bytes are enough.
+    if (max_line_ <= SIZE_MAX - block_) want = std::min(want, std::max(end_, max_line_) + block_);
     char* grown = new (std::nothrow) char[want];
     if (grown == nullptr) {
       error_ = ENOMEM;
@@ -136,7 +143,24 @@ bool LineReader::Fill() {
   }
 }
 
+std::optional<std::string_view> LineReader::Skip() {
+  too_long_ = true;
+  for (;;) {
+    // Everything held is part of the long line: dropped, and the next block
+    // read into its room.
+    begin_ = end_ = scanned_ = 0;
+    if (!Fill()) break;
+    if (const void* nl = std::memchr(buffer_.get(), '\n', end_)) {
+      begin_ = static_cast<std::size_t>(static_cast<const char*>(nl) - buffer_.get()) + 1;
+      return std::string_view();
+    }
+  }
+  if (error_ != 0) return std::nullopt;
+  return std::string_view();  // the long line was the last, without "\n"
+}
+
 std::optional<std::string_view> LineReader::Next() {
+  too_long_ = false;
   for (;;) {
     const char* start = buffer_.get() + begin_;
     if (const void* nl = end_ > begin_ + scanned_
@@ -145,10 +169,15 @@ std::optional<std::string_view> LineReader::Next() {
       std::size_t length = static_cast<const char*>(nl) - start;
       begin_ += length + 1;
       scanned_ = 0;
+      if (length > max_line_) {
+        too_long_ = true;
+        return std::string_view();
+      }
       if (length > 0 && start[length - 1] == '\r') --length;
       return std::string_view(start, length);
     }
     scanned_ = end_ - begin_;
+    if (scanned_ > max_line_) return Skip();
     if (!Fill()) break;
   }
   if (error_ != 0 || begin_ == end_) return std::nullopt;
@@ -157,6 +186,10 @@ std::optional<std::string_view> LineReader::Next() {
   std::size_t length = end_ - begin_;
   begin_ = end_;
   scanned_ = 0;
+  if (length > max_line_) {
+    too_long_ = true;
+    return std::string_view();
+  }
   if (start[length - 1] == '\r') --length;
   return std::string_view(start, length);
 }
@@ -185,27 +218,101 @@ std::string Failure(const std::string& what, const std::string& path, int error)
 #ifndef _WIN32
 // The file a path names at the end of its symbolic links (the path itself
 // when it is no link), even when that file does not exist yet: the file to be
-// replaced, so that the links stay.
-std::string ResolveLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {  // as many as the system follows
+// replaced, so that the links stay. ELOOP (in `error`) for links that do not
+// end within the hops the system follows.
+std::string ResolveLinks(std::string path, int& error) {
+  error = 0;
+  for (int hops = 0; hops <= 40; ++hops) {  // as many as the system follows
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (hops == 40) break;
     std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) break;
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
     link.resize(static_cast<std::size_t>(n));
     const std::size_t slash = path.rfind('/');
     if (link[0] != '/' && slash != std::string::npos) link.insert(0, path, 0, slash + 1);
     path = std::move(link);
   }
+  error = ELOOP;
   return path;
+}
+
+// The longest name of a file in a folder (NAME_MAX on Linux, the BSDs and
+// macOS).
+constexpr std::size_t kNameMax = 255;
+
+// Six characters that no other temporary of this process or another one is
+// likely to have, for a name linkat may find taken.
+std::string RandomSuffix() {
+  static std::uint64_t state = static_cast<std::uint64_t>(::getpid()) << 32 ^
+                               static_cast<std::uint64_t>(::time(nullptr)) ^ reinterpret_cast<std::uintptr_t>(&state);
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15u);  // splitmix64
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  std::string out(6, 'A');
+  for (char& c : out) {
+    c = kLetters[z % 62];
+    z /= 62;
+  }
+  return out;
+}
+
+// Every temporary is locked (flock) from before it has a name until it is
+// renamed over its target or removed, and the lock ends with the process that
+// holds it: a temporary nobody holds locked is one a killed run left.
+// Removes the file `name` (in the folder `dir`) when it is such a one; true
+// when it was removed.
+bool RemoveIfLeft(int dir, const char* name) {
+  Descriptor d{::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+  struct stat st {
+  }, again{};
+  if (d.fd < 0 || ::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0) return false;  // being written
+  // Still the same file under that name, then it goes.
+  return ::fstatat(dir, name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
+         again.st_dev == st.st_dev && ::unlinkat(dir, name, 0) == 0;
+}
+
+// Removes the temporaries "PREFIX" + six characters in `folder` that killed
+// runs left.
+void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) RemoveIfLeft(::dirfd(dir), e->d_name);
+  }
+  ::closedir(dir);
+}
+
+// Writes the whole file to `fd` with the mode, owner and group it is to have,
+// and flushes it to the disk; the errno value of the failure, or 0.
+int WriteTemporary(int fd, std::string_view bytes, const struct stat* old, mode_t mode) {
+  int error = WriteWhole(fd, bytes);
+  // The owner and group of the file replaced, where the process may give them
+  // (root; a user only a group of theirs). Before fchmod: a change of owner
+  // clears the set-user-ID and set-group-ID bits.
+  if (error == 0 && old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  }
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+  if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  return error;
 }
 #endif
 
 }  // namespace
 
 #ifdef _WIN32
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, Temporary) {
+  // A read-only file stays as it is (MoveFileEx would refuse it too, with a
+  // less plain message).
+  struct _stat64 st {};
+  if (::_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG && (st.st_mode & _S_IWRITE) == 0)
+    return "cannot write " + path + ": " + ErrorText(EACCES) + " (the file is read-only)";
   // Written beside the file under a name of its own, then moved over it in one
   // step: a failed write leaves the old file as it was.
   std::string temp = path + ".kavrel-XXXXXX";
@@ -245,7 +352,7 @@ unsigned ReserveStandardDescriptors() noexcept {
   return closed;
 }
 #else
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, Temporary temporary) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
@@ -258,32 +365,106 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
       if (::close(fd) != 0 && errno != EINTR) return Failure("cannot write", path, errno);
       return std::nullopt;
     }
+  } else if (errno == ELOOP) {
+    return Failure("cannot write", path, ELOOP);
   }
   // The file that is replaced: through symbolic links, the file they name.
-  const std::string target = ResolveLinks(path);
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + "." + base + ".XXXXXX";
-  Descriptor d{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (d.fd < 0) return Failure("cannot write", path, errno);
-  // The new file gets the mode a plain create would give it (mkstemp's is 0600),
-  // or the mode of the file it replaces.
+  int loop = 0;
+  const std::string target = ResolveLinks(path, loop);
+  if (loop != 0) return Failure("cannot write", path, loop);
+  const bool exists = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  // A file nobody may write is not replaced, although the folder lets it be
+  // (and root could write it); nor one this process may not write.
+  if (exists &&
+      ((st.st_mode & 0222) == 0 || (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
+    return "cannot write " + path + ": " + ErrorText(EACCES) + " (the file is read-only)";
+  // The new file gets the mode a plain create would give it, or the mode of
+  // the file it replaces.
   mode_t mode = 0;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (exists) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  int error = WriteWhole(d.fd, bytes);
-  if (error == 0 && ::fchmod(d.fd, mode) != 0) error = errno;
-  if (error == 0 && ::fsync(d.fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-  const int fd = d.fd;
-  d.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // "." + NAME + "." + six characters, within the longest name: a name of 248
+  // to 255 bytes is cut.
+  std::string prefix(1, '.');
+  prefix.append(base, 0, std::min(base.size(), kNameMax - 8)).push_back('.');
+  const struct stat* old = exists ? &st : nullptr;
+  std::string temp;
+  int error = 0;
+
+#ifdef O_TMPFILE
+  if (temporary == Temporary::kUnnamed) {
+    Descriptor d{::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
+    if (d.fd >= 0) {
+      (void)::flock(d.fd, LOCK_EX);  // its name, once it has one, is locked from the start
+      error = WriteTemporary(d.fd, bytes, old, mode);
+      if (error != 0) return Failure("cannot write", path, error);
+      // Named only now that it is whole, beside the target, then renamed over
+      // it. Killed between the two (a rename over a file takes milliseconds
+      // on ext4), it stays under the name ".NAME.kavrel", which the next
+      // write of the target finds taken and removes. Linked through /proc,
+      // else through AT_EMPTY_PATH (which needs a privilege).
+      const std::string self = "/proc/self/fd/" + std::to_string(d.fd);
+      const std::string usual = folder + prefix + "kavrel";
+      auto link = [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+               (errno != EEXIST && ::linkat(d.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+      };
+      bool taken = false;
+      if (link(usual) || ((taken = errno == EEXIST) && RemoveIfLeft(AT_FDCWD, usual.c_str()) && link(usual)))
+        temp = usual;
+      // Another run writing the same target holds the usual name.
+      for (int tries = 0; temp.empty() && taken && tries < 100; ++tries) {
+        const std::string name = folder + prefix + RandomSuffix();
+        if (link(name)) {
+          temp = name;
+        } else {
+          taken = errno == EEXIST;
+        }
+      }
+      const int fd = d.fd;  // closed after the rename: the lock stays until then
+      d.fd = -1;
+      if (!temp.empty()) {
+        if (::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+        if (error != 0) ::unlink(temp.c_str());
+        if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+        if (error != 0) return Failure("cannot write", path, error);
+        return std::nullopt;
+      }
+      ::close(fd);
+    }
+    // No unnamed files on this file system, or they cannot be named: written
+    // again into a named temporary.
+  }
+#endif
+  if (temp.empty()) {
+    RemoveLeftTemporaries(folder, prefix);
+    Descriptor d;
+    // Made, then locked: a run cleaning up in between may remove it, which
+    // the count of its links then shows, and it is made again.
+    for (int tries = 0; tries < 10; ++tries) {
+      temp = folder + prefix + "XXXXXX";
+      d.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+      if (d.fd < 0) return Failure("cannot write", path, errno);
+      struct stat made {};
+      if (::flock(d.fd, LOCK_EX) != 0 || (::fstat(d.fd, &made) == 0 && made.st_nlink > 0)) break;
+      ::close(d.fd);
+      d.fd = -1;
+    }
+    if (d.fd < 0) return Failure("cannot write", path, ENOENT);
+    error = WriteTemporary(d.fd, bytes, old, mode);
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    const int fd = d.fd;  // closed after the rename: the lock stays until then
+    d.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+  }
   if (error != 0) {
     ::unlink(temp.c_str());
     return Failure("cannot write", path, error);

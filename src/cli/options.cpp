@@ -173,6 +173,13 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = File{&Options::module_mm}},
     // The older name of --x-dim, kept.
     {.name = "--module", .value = "MM", .group = kFontSizeOptions, .effect = File{&Options::module_mm}},
+    {.name = "--engine",
+     .value = "NAME",
+     .help = "font-size: the size for one text engine: libreoffice\n"
+             "(also Word-like engines), browser or windows (default:\n"
+             "all of them, a line for each size that differs)",
+     .group = kFontSizeOptions,
+     .effect = File{&Options::engine}},
     {.name = "--",
      .help = "the next argument is the TEXT, even if it begins with -",
      .group = kGlobalOptions,
@@ -368,16 +375,15 @@ std::string Usage() {
       start = nl + 1;
     }
   }
-  u +=
-      "Options take their value as the next argument or after '=' (--dpi=600).\n"
-      "\n"
-      "Exit status: 0 when every text was encoded into a symbol that scans; 1\n"
-      "when a text was refused, or gave a symbol that will not scan, or a\n"
-      "picture could not be made (standard error names the line; the other\n"
-      "lines still go through, one output line for each input line); 2 for a\n"
-      "usage error; 3 when the input could not be read or the output could not\n"
-      "be written (the output is incomplete). A long batch shows its progress\n"
-      "on standard error when that is a terminal.\n";
+  u += "Options take their value as the next argument or after '=' (--dpi=600).\n"
+       "\n"
+       "Exit status: 0 when every text was encoded into a symbol that scans; 1\n"
+       "when a text was refused, or gave a symbol that will not scan, or a\n"
+       "picture could not be made (standard error names the line; the other\n"
+       "lines still go through, one output line for each input line); 2 for a\n"
+       "usage error; 3 when the input could not be read or the output, a\n"
+       "picture or a font could not be written (the output is incomplete). A\n"
+       "long batch shows its progress on standard error when that is a terminal.\n";
   return u;
 }
 

@@ -42,6 +42,7 @@ struct Options {
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
+  std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
   // Two-dimensional symbols.
   bool line_feed = false;           // LF alone between the glyph lines, not CR LF
@@ -62,7 +63,7 @@ enum OptionGroup : unsigned {
   kCheckOptions = 1u << 4,      // rows whose check is off by default: --check
   kNoCheckOptions = 1u << 5,    // rows whose check is on by default: --no-check
   kFontOptions = 1u << 6,       // font: -o, --all, --reduce, --height
-  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --x-dim (or --module) in millimetres
+  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --x-dim (or --module) in millimetres, --engine
   kAddOnOptions = 1u << 8,      // --addon
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame

@@ -253,14 +253,14 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
       if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
         say_.Say(line, "%s", failure->c_str());
-        return kRefused;
+        return kIoError;  // the picture asked for is not there
       }
     }
     if (opt_.svg) {
       if (const std::optional<std::string> failure =
               WriteFileAtomically(*opt_.svg, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro))) {
         say_.Say(line, "%s", failure->c_str());
-        return kRefused;
+        return kIoError;  // the picture asked for is not there
       }
     }
   } catch (const std::bad_alloc&) {
@@ -306,23 +306,45 @@ int RunEncoder(const Invocation& inv, Streams& io) {
       if (owned) ::close(fd);
     }
   } closer{in, opt.input.has_value()};
+#ifndef _WIN32
+  // Reading the file that the output goes to would feed the tool its own
+  // output for ever (`kavrel code39 --input f >>f`): refused, as cat does.
+  // (Windows has no inode numbers to compare.)
+  struct stat in_st {
+  }, out_st{};
+  if (::fstat(in, &in_st) == 0 && S_ISREG(in_st.st_mode) && ::fstat(out.fd(), &out_st) == 0 &&
+      in_st.st_dev == out_st.st_dev && in_st.st_ino == out_st.st_ino) {
+    say.Say(0, "%s: input file is output file", source.c_str());
+    return kIoError;
+  }
+#endif
   LineReader reader(in, &out);
   if (!opt.input && io.in_closed) reader.Fail(EBADF);
+  auto too_long = [&](std::size_t number) {
+    say.Say(number, "the line is longer than %zu MiB, the most a text may hold; it is skipped", kMaxLine >> 20);
+    out.Put('\n');
+    return kRefused;
+  };
 
   int status = kOk;
   std::size_t number = 0;
   if (opt.svg || opt.png) {
     // A picture holds one symbol: the input must hold exactly one text.
     std::optional<std::string> first;
-    if (const std::optional<std::string_view> line = reader.Next()) first = std::string(*line);
+    bool too_long_first = false;
+    if (const std::optional<std::string_view> line = reader.Next()) {
+      first = std::string(*line);
+      too_long_first = reader.too_long();
+    }
     if (reader.error() == 0 && (!first || reader.Next())) {
       say.Say(0, "--svg and --png draw one text; the input must hold exactly one line");
       return kUsageError;
     }
-    if (first) status = encoder.Line(*first, number = 1);
+    if (first) status = too_long_first ? too_long(number = 1) : encoder.Line(*first, number = 1);
   } else {
     while (const std::optional<std::string_view> line = reader.Next()) {
-      status = std::max(status, encoder.Line(*line, ++number));
+      ++number;
+      status = std::max(status, reader.too_long() ? too_long(number) : encoder.Line(*line, number));
       if (out.failed()) break;
       say.Count(number);
     }

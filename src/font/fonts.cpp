@@ -1,10 +1,12 @@
 // The barcode font families: their geometry, their glyphs drawn from
 // DrawGlyph (the matrix fonts': from the bits of kavrel/matrix.hpp's glyph
 // columns), and their TrueType files.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 
 #include "font/truetype.hpp"
@@ -295,13 +297,16 @@ std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& optio
   };
 
   std::vector<FontGlyph> glyphs;
-  // The missing glyph: a hollow box one module thick, the height of the bars.
+  // The missing glyph: a hollow box one module thick, the height of the bars;
+  // bars of one or two modules get a thinner top and bottom (a quarter of the
+  // height), so that the hole keeps an area.
   {
     const int m = family.bar_units;
+    const int rim = std::min(m, top / 4);
     FontGlyph box;
     box.advance = 10 * m;
     box.bars.push_back({m, 0, 9 * m, top});
-    box.holes.push_back({2 * m, m, 8 * m, top - m});
+    box.holes.push_back({2 * m, rim, 8 * m, top - rim});
     glyphs.push_back(std::move(box));
   }
   // The space: blank, as wide as the quiet zone.
@@ -411,7 +416,14 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
   return WriteTrueType(font);
 }
 
-FontSize SizeFor(const Family& family, int dpi, double module_mm) {
+double LibreOfficeStep(const Family& family) {
+  int common = 0;
+  for (const FontGlyph& g : FontGlyphs(family)) common = std::gcd(common, g.advance);
+  // A size of p points makes an advance of a units a * p / em points.
+  return 0.1 * kUnitsPerEm / common;
+}
+
+FontSize SizeFor(const Family& family, int dpi, double module_mm, Engine engine) {
   if (dpi < 50 || dpi > 10000) throw std::invalid_argument("kavrel: the resolution is 50 to 10000 dpi");
   if (module_mm == 0) module_mm = family.nominal_module_mm;
   if (!(module_mm >= 0.01 && module_mm <= 10)) throw std::invalid_argument("kavrel: the module is 0.01 to 10 mm");
@@ -431,6 +443,43 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm) {
   s.module_mm = s.dots / dots_per_mm;
   s.below_limit = family.min_module_mm > 0 && module_mm < family.min_module_mm - kEps;
   s.above_limit = family.max_module_mm > 0 && module_mm > family.max_module_mm + kEps;
+  s.exact_dots = s.dots;
+  // POSTNET keeps the USPS geometry: LibreOffice's rounding moves its few
+  // wide glyphs by less than 0.001 inch.
+  if (engine == Engine::kLibreOffice && family.half_units == 0) {
+    // Sizes k * step; the module at a size is size * bar_units / em points.
+    if (family.matrix) {
+      // The measured sizes alone: the one whose module is nearest the one
+      // asked, among those not below what reads.
+      const double least = s.dots >= 3 ? 2.5 : s.dots == 2 ? 1.96 : 0;
+      double best = 0;
+      for (double points : kLibreOfficeMatrixSizes) {
+        const double mm = points / 4 / 72 * 25.4;
+        if (mm * dots_per_mm < least - kEps) continue;
+        if (best == 0 || std::abs(mm - module_mm) < std::abs(best / 4 / 72 * 25.4 - module_mm)) best = points;
+      }
+      if (best == 0) best = kLibreOfficeMatrixSizes[std::size(kLibreOfficeMatrixSizes) - 1];
+      s.points = best;
+      s.module_mm = best / 4 / 72 * 25.4;
+      s.exact_dots = s.module_mm * dots_per_mm;
+      s.dots = static_cast<int>(std::lround(s.exact_dots));
+      return s;
+    }
+    const double step = LibreOfficeStep(family);
+    const double mm_per_step = step * family.bar_units / kUnitsPerEm / 72 * 25.4;
+    double k = std::max(1.0, std::round(module_mm / mm_per_step));
+    if (family.min_module_mm > 0) k = std::max(k, std::ceil(family.min_module_mm / mm_per_step - kEps));
+    if (family.max_module_mm > 0) k = std::min(k, std::max(1.0, std::floor(family.max_module_mm / mm_per_step + kEps)));
+    // Not below what reads between whole dots: 1.96 dots where whole dots
+    // give 2 (Code 128 at 35 pt and 203 dpi read in every test), 2.5 where
+    // they give 3 or more (EAN-13 at 2.26 dots: zxing-cpp read 22 of 30).
+    const double least = s.dots >= 3 ? 2.5 : s.dots == 2 ? 1.96 : 0;
+    k = std::max(k, std::ceil(least / (mm_per_step * dots_per_mm) - kEps));
+    s.points = k * step;
+    s.module_mm = k * mm_per_step;
+    s.exact_dots = s.module_mm * dots_per_mm;
+    s.dots = static_cast<int>(std::lround(s.exact_dots));
+  }
   return s;
 }
 

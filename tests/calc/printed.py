@@ -13,10 +13,11 @@ from typing import Optional, Tuple
 import office
 from office import ADDIN
 
-# Sizes from the fonts' size table: the linear fonts at 36 pt (a module of
-# 0.254 mm, 3 dots at 300 dpi), EAN/UPC at 60 pt (4 dots), POSTNET at 12 pt.
-SIZES = {"Kavrel Code 39": 36, "Kavrel Code 128": 36, "Kavrel ITF": 36, "Kavrel Codabar": 36,
-         "Kavrel EAN UPC": 60, "Kavrel POSTNET": 12}
+# Sizes from `kavrel font-size --engine libreoffice`: the linear fonts at
+# 35 pt (a module of 0.247 mm), EAN/UPC at 56.25 pt (0.3175 mm), where Calc
+# sets every glyph at its advance, and POSTNET at 12 pt.
+SIZES = {"Kavrel Code 39": 35, "Kavrel Code 128": 35, "Kavrel ITF": 35, "Kavrel Codabar": 35,
+         "Kavrel EAN UPC": 56.25, "Kavrel POSTNET": 12}
 DPI = 300
 
 
@@ -139,7 +140,7 @@ def label_sheet(symbols, header=None):
     for font, size in SIZES.items():
         styles.append('<style:style style:name="%s" style:family="table-cell">'
                       '<style:table-cell-properties fo:wrap-option="no-wrap" style:shrink-to-fit="false"/>'
-                      '<style:text-properties fo:font-family="%s" fo:font-size="%dpt"/></style:style>'
+                      '<style:text-properties fo:font-family="%s" fo:font-size="%gpt"/></style:style>'
                       % (cell_style(font), font, size))
     master = ('<style:master-page style:name="Label" style:page-layout-name="pm_label">'
               '<style:header style:display="false"/><style:footer style:display="false"/></style:master-page>')

@@ -137,17 +137,17 @@ TEST_F(CliFiles, DrawingErrors) {
     int status;
   };
   const Case cases[] = {
-      {"upca 123 --png " + png, "", 1},               // rejected: no picture
-      {"code128 '/h\xE9' --png " + png, "", 1},      // "?b?" is no glyph of the font
-      {"c128test 12 --png " + png, "", 2},            // the probe draws nothing
+      {"upca 123 --png " + png, "", 1},          // rejected: no picture
+      {"code128 '/h\xE9' --png " + png, "", 1},  // "?b?" is no glyph of the font
+      {"c128test 12 --png " + png, "", 2},       // the probe draws nothing
       {"code39 A --wide 4 --png " + png, "", 2},
       {"code39 A --module 0 --png " + png, "", 2},
       {"code39 A --dpi=x --png " + png, "", 2},
-      {"code39 A --png", "", 2},                      // no file name
-      {"code39 --png " + png, "A\\nB\\n", 2},        // one picture, one text
-      {"code39 A --input " + png, "", 2},             // TEXT and --input
+      {"code39 A --png", "", 2},               // no file name
+      {"code39 --png " + png, "A\\nB\\n", 2},  // one picture, one text
+      {"code39 A --input " + png, "", 2},      // TEXT and --input
       {"code39 A --text=1", "", 2},
-      {"code39 A --png /nonexistent/dir/x.png", "", 1},
+      {"code39 A --png /nonexistent/dir/x.png", "", 3},  // the picture cannot be written
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

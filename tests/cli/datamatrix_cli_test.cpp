@@ -90,6 +90,16 @@ TEST_F(DataMatrixCli, GlyphLinesAndOptions) {
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(r.out.find('\n'), c.columns);
   }
+  // Font sizes: whole dots a module for pixel engines, the sizes Calc sets exactly.
+  EXPECT_EQ(
+      Kavrel("font-size datamatrix --dpi 300").out,
+      "5.76 pt: a module of 0.508 mm, 6 dots at 300 dpi, in Kavrel Matrix (asked 0.5 mm) for browsers and Windows\n"
+      "7.2 pt in LibreOffice and Word-like engines: a module of 0.635 mm, 7.5 dots at 300 dpi, in Kavrel Matrix "
+      "(asked 0.5 mm, 27 % wider); Calc does not stack the lines exactly at 5.76 pt\n"
+      "LibreOffice Calc stacks the lines exactly at 3.6, 4, 7.2 and 18 pt (wrap text on, optimal row height; the "
+      "print font for PDF and paper)\n");
+  EXPECT_EQ(Kavrel("font-size gs1-datamatrix --dpi 600 --engine windows --x-dim 0.254").out,
+            "2.88 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Matrix (asked 0.254 mm)\n");
   // The human-readable line of GS1.
   EXPECT_EQ(Kavrel("gs1-datamatrix --text '(01)09501101530003(17)270101'").out, "(01) 09501101530003 (17) 270101\n");
 }

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/tool.hpp"
 #include "kavrel/code128.hpp"
@@ -143,12 +145,12 @@ TEST_F(ToolIo, FailuresAreReported) {
       {.name = "a picture that cannot be written",
        .script = "$K code39 A --png nosuch/p.png",
        .out = "*A*\n",
-       .status = 1,
+       .status = 3,
        .err = "cannot write nosuch/p.png: No such file or directory"},
       {.name = "a picture on a full device",
        .script = "$K code39 A --svg /dev/full",
        .out = "*A*\n",
-       .status = 1,
+       .status = 3,
        .err = "cannot write /dev/full: No space left on device"},
       {.name = "a new picture gets the mode a plain create gives it",
        .script = "umask 022; $K code39 A --svg n.svg >/dev/null; stat -c %a n.svg",
@@ -169,6 +171,115 @@ TEST_F(ToolIo, FailuresAreReported) {
        .script = "$K code39 A --svg /dev/stdout | grep -c '<svg'",
        .out = "1\n",
        .status = 0},
+  };
+  for (const Case& c : cases) Check(c, Sh(c.script));
+}
+
+// What a picture or font replaces: never a read-only file, never a link in
+// a loop, never the input being read; names up to the longest a folder takes;
+// and nothing left behind by a run that is killed.
+TEST_F(ToolIo, FilesItReplaces) {
+  const std::string name248 = std::string(244, 'n') + ".png", name255 = std::string(251, 'm') + ".svg";
+  const std::string keeps = "; s=$?; cat f; exit $s";
+  std::vector<Case> cases = {
+      {.name = "a read-only font",
+       .script = "$K font code128 -o ro.ttf; chmod 444 ro.ttf; cp ro.ttf was.ttf; $K font code39 -o ro.ttf;"
+                 " s=$?; cmp ro.ttf was.ttf && echo unchanged; exit $s",
+       .out = "unchanged\n",
+       .status = 3,
+       .err = "kavrel font: cannot write ro.ttf: Permission denied (the file is read-only)"},
+      {.name = "a read-only PNG",
+       .script = "echo old >f; chmod 444 f; $K code39 A --png f >/dev/null" + keeps,
+       .out = "old\n",
+       .status = 3,
+       .err = "kavrel code39: cannot write f: Permission denied (the file is read-only)"},
+      {.name = "a read-only SVG through a symbolic link",
+       .script = "echo old >f; chmod 400 f; ln -s f l.svg; $K code39 A --svg l.svg >/dev/null" + keeps,
+       .out = "old\n",
+       .status = 3,
+       .err = "cannot write l.svg: Permission denied (the file is read-only)"},
+      {.name = "symbolic links in a loop",
+       .script = "ln -s l2.png l1.png; ln -s l1.png l2.png; $K code128 A --png l1.png >/dev/null;"
+                 " s=$?; test -L l1.png && test -L l2.png && echo links; exit $s",
+       .out = "links\n",
+       .status = 3,
+       .err = "kavrel code128: cannot write l1.png: Too many levels of symbolic links"},
+      {.name = "symbolic links in a loop, a font",
+       .script = "ln -s l3 l4; ln -s l4 l3; $K font code39 -o l3",
+       .status = 3,
+       .err = "kavrel font: cannot write l3: Too many levels of symbolic links"},
+      {.name = "names of 248 and 255 bytes",
+       .script = "mkdir long && cd long && $K code128 A --png " + name248 + " >/dev/null && $K code128 A --svg " +
+                 name255 + " >/dev/null && $K code128 B --svg " + name255 + " >/dev/null && ls -A",
+       .out = name255 + "\n" + name248 + "\n"},
+      {.name = "--input is the output",
+       .script = "seq 3 >f; timeout 10 $K code39 --input f >>f" + keeps,
+       .out = "1\n2\n3\n",
+       .status = 3,
+       .err = "kavrel code39: f: input file is output file"},
+      {.name = "standard input is the output",
+       .script = "seq 3 >f; timeout 10 $K code39 <f >>f" + keeps,
+       .out = "1\n2\n3\n",
+       .status = 3,
+       .err = "kavrel code39: standard input: input file is output file"},
+      // Killed 1 to 40 ms after it starts: before, while and after it writes.
+      // What a kill between naming the whole file and renaming it leaves, the
+      // next write of the same target removes.
+      {.name = "a run killed while it writes leaves no temporary file",
+       .script = "mkdir k && cd k && t=$(head -c 20000 /dev/zero | tr '\\0' A) && for i in $(seq 40); do"
+                 " $K code128 $t --svg big.svg >/dev/null & p=$!; sleep $(printf 0.%03d $i); kill -9 $p; wait $p;"
+                 " done 2>/dev/null; $K code128 $t --svg big.svg >/dev/null; ls -A",
+       .out = "big.svg\n"},
+  };
+  if (geteuid() == 0) {
+    // Root may write any file, yet a file without write permission stays; a
+    // file of another user keeps its owner, group and mode. Another hard link
+    // of it keeps the old picture (a rename replaces the name only).
+    cases.push_back({.name = "root keeps the owner, group and mode of a picture it replaces",
+                     .script = "echo old >o.svg; chown 65534:65534 o.svg; chmod 604 o.svg; ln o.svg h.svg;"
+                               " $K code39 A --svg o.svg >/dev/null; stat -c '%u:%g %a' o.svg; grep -c '<svg' o.svg;"
+                               " cat h.svg",
+                     .out = "65534:65534 604\n1\nold\n"});
+    // A plain user: a file the mode gives them no write to, although the
+    // folder does. Their copy of the tool in the scratch folder, where the
+    // temporary directory lets them reach it.
+    const bool reachable =
+        Sh("chmod 755 . && cp $K kavrel && setpriv --reuid 65534 --regid 65534 --clear-groups test -x kavrel").status ==
+        0;
+    if (!reachable) std::printf("the temporary directory is closed to other users: no plain user's files tested\n");
+    if (reachable)
+      cases.push_back({.name = "a plain user's read-only files",
+                       .script = "mkdir -m 777 u && echo old >u/f && chmod 664 u/f &&"
+                                 " K=./kavrel setpriv --reuid 65534 --regid 65534 --clear-groups sh -c"
+                                 " 'echo new >u/f; $K code39 A --svg u/f >/dev/null; s=$?;"
+                                 " echo mine >u/g; chmod 444 u/g; $K code39 A --png u/g >/dev/null; exit $((s + $?))';"
+                                 " s=$?; cat u/f u/g; exit $s",
+                       .out = "old\nmine\n",
+                       .status = 6,
+                       .err = "cannot write u/g: Permission denied (the file is read-only)"});
+  }
+  for (const Case& c : cases) Check(c, Sh(c.script));
+}
+
+// A line longer than the tool reads as a text is skipped without being held
+// in memory: its output line stays empty, the lines after it go through.
+TEST_F(ToolIo, LongLines) {
+  const Case cases[] = {
+      {.name = "a line longer than the limit",
+       .script = "{ echo A; head -c 70000000 /dev/zero | tr '\\0' B; echo; echo C; } | $K code39",
+       .out = "*A*\n\n*C*\n",
+       .status = 1,
+       .err = "kavrel code39: line 2: the line is longer than 64 MiB, the most a text may hold; it is skipped"},
+      {.name = "the last line, without a line feed",
+       .script = "{ echo A; head -c 70000000 /dev/zero | tr '\\0' B; } | $K code128",
+       .out = kavrel::Code128("A") + "\n\n",
+       .status = 1,
+       .err = "line 2: the line is longer than 64 MiB"},
+      {.name = "the one line of a picture",
+       .script = "head -c 70000000 /dev/zero | tr '\\0' B | $K code39 --png p.png" + kNoPicture,
+       .out = "\n",
+       .status = 1,
+       .err = "line 1: the line is longer than 64 MiB"},
   };
   for (const Case& c : cases) Check(c, Sh(c.script));
 }
@@ -197,8 +308,8 @@ TEST_F(ToolIo, OutOfMemory) {
 #else
   const Case cases[] = {
       {.name = "a line longer than memory",
-       .script = "{ echo A; head -c 400000000 /dev/zero | tr '\\0' B; echo; echo C; } | "
-                 "(ulimit -v 300000; $K code39)",
+       .script = "{ echo A; head -c 60000000 /dev/zero | tr '\\0' B; echo; echo C; } | "
+                 "(ulimit -v 90000; $K code39)",
        .out = "*A*\n",
        .status = 3,
        .err = "kavrel code39: line 2: out of memory while reading the line"},
@@ -232,7 +343,7 @@ TEST_F(ToolIo, FullDisk) {
   const Result r = Sh("$K code39 " + std::string(30, 'X') + " --svg " + picture);
   Check({.name = "a picture on a full disk",
          .out = "*" + std::string(30, 'X') + "*\n",
-         .status = 1,
+         .status = 3,
          .err = "cannot write " + picture + ": No space left on device"},
         r);
   EXPECT_EQ(ReadFile(picture), old) << "the old picture stays as it was";

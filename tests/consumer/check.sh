@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the consumer project against an installed Kavrel, as another
 # project would: once with CMake (find_package(Kavrel CONFIG)) and once with a
-# plain compiler command and `pkg-config --cflags --libs kavrel`.
+# plain compiler command and pkg-config: `pkg-config --cflags --libs kavrel`
+# for the C program, `kavrel-render` for the C++ one.
 #
-#   check.sh --prefix DIR --work DIR [--install BUILD_DIR] [--cc CC]
+#   check.sh --prefix DIR --work DIR [--install BUILD_DIR] [--cc CC] [--cxx CXX]
 #            [--flags FLAGS] [--link-flags FLAGS] [--fonts FONT_DIR]
 #
 # --install first installs the build tree BUILD_DIR into DIR (a fresh one),
@@ -13,13 +14,14 @@
 # the build made (if it made any): each must be installed, byte for byte.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix= work= install_from= cc=${CC:-cc} flags= link_flags= fonts=
+prefix= work= install_from= cc=${CC:-cc} cxx=${CXX:-c++} flags= link_flags= fonts=
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix) prefix=$2 ;;
     --work) work=$2 ;;
     --install) install_from=$2 ;;
     --cc) cc=$2 ;;
+    --cxx) cxx=$2 ;;
     --flags) flags=$2 ;;
     --link-flags) link_flags=$2 ;;
     --fonts) fonts=$2 ;;
@@ -75,7 +77,7 @@ rm -rf "$work"
 mkdir -p "$work"
 cmake -S "$here" -B "$work/cmake" -G Ninja \
   -DCMAKE_PREFIX_PATH="$prefix" -DKAVREL_EXPECTED_PREFIX="$prefix" \
-  -DCMAKE_C_COMPILER="$cc" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
   >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; fail "the CMake consumer does not configure"; }
 cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1 ||
@@ -91,4 +93,13 @@ pc_version=$(pkg-config --modversion kavrel) || fail "pkg-config does not find k
 "$cc" $flags $(pkg-config --cflags kavrel) "$here/consumer.c" -o "$work/consumer_pc" \
   $link_flags $(pkg-config --libs kavrel) || fail "the pkg-config consumer does not build"
 LD_LIBRARY_PATH=$libdir "$work/consumer_pc" || fail "the pkg-config consumer failed"
+# The C++ API by pkg-config alone: the encoders, the renderer and libpng, with
+# the compiler's default standard (the .pc files ask for C++20).
+for pc in kavrel-core kavrel-render; do
+  [[ $(pkg-config --modversion $pc) == "$version" ]] || fail "$pc.pc is missing or not of version $version"
+done
+# shellcheck disable=SC2046,SC2086
+"$cxx" $flags $(pkg-config --cflags kavrel-render) "$here/consumer.cpp" -o "$work/consumer_cpp_pc" \
+  $link_flags $(pkg-config --libs kavrel-render) || fail "the pkg-config C++ consumer does not build"
+(cd "$work" && "$work/consumer_cpp_pc") || fail "the pkg-config C++ consumer failed"
 echo "consumer check: the CMake and the pkg-config consumers built and ran against $prefix"

@@ -90,6 +90,7 @@ TEST_F(FontCli, MistakesAreUsageErrors) {
       {.args = "font-size code128 --x-dim 0.2mm", .status = 2, .says = "--x-dim takes millimetres"},
       {.args = "font-size code128 --module 0.2mm", .status = 2, .says = "--x-dim takes millimetres"},
       {.args = "font-size code128 --dpi 20", .status = 2, .says = "--dpi"},
+      {.args = "font-size code128 --engine word", .status = 2, .says = "libreoffice, browser or windows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -103,8 +104,9 @@ TEST_F(FontCli, MistakesAreUsageErrors) {
   }
 }
 
-// The size table: whole dots nearest the X-dimension asked, and a warning
-// (status 1) for an X-dimension the symbology does not allow.
+// The size table: whole dots nearest the X-dimension asked for the pixel
+// engines, LibreOffice's own size where it differs, and a warning (status 1)
+// for an X-dimension the symbology does not allow.
 TEST(FontSizeCli, PointsForWholeDots) {
   struct Case {
     std::string args;
@@ -113,28 +115,27 @@ TEST(FontSizeCli, PointsForWholeDots) {
   };
   const Case cases[] = {
       {"font-size code128 --dpi 300",
-       "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.254 mm)\n", 0},
-      {"font-size code39 --dpi 600",
-       "36 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Code 39 (asked 0.254 mm)\n", 0},
-      {"font-size i2of5 --dpi 203",
-       "35.47 pt: a module of 0.2502 mm, 2 dots at 203 dpi, in Kavrel ITF (asked 0.254 mm)\n", 0},
+       "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.254 mm) for browsers and Windows\n"
+       "35 pt in LibreOffice and Word-like engines: a module of 0.2469 mm, 2.92 dots at 300 dpi, in Kavrel Code 128 "
+       "(asked 0.254 mm, 2.78 % narrower); LibreOffice moves the glyphs at 36 pt\n",
+       0},
+      {"font-size code39 --dpi 600 --engine windows", "36 pt: a module of 0.254 mm, 6 dots at 600 dpi, in Kavrel Code 39 (asked 0.254 mm)\n", 0},
+      {"font-size i2of5 --dpi 203 --engine browser", "35.47 pt: a module of 0.2502 mm, 2 dots at 203 dpi, in Kavrel ITF (asked 0.254 mm)\n", 0},
+      {"font-size ean13 --dpi 300 --engine libreoffice",
+       "56.25 pt: a module of 0.3175 mm, 3.75 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm, 3.79 % narrower); "
+       "LibreOffice moves the glyphs at 60 pt\n",
+       0},
+      // One line where one size serves every engine.
+      {"font-size code128 --dpi 600 --x-dim 0.21", "30 pt: a module of 0.2117 mm, 5 dots at 600 dpi, in Kavrel Code 128 (asked 0.21 mm)\n", 0},
+      {"font-size upca --dpi 600 --x-dim 0.33 --engine windows", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size upca --dpi 600 --module 0.33 --engine windows", "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       // Commands without a row of their own: the font their descriptor names.
-      {"font-size issn --dpi 300",
-       "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size ean13 --dpi 300",
-       "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size upca --dpi 600 --x-dim 0.33",
-       "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size upca --dpi 600 --module 0.33",
-       "60 pt: a module of 0.3387 mm, 8 dots at 600 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
-      {"font-size postnet --dpi 300",
-       "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
-      {"font-size code128 --dpi 300 --x-dim 0.17",
-       "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
-      {"font-size ean8 --dpi 300 --module 0.7",
-       "105 pt: a module of 0.5927 mm, 7 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},
-      {"font-size codabar --dpi 300 --module 0.1",
-       "12 pt: a module of 0.0847 mm, 1 dot at 300 dpi, in Kavrel Codabar (asked 0.1 mm)\n", 1},
+      {"font-size issn --dpi 300 --engine windows", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
+      {"font-size postnet --dpi 300", "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
+      {"font-size code128 --dpi 300 --x-dim 0.17 --engine windows", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
+      {"font-size code128 --dpi 300 --x-dim 0.17 --engine libreoffice", "30 pt: a module of 0.2117 mm, 2.5 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm, 24.51 % wider); LibreOffice moves the glyphs at 36 pt\n", 1},
+      {"font-size ean8 --dpi 300 --module 0.7 --engine windows", "105 pt: a module of 0.5927 mm, 7 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},
+      {"font-size codabar --dpi 300 --module 0.1 --engine windows", "12 pt: a module of 0.0847 mm, 1 dot at 300 dpi, in Kavrel Codabar (asked 0.1 mm)\n", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

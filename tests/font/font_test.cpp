@@ -341,6 +341,32 @@ TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
 
 // Options that printers need: narrower bars for ink spread (the bar keeps its
 // centre, the advance stays a whole number of modules), other heights.
+// Every height the options take, at every reduction, makes a font that
+// FreeType opens and draws: bars one or two modules tall once left the
+// missing glyph's box with a hole of no area, and no font at all.
+TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
+  for (const Family& f : Families()) {
+    for (const int height : {0, 1, 2, 3, 500}) {
+      if (height != 0 && f.half_units != 0) continue;  // POSTNET's heights are fixed
+      for (int reduce = 0; reduce <= 30; ++reduce) {
+        if (f.matrix && (height != 0 || reduce != 0)) continue;  // square modules
+        SCOPED_TRACE(std::string(f.key) + " height " + std::to_string(height) + " reduce " + std::to_string(reduce));
+        std::vector<std::uint8_t> bytes;
+        ASSERT_NO_THROW(bytes = BuildFont(f, {.reduce_percent = reduce, .height_modules = height}));
+        const FreeTypeFace face(std::move(bytes));
+        for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+          ASSERT_EQ(FT_Load_Glyph(face.get(), static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+          for (const ReadContour& c : Contours(face->glyph->outline)) ASSERT_TRUE(c.x0 < c.x1 && c.y0 < c.y1);
+        }
+        // The missing glyph stays a box with a hole inside it.
+        const std::vector<ReadContour> box = Contours(LoadUnscaled(face, 0)->outline);
+        ASSERT_EQ(box.size(), 2u);
+        EXPECT_TRUE(box[0].y0 < box[1].y0 && box[1].y1 < box[0].y1);
+      }
+    }
+  }
+}
+
 TEST(FontOptions, ReductionAndHeight) {
   struct Case {
     const char* name;
@@ -472,6 +498,43 @@ TEST(FontSize, WholeDotsNearestTheModuleAsked) {
   EXPECT_THROW(kavrel::font::SizeFor(f, 49), std::invalid_argument);
   EXPECT_THROW(kavrel::font::SizeFor(f, 300, -1), std::invalid_argument);
   EXPECT_THROW(kavrel::font::SizeFor(f, 300, 11), std::invalid_argument);
+}
+
+// LibreOffice's sizes: every advance of the font a whole 0.1 pt at the size
+// given, the module nearest the one asked on that step, within the limits,
+// not below 1.96 dots where whole dots give 2 nor 2.5 where they give 3.
+TEST(FontSize, LibreOfficeSetsEveryAdvanceOnItsGrid) {
+  using kavrel::font::Engine;
+  struct Case {
+    const char* family;
+    int dpi;
+    double module_mm;
+    double points;
+  };
+  const Case cases[] = {
+      {"code128", 300, 0, 35},    // 0.247 mm, 2.92 dots: 36 pt (3 dots) moves glyphs
+      {"code128", 203, 0, 35},    // 1.97 dots
+      {"code128", 203, 0.19, 35}, // 30 pt would be 1.69 dots
+      {"code128", 300, 0.19, 30}, // 0.212 mm, 2.5 dots
+      {"code128", 300, 0.17, 30}, // below the least 0.19 mm: the nearest above it
+      {"code39", 203, 0.26, 37.5},// its advances are whole pairs of modules: a step of 2.5 pt
+      {"eanupc", 300, 0, 56.25},  // 96 % of 0.33 mm
+      {"eanupc", 300, 0.2, 50},   // at least 80 %: 3.33 dots
+      {"eanupc", 203, 0.264, 56.25},  // 50 pt would be 2.26 dots
+      {"postnet", 300, 0, 12},    // its one size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.dpi) + " " + std::to_string(c.module_mm));
+    const Family& f = *kavrel::font::FindFamily(c.family);
+    const kavrel::font::FontSize s = kavrel::font::SizeFor(f, c.dpi, c.module_mm, Engine::kLibreOffice);
+    EXPECT_NEAR(s.points, c.points, 1e-9);
+    EXPECT_NEAR(s.exact_dots, s.module_mm * c.dpi / 25.4, 1e-9);
+    if (f.half_units != 0) continue;
+    for (const kavrel::font::FontGlyph& g : kavrel::font::FontGlyphs(f)) {
+      const double tenths = g.advance * s.points / kavrel::font::kUnitsPerEm * 10;
+      EXPECT_NEAR(tenths, std::round(tenths), 1e-9) << g.advance;
+    }
+  }
 }
 
 // The writer refuses what no font file can hold, rather than writing a file

@@ -271,6 +271,32 @@ TEST(QrCode, VersionBoostAndMaskOptions) {
   EXPECT_EQ(s.data[1], 0x2 << 4 | (QrParity("part one, two") >> 4));
 }
 
+TEST(QrCode, GlyphStringsForTheMatrixFont) {
+  // The glyph string draws the symbol inside its quiet zone of 4 modules.
+  for (const std::string& text : {std::string("https://example.com/a?b=1"), std::string(2331, 'a')}) {
+    const QrSymbol s = EncodeQr(text);
+    const std::string glyphs = QrCode(text, 1);
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_LE(glyphs.size(), kQrMaxGlyphs);
+    const std::optional<Matrix> drawn = MatrixFromGlyphs(glyphs);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(Crop(*drawn, 4, 4, s.matrix.width(), s.matrix.height()) == s.matrix);
+    EXPECT_EQ(drawn->width(), s.matrix.width() + 8);
+  }
+  EXPECT_EQ(LayOutMatrixGlyphs(177, 177, kQrQuiet)->glyphs, kQrMaxGlyphs);
+  EXPECT_EQ(QrCode(std::string(2332, 'a'), 1), "");  // more than 40-M holds
+  EXPECT_EQ(QrCode("a", 4), "");
+  EXPECT_EQ(QrCode("a", -1), "");
+  // The Digital Link QR holds the URI.
+  const std::string dl = Gs1DigitalLinkQr("(01)09501101530003(10)ABC123");
+  const std::optional<Matrix> m = MatrixFromGlyphs(dl);
+  ASSERT_TRUE(m);
+  const auto r = ReadQr(Crop(*m, 4, 4, m->width() - 8, m->width() - 8));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->bytes, "https://id.gs1.org/01/09501101530003/10/ABC123");
+  EXPECT_EQ(Gs1DigitalLinkQr("(10)ABC123"), "");
+}
+
 // ------------------------------------------------------- zint's bit counts
 
 struct Corpus {
