@@ -246,7 +246,16 @@ DataMatrixSymbol Build(const Input& input, std::vector<std::uint8_t> codewords, 
     return out;
   }
   const SymbolSize& size = kSizes[*best];
-  plan.Write(exact, codewords);
+  // Ending in EDIFACT after a whole quadruple with one or two codewords of
+  // the symbol left: the return to ASCII is implied, pads follow.
+  using Ending = Encodation::Ending;
+  const std::size_t open = plan.edifact_open();
+  const std::size_t chosen = exact ? plan.filling_exactly() : plan.ending_in_ascii();
+  if (open < chosen && open + 2 >= size.data && open < size.data) {
+    plan.Write(Ending::kEdifactOpen, codewords);
+  } else {
+    plan.Write(exact ? Ending::kExact : Ending::kAscii, codewords);
+  }
   out.codewords = codewords;
   out.capacity = size.data;
   // Padding (5.2.3): 129, then the 253-state randomised pads.

@@ -169,6 +169,7 @@ Encodation::Encodation(std::span<const std::int16_t> input, std::size_t header) 
   }
 
   ascii_ = static_cast<std::size_t>(at(n, kAscii).cost);
+  edifact_open_ = at(n, kEdifact).cost < kUnreached ? static_cast<std::size_t>(at(n, kEdifact).cost) : SIZE_MAX;
   exact_ = ascii_;
   exact_state_ = kAscii;
   exact_from_ = n;
@@ -202,7 +203,7 @@ Encodation::Encodation(std::span<const std::int16_t> input, std::size_t header) 
   }
 }
 
-void Encodation::Write(bool exact, std::vector<std::uint8_t>& out) const {
+void Encodation::Write(Ending ending, std::vector<std::uint8_t>& out) const {
   const std::size_t n = input_.size();
   // The path, from its end back to the start.
   struct Node {
@@ -210,7 +211,9 @@ void Encodation::Write(bool exact, std::vector<std::uint8_t>& out) const {
     std::uint8_t state;
   };
   std::vector<Node> path;
-  Node node{exact ? exact_from_ : n, exact ? exact_state_ : static_cast<std::uint8_t>(kAscii)};
+  Node node{n, kAscii};
+  if (ending == Ending::kExact) node = Node{exact_from_, exact_state_};
+  if (ending == Ending::kEdifactOpen) node = Node{n, kEdifact};
   while (true) {
     path.push_back(node);
     const Step& s = steps_[node.i * kStates + node.state];

@@ -37,9 +37,18 @@ class Encodation {
   // unlatch; ending_in_ascii() when no such ending is shorter.
   std::size_t filling_exactly() const noexcept { return exact_; }
 
-  // Appends the codewords of the path chosen (`exact`: the one that fills a
-  // symbol of filling_exactly() codewords) to `out`, which holds the header.
-  void Write(bool exact, std::vector<std::uint8_t>& out) const;
+  // The fewest codewords ending in EDIFACT after a whole quadruple, without
+  // the unlatch: valid in a symbol with one or two codewords left after them
+  // (5.2.8.2: the return to ASCII is implied there, pads follow).
+  std::size_t edifact_open() const noexcept { return edifact_open_; }
+
+  // The ending of the path to write.
+  enum class Ending { kAscii, kExact, kEdifactOpen };
+
+  // Appends the codewords of the path with that ending (kExact: the one that
+  // fills a symbol of filling_exactly() codewords) to `out`, which holds the
+  // header.
+  void Write(Ending ending, std::vector<std::uint8_t>& out) const;
 
  private:
   struct Step {
@@ -51,7 +60,7 @@ class Encodation {
   std::span<const std::int16_t> input_;
   std::size_t header_;
   std::vector<Step> steps_;  // (input.size() + 1) * kStates
-  std::size_t ascii_ = 0, exact_ = 0;
+  std::size_t ascii_ = 0, exact_ = 0, edifact_open_ = 0;
   std::uint8_t exact_state_ = 0;  // the state the exact ending leaves from
   std::size_t exact_from_ = 0;    // ... and where: the rest of the input in ASCII, without an unlatch
 };

@@ -10,6 +10,7 @@
 #include "datamatrix/datamatrix_tables.hpp"
 #include "kavrel/datamatrix.hpp"
 #include "peers/zint.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -96,7 +97,8 @@ TEST(DataMatrixZint, NeverALargerSymbol) {
       SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(text) << (rect ? " with rectangles" : ""));
       const kavrel::DataMatrixSymbol ours = kavrel::EncodeDataMatrix(text, {.rectangular = rect});
       ASSERT_TRUE(ours.ok()) << ours.refusal;
-      const auto theirs = Zint(std::string(rect ? "" : "--square ") + "-d " + ShellQuote(Escaped(text)));
+      const auto theirs =
+          Zint(std::string(rect ? "--binary " : "--binary --square ") + "-d " + ShellQuote(Escaped(text)));
       ASSERT_TRUE(theirs && theirs->capacity > 0);
       EXPECT_LE(ours.capacity, theirs->capacity)
           << ours.rows << "x" << ours.columns << " against zint's " << theirs->rows << "x" << theirs->columns;
@@ -104,6 +106,62 @@ TEST(DataMatrixZint, NeverALargerSymbol) {
     }
   }
   std::printf("Data Matrix against zint: %d symbols smaller, %d the same size\n", smaller, same);
+}
+
+// The data codewords of zint's symbol, read back by dmtxread (--codewords),
+// without the padding (129, then the pads of the 253-state algorithm).
+std::optional<std::size_t> ZintDataCodewords(const std::string& args, const std::string& png) {
+  if (kavrel::testing::Shell("zint --barcode=71 --esc --scale=4 --quietzones -o " + png + " " + args +
+                             " >/dev/null 2>&1")
+          .status != 0)
+    return std::nullopt;
+  const kavrel::testing::Outcome r = kavrel::testing::Shell("dmtxread --codewords " + png + " 2>/dev/null");
+  std::vector<unsigned> data;
+  for (std::size_t at = r.out.find("d:"); at != std::string::npos; at = r.out.find("d:", at + 2))
+    data.push_back(static_cast<unsigned>(std::stoul(r.out.substr(at + 2, 3))));
+  if (data.empty()) return std::nullopt;
+  const auto pads_from = [&](std::size_t n) {
+    if (n == data.size()) return true;
+    if (data[n] != 129) return false;
+    for (std::size_t k = n + 1; k < data.size(); ++k) {
+      unsigned v = 129 + 149 * static_cast<unsigned>(k + 1) % 253 + 1;
+      if (v > 254) v -= 254;
+      if (data[k] != v) return false;
+    }
+    return true;
+  };
+  std::size_t n = 0;
+  while (!pads_from(n)) ++n;
+  return n;
+}
+
+// Never more data codewords than zint's, texts of every scheme and GS1.
+TEST(DataMatrixZint, NeverMoreCodewords) {
+  if (!kavrel::peers::ZintAvailable() || kavrel::testing::Shell("command -v dmtxread >/dev/null").status != 0)
+    GTEST_SKIP() << "zint or dmtxread is not installed";
+  kavrel::testing::TempDir dir("kavrel-datamatrix-zint");
+  const std::string png = dir.Path("z.png");
+  const std::vector<std::string> corpus = Corpus();
+  std::vector<std::string> texts(corpus.begin(), corpus.begin() + 16);
+  texts.push_back("EDIFACT:UNB+UNOA:3+SENDER");
+  texts.push_back("wo j607a100C/Z/J1XBb1");
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    const kavrel::DataMatrixSymbol ours = kavrel::EncodeDataMatrix(text);
+    const std::optional<std::size_t> theirs =
+        ZintDataCodewords("--binary --square -d " + ShellQuote(Escaped(text)), png);
+    ASSERT_TRUE(theirs);
+    EXPECT_LE(ours.codewords.size(), *theirs);
+  }
+  for (const char* text : {"(01)09501101530003(17)270101(10)ABC123", "(01)09501101530003(10)ABC123(17)270101",
+                           "(01)09501101530003(21)ABCDEFGHIJKLMNOPQRST"}) {
+    SCOPED_TRACE(text);
+    std::string square = text;
+    for (char& c : square) c = c == '(' ? '[' : c == ')' ? ']' : c;
+    const std::optional<std::size_t> theirs = ZintDataCodewords("--square --gs1 -d " + ShellQuote(square), png);
+    ASSERT_TRUE(theirs);
+    EXPECT_LE(kavrel::EncodeGs1DataMatrix(text).codewords.size(), *theirs);
+  }
 }
 
 TEST(DataMatrixZint, Gs1NeverALargerSymbol) {
