@@ -5,12 +5,17 @@
 #include <dmtx.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "datamatrix/datamatrix_tables.hpp"
 #include "decode/decoders.hpp"
 #include "kavrel/datamatrix.hpp"
 #include "kavrel/render.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -211,6 +216,67 @@ TEST(DataMatrixDecode, GlyphStringIsTheSymbol) {
   const r::Bitmap b = r::RenderBitmap(r::Symbology::kDataMatrix, *m, {.module_px = 3, .quiet = 1});
   EXPECT_EQ(Zxing(b), "Hello, World");
   EXPECT_EQ(Dmtx(*m), "Hello, World");
+}
+
+// zxing-wasm, a newer zxing-cpp built for WebAssembly, under Node: one run
+// reads a batch of pictures of every class and size, DMRE and GS1 among them.
+TEST(DataMatrixDecode, ZxingWasmReadsTheBatch) {
+  const std::filesystem::path modules = KAVREL_ZXING_WASM_DIR "/node_modules";
+  if (!std::filesystem::exists(modules / "zxing-wasm" / "package.json"))
+    GTEST_SKIP() << "zxing-wasm is not installed in " << KAVREL_ZXING_WASM_DIR
+                 << " (npm could not reach the registry, or there is no npm): its read-backs are skipped";
+  struct Case {
+    std::string text;
+    kavrel::DataMatrixSymbol symbol;
+    std::string identifier;
+  };
+  std::mt19937 rng(21471);
+  std::vector<Case> cases;
+  for (int kind = 0; kind < 7; ++kind)
+    for (std::size_t n : {3u, 30u, 300u}) {
+      const std::string text = RandomText(rng, kind, n);
+      cases.push_back({text, kavrel::EncodeDataMatrix(text, {.rectangular = n == 30, .dmre = kind % 2 == 0}), "]d1"});
+    }
+  cases.push_back({"Hello, World", kavrel::EncodeDataMatrix("Hello, World", {.rows = 8, .columns = 64}), "]d1"});
+  cases.push_back(
+      {"010950110153000310ABC123\x1D"
+       "17270101",
+       kavrel::EncodeGs1DataMatrix("(01)09501101530003(10)ABC123(17)270101"), "]d2"});
+  kavrel::testing::TempDir dir("datamatrix-zxing-wasm");
+  std::string command = "node \"" KAVREL_ZXING_WASM_DIR "/read.mjs\"";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(cases[i].symbol.ok()) << cases[i].symbol.refusal;
+    const std::string png = dir.Path("d" + std::to_string(i) + ".png");
+    const std::vector<std::uint8_t> bytes = r::EncodePng(Picture(cases[i].symbol.matrix, 3), 300);
+    std::ofstream(png, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    command += " \"" + png + "\"";
+  }
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string output;
+  char buffer[65536];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+  ASSERT_EQ(pclose(p), 0) << output;
+  std::istringstream lines(output);
+  for (const Case& c : cases) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    SCOPED_TRACE(::testing::Message() << c.symbol.rows << "x" << c.symbol.columns << " "
+                                      << ::testing::PrintToString(c.text.substr(0, 30)));
+    const std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    // zxing-wasm 3.1 names DMRE symbols "]d7"; the others as ISO/IEC 16022 does.
+    bool dmre = false;
+    for (const auto& size : kavrel::datamatrix::kSizes)
+      dmre |= size.shape == kavrel::datamatrix::Shape::kDmre && size.rows == c.symbol.rows &&
+              size.columns == c.symbol.columns;
+    EXPECT_EQ(line.substr(0, space), dmre ? "]d7" : c.identifier);
+    std::string read;
+    for (std::size_t i = space + 1; i + 1 < line.size(); i += 2)
+      read += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    EXPECT_EQ(read, c.text);
+  }
 }
 
 }  // namespace

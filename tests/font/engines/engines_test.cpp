@@ -425,6 +425,8 @@ class Wine {
   bool ok_ = true;
 };
 
+void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log);
+
 TEST(Engines, WindowsGdiUnderWine) {
   const fs::path dir = WorkDir("gdi");
   const fs::path log = dir / "wine.log";
@@ -447,6 +449,7 @@ TEST(Engines, WindowsGdiUnderWine) {
       ExpectReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(ppem) + " ppem");
     }
   }
+  DrawMatricesInGdi(wine, dir, log);
 }
 
 // ---------------------------------------------------------------------------
@@ -711,12 +714,10 @@ TEST(MatrixEngines, ChromiumPrint) {
 }
 
 // GDI under wine: DrawText with LF between the lines, the exact font at
-// whole pixels to the em (2, 3 and 4 pixels a module).
-TEST(MatrixEngines, WindowsGdiUnderWine) {
-  const fs::path dir = WorkDir("matrix-gdi");
-  const fs::path log = dir / "wine.log";
-  const Wine wine(log);
-  ASSERT_TRUE(wine.ok()) << ReadText(log);
+// whole pixels to the em (2, 3 and 4 pixels a module). Run within
+// Engines.WindowsGdiUnderWine, in its wine session: two sessions of one
+// prefix at once stop each other's server.
+void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log) {
   const Family& f = MatrixFamily(false);
   int n = 0;
   for (const MatrixSample& s : MatrixSamples()) {
