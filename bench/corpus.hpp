@@ -8,25 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "support/splitmix64.hpp"
+
 namespace kavrel::bench {
 
 // splitmix64, so that the texts do not depend on the standard library.
-class Random {
+class Random : public testing::SplitMix64 {
  public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  using SplitMix64::SplitMix64;
   std::size_t Below(std::size_t k) { return static_cast<std::size_t>(Next() % k); }
   char Digit() { return static_cast<char>('0' + Below(10)); }
   char Upper() { return static_cast<char>('A' + Below(26)); }
   char Lower() { return static_cast<char>('a' + Below(26)); }
-
- private:
-  std::uint64_t state_;
 };
 
 // How many texts each corpus holds; the benchmarks cycle through them.

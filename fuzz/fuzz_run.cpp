@@ -8,9 +8,10 @@
 //   will not scan), and standard error says something exactly when it is not 0;
 // - a usage error is status 2 with nothing written, the help and the version
 //   status 0.
-// The re-encoding goes through the row of the symbology table (the core's
-// Encode) for a command of the table, and through the command's own encoder
-// with fresh buffers for the others (UPC/EAN full codes, GS1-128, ...).
+// The re-encoding is each text on its own through the command's encoder
+// (EncodeText, with the options the tool gives it) into fresh buffers, so
+// that what is checked is the run around it: reading, escaping, the reused
+// buffers of a batch, the output, the messages and the status.
 //
 // Input: the arguments separated by zero bytes, then two zero bytes, then
 // standard input's bytes (no empty argument can be given).
@@ -97,22 +98,15 @@ Expected Plain(const Invocation& inv, std::string_view raw, bool batch) {
   text = text.substr(0, text.find('\0'));
   std::string glyphs;
   bool refused = false, notices = false;
+  // Every command encodes through its row (or its own encoder) with the
+  // options the tool gives it: here on a fresh encoding, not the batch's
+  // reused one.
   const Command& cmd = *inv.command;
-  if (cmd.encode == nullptr) {
-    kavrel::EncodeOptions eo{.full_ascii = o.full_ascii};
-    if (o.check) eo.check = true;
-    if (o.no_check) eo.check = false;
-    const kavrel::EncodeResult r = kavrel::Encode(*cmd.symbology, text, eo);
-    glyphs = r.glyphs;
-    refused = !r.refusal.empty();
-    notices = !r.notices.empty();
-  } else {
-    Encoding fresh;
-    EncodeText(cmd, text, o, fresh);
-    glyphs = fresh.glyphs;
-    refused = !fresh.refusal.empty();
-    notices = !fresh.notices.empty();
-  }
+  Encoding fresh;
+  EncodeText(cmd, text, o, fresh);
+  glyphs = fresh.glyphs;
+  refused = !fresh.report.refusal.empty();
+  notices = !fresh.report.notices.empty();
   if (refused) return {"", kRefused};
   if (o.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string::npos)) {
     std::string escaped;

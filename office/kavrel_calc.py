@@ -138,6 +138,9 @@ def encode(function, text, *option_values):
     data = text_bytes(text)
     flags = [flag(v, a.default) for v, a in zip(option_values, function.arguments[1:])]
     options = function.options(*flags)
+    reason = function.refuses(data)
+    if reason:
+        raise ValueError(reason)
     glyphs = _get_library().call(function.export, data, options)
     if glyphs is None:
         if data:

@@ -9,7 +9,7 @@ rows). This script writes from them, and from nothing else:
   src/frame/kavrel32.def, src/frame/kavrel64.def   the export tables
   src/frame/exports.cpp, src/frame/export_table.hpp the export definitions and their list
   include/kavrel/kavrel.h                           the block of export declarations
-  include/kavrel/pattern.hpp                        the block of enum class Symbology
+  include/kavrel/encoding.hpp                       the block of enum class Symbology
   src/symbology/rows.hpp                            the table of symbologies
   src/cli/command_list.hpp                          the tool's commands
   vba/Kavrel.bas                                    the two blocks of Declares
@@ -209,7 +209,9 @@ def enum_block(descs):
     return "\n".join(out) + "\n"
 
 
-OPTION_BITS = {"full_ascii": "kFullAsciiOption", "check": "kCheckOption", "datamatrix": "kDataMatrixOption"}
+OPTION_BITS = {"full_ascii": "kFullAsciiOption", "check": "kCheckOption", "addon": "kAddOnOption",
+               "variant": "kVariantOption", "datamatrix": "kDataMatrixOption"}
+HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
 def rows_header(descs):
@@ -240,6 +242,7 @@ def rows_header(descs):
             fields.append(".height = %d" % s["height"])
         if "geometry" in s:
             fields.append(".geometry = " + s["geometry"])
+        fields += [HINTS[h] for h in s.get("hints", [])]
         if "encode_matrix" in s:
             fields.append(".encode_matrix = " + s["encode_matrix"])
         out.append("    {" + ",\n     ".join(fields) + "},")
@@ -257,6 +260,10 @@ def row_groups(s):
         groups.append("kFullAsciiOptions")
     if "check" in s["options"]:
         groups.append("kNoCheckOptions" if s["check_by_default"] else "kCheckOptions")
+    if "addon" in s["options"]:
+        groups.append("kAddOnOptions")
+    if "variant" in s["options"]:
+        groups.append("kIssnOptions")
     if "encode_matrix" in s:
         groups.append("kMatrixOptions")
     if "datamatrix" in s["options"]:
@@ -275,12 +282,14 @@ def command_list(descs):
            '#include "cli/commands.hpp"',
            '#include "cli/font_commands.hpp"',
            '#include "kavrel/kavrel.hpp"',
+           ] + ['#include "%s"' % h for h in sorted({c["header"] for d in descs for c in d["command"] if "header" in c})] + [
            "",
            "namespace kavrel::cli {",
            "",
-           "inline constexpr CommandDescriptor kCommandDescriptors[] = {"]
+           "inline constexpr Command kCommandDescriptors[] = {"]
 
-    def entry(name, summary, synopsis, manual, font, symbology, groups, run=None, longest=None):
+    def entry(name, summary, synopsis, manual, font, symbology, groups, run=None, longest=None, encode=None,
+              max_glyphs=None):
         fields = [".name = " + cstring(name),
                   ".summary = " + cstring(flow(summary)),
                   ".synopsis = " + cstring(synopsis),
@@ -293,6 +302,8 @@ def command_list(descs):
             fields.append(".run = " + run)
         if longest:
             fields.append(".longest_mm = " + longest)
+        if encode:
+            fields += [".encode = " + encode, ".max_glyphs = " + max_glyphs]
         out.append("    {" + ",\n     ".join(fields) + "},")
 
     for s in symbologies(descs):
@@ -301,7 +312,8 @@ def command_list(descs):
     for d in descs:
         for c in d["command"]:
             entry(c["name"], c["summary"], c.get("synopsis", ""), c["manual"], c.get("font", ""), c.get("draws"),
-                  [GROUPS[g] for g in c["groups"]], run=c.get("run"))
+                  [GROUPS[g] for g in c["groups"]], run=c.get("run"), encode=c.get("encode"),
+                  max_glyphs=c.get("max_glyphs"))
     out += ["};", "", "}  // namespace kavrel::cli", "", "#endif  // KAVREL_CLI_COMMAND_LIST_HPP"]
     return "\n".join(out) + "\n"
 
@@ -430,9 +442,11 @@ def calc_block(descs):
             text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
             args = [text] + ["Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
                              for a in c.get("arguments", [])]
-            out.append("        arguments=(%s,)%s" % (", ".join(args), "," if "options" in c else ")," ))
-            if "options" in c:
-                out.append("        options=%s)," % c["options"])
+            extra = ["options=%s" % c["options"]] if "options" in c else []
+            extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
+            out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
+            for i, x in enumerate(extra):
+                out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
     out.append(")")
     return "\n".join(out) + "\n"
 
@@ -445,7 +459,8 @@ FONT_NAMES = {"code39": "Code 39", "code128": "Code 128", "itf": "ITF", "itf14":
 def row_exports(descs):
     out = ["// " + MARK + ".",
            "// The export that draws each row, called with a row's named options turned",
-           "// into the export's 16-bit values: {row, call(text, full_ascii, check)}."]
+           "// into the export's 16-bit values: {row, call(text, full_ascii, check)};",
+           "// a row that no export draws has no call."]
     for e in by_ordinal(descs):
         if "row" not in e:
             continue
@@ -456,6 +471,10 @@ def row_exports(descs):
         ck = "check" if re.search(r"\bcheck\b", used) else ""
         out.append('{"%s", [](BSTR t, bool %s, bool %s) -> BSTR { return %s(t%s); }},' % (
             e["row"], fa or "/*full_ascii*/", ck or "/*check*/", e["name"], args))
+    drawn = {e.get("row") for e in exports(descs)}
+    for s in symbologies(descs):
+        if s["command"] not in drawn:
+            out.append('{"%s", nullptr},' % s["command"])
     return "\n".join(out) + "\n"
 
 
@@ -557,7 +576,7 @@ def outputs(descs):
     symbology_table, export_list = docs_tables(descs)
     blocks = [
         ("include/kavrel/kavrel.h", "c", "n", [("exports", header_block(descs))]),
-        ("include/kavrel/pattern.hpp", "cpp", "n", [("symbologies", enum_block(descs))]),
+        ("include/kavrel/encoding.hpp", "cpp", "n", [("symbologies", enum_block(descs))]),
         ("vba/Kavrel.bas", "vba", "rn", [("declares for VBA7", vba_block(descs, True)),
                                           ("declares before VBA7", vba_block(descs, False))]),
         ("office/pythonpath/kavrel_functions.py", "py", "n", [("functions", calc_block(descs))]),

@@ -75,7 +75,11 @@ const Family* FindFamily(std::string_view name) noexcept;
 struct FontOptions {
   // Bar-width reduction for ink spread, in percent of a module (0 to 30):
   // taken off each bar, half on each side, and given to the spaces around
-  // it, so that advances and bar centres stay where they were.
+  // it, so that advances and bar centres stay where they were. Exact: 1 % is
+  // 1/100 of a module (POSTNET: of its bar), in a font of 200 units to the
+  // module (see UnitsPerEm). Bars taller than 163 modules (153 in ITF-14,
+  // with its bearer bars), which 16-bit units hold only at the family's own
+  // units, lose the nearest even number of those (steps of 5 %).
   int reduce_percent = 0;
   // Bar height in modules (1 to 500); 0: the family's own. Not for POSTNET,
   // whose heights the USPS fixes.
@@ -93,6 +97,12 @@ struct FontGlyph {
   std::vector<Rectangle> bars;       // filled rectangles, left to right
   std::vector<Rectangle> holes;      // cut out of the bars (only the missing glyph's box has one)
 };
+
+// The units per em of the font of these options: 2000, or for a bar-width
+// reduction 10000 (12500 for EAN/UPC), 200 units to the module, so that every
+// whole percent takes a whole unit off each side of a bar (2000 again for
+// bars taller than 163 modules). FontGlyphs gives its glyphs in these units.
+int UnitsPerEm(const Family& family, const FontOptions& options = {});
 
 // The glyphs of a font, the missing glyph first. Throws std::invalid_argument
 // for options out of range.

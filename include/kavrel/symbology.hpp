@@ -1,5 +1,6 @@
 // The table of symbologies: one row for each symbol the encoders write, with
-// everything a caller needs to encode, bound, draw and frame it. The renderer,
+// everything a caller needs to encode, bound, draw and frame it (the words
+// they share, the options, the report and the result, are kavrel/encoding.hpp). The renderer,
 // the tool, the fuzz target and the tests loop over these rows; a new
 // symbology is a new folder under src/ and a new row.
 //
@@ -24,110 +25,48 @@
 #include <string_view>
 #include <vector>
 
+#include "kavrel/encoding.hpp"
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/matrix.hpp"
 #include "kavrel/pattern.hpp"
 
 namespace kavrel {
 
-// The options a row's encoder reads; each row says which it takes.
-struct EncodeOptions {
-  bool full_ascii = false;    // Code 39: every ASCII character, not only the native ones
-  std::optional<bool> check = {};  // the check character; nothing: the row's check_by_default
-  // Two-dimensional rows: what joins the lines of the glyph string.
-  LineBreak line_break = LineBreak::kCrLf;
-  // Data Matrix: the rectangular sizes allowed too, the DMRE sizes too, or
-  // one size forced (rows x columns; 0: the smallest that holds the data).
-  bool rectangular = false;
-  bool dmre = false;
-  int rows = 0, columns = 0;
-  // An ECI designator ahead of the data (26: UTF-8); none: Latin-1.
-  std::optional<std::uint32_t> eci = {};
-};
-
-// Bits of SymbologyRow::options.
-inline constexpr unsigned kFullAsciiOption = 1;
-inline constexpr unsigned kCheckOption = 2;
-inline constexpr unsigned kDataMatrixOption = 4;  // rectangular, dmre, rows and columns, eci
-
-// What an encoder did to an accepted text that the caller may want to know.
-enum class NoticeKind : std::uint8_t {
-  kLeftOut,      // characters the symbology cannot draw were left out
-  kCutShort,     // the encoding ended at a character it cannot draw, without its stop
-  kNotDigits,    // UPC/EAN: characters that are not digits keep their place, drawn as nothing
-  kErrorTriple,  // Code 128: an impossible item drew an error triple ("?a?", "?b?", "?c?", "?v?")
-  kNoStart,      // Code 128: a ready-made plan that draws no start symbol
-  kNoData,       // the symbol holds no data character at all
-  kStopInData,   // Codabar: a start/stop letter A to D inside the data, where decoders end the symbol
-  kAssociation,  // GS1: an AI without an AI it needs, or beside one it excludes (`characters`: the rule in words)
-};
-
-struct Notice {
-  NoticeKind kind;
-  std::size_t position = 0;  // index (from 0) of the first character concerned in the text
-                             // (kErrorTriple: of the triple in the glyph string)
-  std::size_t count = 0;     // how many characters (triples) are concerned
-  std::string characters = {};  // the distinct characters concerned, in order of appearance
-  friend bool operator==(const Notice&, const Notice&) = default;
-};
-
-// The notice in words, for a message, its position counted from 1 as people
-// count: "left out 3 character(s) the symbology cannot draw (\"a\", \"b\"), the
-// first \"a\" at character 5".
-std::string Describe(const Notice& notice);
-
-// What an encoder says beside its glyph string.
-struct EncodeReport {
-  std::string refusal;          // why the text was refused (nothing written); empty when accepted
-  std::vector<Notice> notices;  // empty for a text drawn as it stands
-  bool refused() const noexcept { return !refusal.empty(); }
-  void Clear() noexcept {
-    refusal.clear();
-    notices.clear();
-  }
-};
-
-struct EncodeResult {
-  std::string glyphs;  // empty when refused
-  std::string refusal;
-  std::vector<Notice> notices;
-  bool ok() const noexcept { return refusal.empty(); }
-};
-
 struct PostNetGeometry;  // kavrel/postnet.hpp
-
-// The quiet zones a symbology asks for on each side, in modules.
-struct QuietZone {
-  int left;
-  int right;
-};
 
 struct SymbologyRow {
   Symbology symbology;
   std::string_view name;   // the tool's command: "code39"
   std::string_view title;  // for people: "Code 39"
-  unsigned options = 0;    // the EncodeOptions it reads: kFullAsciiOption, kCheckOption
+  unsigned options = 0;    // the EncodeOptions it reads: kFullAsciiOption, kCheckOption, kAddOnOption, ...
   bool check_by_default = false;
-  // The most glyphs any text of n bytes gives; nothing when that overflows.
+  // The most glyphs any text of n bytes gives, without an add-on (MaxGlyphs
+  // adds it); nothing when that overflows.
   std::optional<std::size_t> (*max_glyphs)(std::size_t n) noexcept = nullptr;
-  // Writes the glyph string of the text into `out` (sized by max_glyphs) and
-  // says in `report` (cleared first) why it refused the text or what it did
-  // to it. A refused text writes nothing. May throw std::bad_alloc.
-  void (*encode)(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report) = nullptr;
+  // The encoder contract of every row: writes the glyph string of the text
+  // into `out` (sized by max_glyphs) and, in the same pass, says in `report`
+  // (cleared first) why it refused the text or what it did to it. A refused
+  // text writes nothing. With a null report it writes the same glyphs and
+  // says nothing: the exports' path, which allocates nothing. May throw
+  // std::bad_alloc when it reports.
+  void (*encode)(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) = nullptr;
   GlyphDrawer draw = nullptr;  // what each glyph of its font draws
   QuietZone quiet = {10, 10};  // modules
   int height = 50;             // bar height in modules (POSTNET: of a full bar)
   // Bars and spaces of fixed physical sizes that pictures keep, in place of
   // the quiet zones and height above; nullptr: everything in modules.
   const PostNetGeometry* geometry = nullptr;
+  // ITF-14's drawing: bearer bars, and a wide element set in quarter modules.
+  bool bearer_bars = false;
   // Two-dimensional rows (Data Matrix, QR Code, ...): the module grid of the
   // text, without its quiet zone, into `out`, with the refusals and notices
-  // `encode` gives. Their `encode` writes the glyph string of the same grid
+  // `encode` gives; a refused text leaves `out` empty (with a null report
+  // too). Their `encode` writes the glyph string of the same grid
   // (kavrel/matrix.hpp) with a quiet zone of quiet.left modules on every
   // side, `max_glyphs` bounds it, `draw` is nullptr and `height` unused.
   // nullptr for the linear rows. May throw std::bad_alloc.
   void (*encode_matrix)(std::string_view text, const EncodeOptions& options, Matrix& out,
-                        EncodeReport& report) = nullptr;
+                        EncodeReport* report) = nullptr;
   bool two_dimensional() const noexcept { return encode_matrix != nullptr; }
 };
 
@@ -140,6 +79,10 @@ const SymbologyRow& RowOf(Symbology symbology) noexcept;
 
 // The row of a tool command name; nullptr when no row has it.
 const SymbologyRow* FindSymbology(std::string_view name) noexcept;
+
+// The most glyphs a text of n bytes gives through the row with the options
+// (an add-on included); nothing when that overflows.
+std::optional<std::size_t> MaxGlyphs(const SymbologyRow& row, std::size_t n, const EncodeOptions& options) noexcept;
 
 // Encodes the text through its row into a string of the row's bound. Throws
 // std::length_error when that bound overflows, and may throw std::bad_alloc.

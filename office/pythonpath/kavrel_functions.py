@@ -48,6 +48,33 @@ class Function:
     # The export's 16-bit option values for the TRUE/FALSE options given;
     # raises OptionError for a combination that the export cannot draw.
     options: Callable[..., Tuple[int, ...]] = field(default=lambda: ())
+    # Why the cell's bytes make an error value although the export draws
+    # them; None: they do not.
+    refuses: Callable[[bytes], Optional[str]] = field(default=lambda data: None)
+
+
+def upce_not_zero_suppressed(data):
+    """Why six digits of UPC-E are not the zero-suppressed form of their UPC-A
+    number (KV_UPCE draws them; the tool and the C++ core give a notice), or
+    None. 910706 stands for 09107000006, whose UPC-E is 910764: the UPC-A
+    number compressed by the first of the four rules that fits it."""
+    if len(data) != 6 or not data.isdigit():
+        return None
+    d = data.decode("ascii")
+    rule = "0-2" if d[5] <= "2" else d[5] if d[5] <= "4" else "5-9"
+    a = {"0-2": "0" + d[0:2] + d[5] + "0000" + d[2:5], "3": "0" + d[0:3] + "00000" + d[3:5],
+         "4": "0" + d[0:4] + "00000" + d[4], "5-9": "0" + d[0:5] + "0000" + d[5]}[rule]
+    if a[3] <= "2" and a[4:8] == "0000":
+        canonical = a[1:3] + a[8:11] + a[3]
+    elif a[4:9] == "00000":
+        canonical = a[1:4] + a[9:11] + "3"
+    elif a[5:10] == "00000":
+        canonical = a[1:5] + a[10] + "4"
+    else:
+        canonical = a[1:6] + a[10]
+    if canonical == d:
+        return None
+    return "%s is not the zero-suppressed form of its UPC-A number, whose UPC-E is %s" % (d, canonical)
 
 
 TEXT_HELP = ("The data: a text, or a number (taken as its digits). Only "
@@ -102,8 +129,9 @@ FUNCTIONS = (
         arguments=(_text('The 11 digits, without the check digit.'),)),
     Function(
         name='KV_UPCE', export='KV_UPCE', font='Kavrel EAN UPC',
-        description='UPC-E of 6 digits, number system 0 (the check digit is computed), for the font Kavrel EAN UPC.',
-        arguments=(_text('The 6 digits, without the check digit.'),)),
+        description='UPC-E of 6 digits, number system 0 (the check digit is computed), for the font Kavrel EAN UPC; six digits that are not the zero-suppressed form of their UPC-A number are an error.',
+        arguments=(_text('The 6 digits, without the check digit.'),),
+        refuses=upce_not_zero_suppressed),
     Function(
         name='KV_EAN13', export='KV_EAN13', font='Kavrel EAN UPC',
         description='EAN-13 of 12 digits (the check digit is computed), for the font Kavrel EAN UPC.',

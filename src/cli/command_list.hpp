@@ -7,10 +7,11 @@
 #include "cli/commands.hpp"
 #include "cli/font_commands.hpp"
 #include "kavrel/kavrel.hpp"
+#include "code128/code128_row.hpp"
 
 namespace kavrel::cli {
 
-inline constexpr CommandDescriptor kCommandDescriptors[] = {
+inline constexpr Command kCommandDescriptors[] = {
     {.name = "code39",
      .summary = "Code 39; --full-ascii draws every ASCII character; --check adds the check",
      .synopsis = "",
@@ -110,6 +111,13 @@ inline constexpr CommandDescriptor kCommandDescriptors[] = {
      .font = "eanupc",
      .options = kTextOptions | kDrawOptions | kAddOnOptions,
      .symbology = Symbology::kIsbn},
+    {.name = "issn",
+     .summary = "an ISSN as its EAN-13 of prefix 977; --variant NN the issue variant",
+     .synopsis = "",
+     .manual = "An ISSN as the EAN-13 977, its seven digits and the issue variant (`--variant` <NN>, default 00).",
+     .font = "eanupc",
+     .options = kTextOptions | kDrawOptions | kAddOnOptions | kIssnOptions,
+     .symbology = Symbology::kIssn},
     {.name = "datamatrix",
      .summary = "Data Matrix ECC 200 (ISO/IEC 16022); --rect, --dmre, --size RxC",
      .synopsis = "",
@@ -129,14 +137,9 @@ inline constexpr CommandDescriptor kCommandDescriptors[] = {
      .synopsis = "",
      .manual = "The Code 128 start-set probe: a length byte followed by the start set the planner would choose.",
      .font = "",
-     .options = kTextOptions},
-    {.name = "issn",
-     .summary = "an ISSN as its EAN-13 of prefix 977; --variant NN the issue variant",
-     .synopsis = "",
-     .manual = "An ISSN as the EAN-13 977, its seven digits and the issue variant (`--variant` <NN>, default 00).",
-     .font = "eanupc",
-     .options = kTextOptions | kDrawOptions | kAddOnOptions | kIssnOptions,
-     .symbology = Symbology::kEan13},
+     .options = kTextOptions,
+     .encode = code128::EncodeProbeCommand,
+     .max_glyphs = code128::ProbeMaxGlyphs},
     {.name = "font",
      .summary = "writes a Kavrel barcode font: 'font NAME -o FILE', or 'font --all DIR' for all of them",
      .synopsis = "font <NAME> -o <FILE>",

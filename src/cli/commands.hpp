@@ -56,60 +56,37 @@ class GlyphBuffer {
 // What encoding one text gave. Reused from line to line, so that a batch
 // allocates nothing once its buffers have grown.
 struct Encoding {
-  std::string_view glyphs;  // the glyph string (may point into `buffer`)
-  std::string refusal;      // why the text was refused; empty when it was encoded
-  // What the encoder did to an accepted text that makes the symbol unreadable
-  // or not what was asked (characters left out, an encoding cut short, ...).
-  std::vector<Notice> notices;
-  std::string caption;      // the line --text writes under the bars; empty: the text itself
+  std::string_view glyphs;  // the glyph string (points into `buffer`)
   GlyphBuffer buffer;       // what `glyphs` points into
-  EncodeReport report;  // the row encoders' report, kept for its buffers
-  std::size_t addon_at = 0;  // where an add-on's glyphs begin in `glyphs`; 0: none
-  std::string addon;         // the add-on's digits
-  Matrix matrix;             // a two-dimensional symbol's modules (its glyphs are `glyphs`)
-
-  void Clear() noexcept {
-    glyphs = {};
-    refusal.clear();
-    notices.clear();
-    addon_at = 0;
-    addon.clear();
-    caption.clear();
-    matrix = Matrix();
-  }
+  // Why the text was refused, what the encoder did to an accepted text that
+  // makes the symbol unreadable or not what was asked, the line under the
+  // bars and where an add-on begins: the encoder's report, kept for its
+  // buffers.
+  EncodeReport report;
+  Matrix matrix;  // a two-dimensional symbol's modules (its glyphs are `glyphs`); empty: none
 };
 
-// A command as its descriptor gives it.
-struct CommandDescriptor {
+// A command as its descriptor gives it (cli/command_list.hpp): the rows of
+// the symbology table, and the commands that are not rows.
+struct Command {
   std::string_view name;
   std::string_view summary;   // one line of help
   std::string_view synopsis;  // the manual's form of a command with arguments of its own; empty: NAME [TEXT]
   std::string_view manual;    // the manual's paragraph: `x` is bold, <X> italic
   std::string_view font;      // the key of the font family its glyph strings are set in; empty: none
   unsigned options;           // the OptionGroups the command accepts
-  std::optional<render::Symbology> symbology = std::nullopt;  // the symbology it draws
-  int (*run)(const Invocation& invocation, Output& out) = nullptr;
-  double longest_mm = 0;
-};
-
-struct Command {
-  std::string_view name;
-  std::string_view summary;  // one line of help
-  unsigned options;          // the OptionGroups the command accepts
-  // The symbology it draws; none: it draws nothing.
+  // The symbology it draws, through whose row it encodes; none: it draws
+  // nothing.
   std::optional<render::Symbology> symbology = std::nullopt;
-  // Encodes one text (the bytes before its first zero byte); nothing: through
-  // the row of its symbology. May throw std::bad_alloc, which costs that text
-  // only.
-  void (*encode)(std::string_view text, const Options& options, Encoding& out) = nullptr;
   // Runs a command that is not an encoder of texts; returns the exit status.
   int (*run)(const Invocation& invocation, Output& out) = nullptr;
   // The longest symbol, quiet zones included, that the symbology's standard
   // allows, in millimetres; drawing a longer one warns. 0: no limit.
   double longest_mm = 0;
-  std::string_view synopsis = {};
-  std::string_view manual = {};
-  std::string_view font = {};  // the key of the font family its glyph strings are set in
+  // A command that encodes but is no row (c128test): its encoder, by the
+  // rows' contract (kavrel/symbology.hpp), and its bound.
+  void (*encode)(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) = nullptr;
+  std::optional<std::size_t> (*max_glyphs)(std::size_t n) noexcept = nullptr;
 };
 
 // Every command, the symbology table's first, in a fixed order.
@@ -117,12 +94,15 @@ std::span<const Command> Commands();
 
 const Command* FindCommand(std::string_view name);
 
-// Encodes one text through the command: its own encoder, or its row's.
+// Encodes one text (the bytes before its first zero byte) through the
+// command's row (or its own encoder), with the options the tool gives it. May
+// throw std::bad_alloc, which costs that text only.
 void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out);
 
-// Encodes one text through a two-dimensional row: its matrix into
-// out.matrix, its glyph string into out.glyphs.
-void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, Encoding& out);
+// Encodes one text through a two-dimensional row with the tool's options on
+// top of `eo`: its matrix into out.matrix, its glyph string into out.glyphs.
+void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, EncodeOptions eo,
+                      Encoding& out);
 
 }  // namespace kavrel::cli
 

@@ -181,15 +181,12 @@ std::optional<std::string_view> LineReader::Next() {
     if (!Fill()) break;
   }
   if (error_ != 0 || begin_ == end_) return std::nullopt;
-  // The last line, without a "\n".
+  // The last line, without a "\n": at most max_line_ bytes, as the loop
+  // above read past a longer one.
   const char* start = buffer_.get() + begin_;
   std::size_t length = end_ - begin_;
   begin_ = end_;
   scanned_ = 0;
-  if (length > max_line_) {
-    too_long_ = true;
-    return std::string_view();
-  }
   if (start[length - 1] == '\r') --length;
   return std::string_view(start, length);
 }

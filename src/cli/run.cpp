@@ -122,8 +122,8 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     say_.Say(line, "out of memory");
     return Empty();
   }
-  if (!encoding_.refusal.empty()) {
-    say_.Say(line, "%s", encoding_.refusal.c_str());
+  if (!encoding_.report.refusal.empty()) {
+    say_.Say(line, "%s", encoding_.report.refusal.c_str());
     return Empty();
   }
   const std::string_view glyphs = encoding_.glyphs;
@@ -152,7 +152,7 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
   // The glyph string is printed as the exports give it, and standard error
   // says what will not scan.
   int status = kOk;
-  for (const Notice& notice : encoding_.notices) {
+  for (const Notice& notice : encoding_.report.notices) {
     const bool native = (cmd_.options & kFullAsciiOptions) != 0 && !opt_.full_ascii;
     const char* hint = notice.kind == NoticeKind::kLeftOut && native ? "; use --full-ascii" : "";
     say_.Say(line, "%s%s", Describe(notice).c_str(), hint);
@@ -199,7 +199,7 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     // ITF-14 draws its wide elements in quarter modules: the SVG exactly, the
     // PNG in whole pixels, a narrow element module_px of them and a wide one
     // the nearest whole number to the ratio, kept within 2.25 to 3 modules.
-    const bool itf14 = (cmd_.options & kItf14Options) != 0;
+    const bool itf14 = RowOf(*cmd_.symbology).bearer_bars;
     const int px = opt_.module_px;
     const int wide_px = std::clamp((opt_.wide_quarters * px + 2) / 4, (9 * px + 3) / 4, 3 * px);
     auto draw = [&](bool exact) {
@@ -221,7 +221,7 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       return kRefused;
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
-    if (opt_.human_readable) ro.text = encoding_.caption.empty() ? std::string(text) : encoding_.caption;
+    if (opt_.human_readable) ro.text = encoding_.report.caption.empty() ? std::string(text) : encoding_.report.caption;
     if (cmd_.longest_mm > 0) {
       const r::QuietZone q =
           opt_.quiet >= 0 ? r::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);
@@ -238,12 +238,12 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       ro.bearer = opt_.bearer;
       ro.bearer_frame = opt_.frame;
     }
-    if (encoding_.addon_at > 0) {
+    if (encoding_.report.addon_at > 0) {
       // The add-on starts after the main symbol's modules and the gap glyph's.
-      const r::PatternResult main = r::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.addon_at));
-      const std::optional<r::Pattern> gap = r::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.addon_at]));
+      const r::PatternResult main = r::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.report.addon_at));
+      const std::optional<r::Pattern> gap = r::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
-      ro.addon_text = encoding_.addon;
+      ro.addon_text = opt_.addon.value_or("");
     }
     if (opt_.png) {
       r::RenderOptions pixels = ro;

@@ -35,9 +35,10 @@ std::string Codabar(std::string_view text) {
 
 namespace codabar {
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   EncodeCodabar(text, out);
+  if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
   notices::CharacterNotice left_out(NoticeKind::kLeftOut);
   // The letters are drawn as data, but a reader takes the first of them as
   // the symbol's stop and reads nothing of it.
@@ -50,9 +51,9 @@ void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, Enco
     }
   }
   const bool no_data = left_out.count() == text.size();
-  left_out.AppendTo(report.notices);
-  stop_in_data.AppendTo(report.notices);
-  if (no_data) notices::NoData(report.notices);
+  left_out.AppendTo(report->notices);
+  stop_in_data.AppendTo(report->notices);
+  if (no_data) notices::NoData(report->notices);
 }
 
 }  // namespace codabar

@@ -13,7 +13,7 @@ namespace kavrel::codabar {
 
 // EncodeCodabar, with notices of the characters left out, of the start/stop
 // letters drawn inside the data, and of a symbol without data.
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 // A Codabar character's seven elements from its first bar, then the narrow
 // gap; every glyph is the character it draws.

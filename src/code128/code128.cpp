@@ -8,40 +8,12 @@
 #include "code128/encode.hpp"
 #include "code128/planner.hpp"
 #include "code128/probe.hpp"
+#include "code128/symbol_writer.hpp"
 
 namespace kavrel {
 namespace {
 
 using namespace code128;
-
-// The check sum as symbols are drawn: a start (the first symbol) counts its
-// value once, every later symbol its value times its place after the start.
-// The place is kept modulo 103 and the sum in 64 bits, which no text can fill
-// (a symbol adds at most 105 x 102), so the sum is reduced only at the end.
-class CheckSum {
- public:
-  // A symbol at the next place.
-  void Count(int value) noexcept {
-    total_ += static_cast<std::uint64_t>(value) * weight_;
-    Next();
-  }
-  // A control pair: drawn first, it is the start and counts once.
-  void CountControl(int value) noexcept {
-    total_ += static_cast<std::uint64_t>(value) * (first_ ? 1 : weight_);
-    Next();
-  }
-  int Value() const noexcept { return static_cast<int>(total_ % 103); }
-
- private:
-  void Next() noexcept {
-    first_ = false;
-    if (++weight_ == 103) weight_ = 0;
-  }
-
-  std::uint64_t total_ = 0;
-  std::uint32_t weight_ = 0;  // the place of the next symbol, modulo 103
-  bool first_ = true;
-};
 
 // The same check sum with one multiplication and one addition a symbol, for
 // a planned text of at most kWeightedSumLimit characters: the place is not
@@ -61,15 +33,6 @@ class WeightedSum {
   std::uint64_t place_ = 1;
 };
 
-// The glyphs of every row in blocks of four, for one 4-byte copy a symbol.
-inline constexpr std::array<std::array<char, 4>, kSymbolCount> kGlyphBlocks = [] {
-  std::array<std::array<char, 4>, kSymbolCount> blocks{};
-  for (std::size_t v = 0; v < kSymbolCount; ++v) {
-    for (std::size_t k = 0; k < 3; ++k) blocks[v][k] = Code128Table[v].glyphs[k];
-  }
-  return blocks;
-}();
-
 // The symbol value of every byte's character in set A and in set B, or -1:
 // for a byte of 128 to 255, the character 128 below it (the one an FNC4 before
 // it makes extended).
@@ -86,29 +49,6 @@ inline constexpr SetValues kSetValues = [] {
   }
   return values;
 }();
-
-// The glyphs of a symbol value; kInRoom when the caller has made sure of the
-// room for the whole glyph string.
-template <bool kInRoom = false>
-void PutSymbol(GlyphCursor& out, int row) noexcept {
-  const std::array<char, 4>& block = kGlyphBlocks[static_cast<std::size_t>(row)];
-  if constexpr (kInRoom) {
-    out.PutPaddedInRoom<3>(block);
-  } else {
-    out.PutPadded<3>(block);
-  }
-}
-
-// The check symbol and the stop pattern that end every glyph string.
-template <bool kInRoom = false, class Sum>
-void FinishGlyphs(const Sum& sum, GlyphCursor& out) noexcept {
-  PutSymbol<kInRoom>(out, FindSymbolByValue(sum.Value()));  // 0 to 102: always a row
-  if constexpr (kInRoom) {
-    out.PutNInRoom<4>(kStopPattern.data());
-  } else {
-    out.PutN<4>(kStopPattern.data());
-  }
-}
 
 constexpr std::int32_t StartOf(CodeSet set) noexcept {
   return set == CodeSet::kA ? kStartA : set == CodeSet::kB ? kStartB : kStartC;

@@ -31,17 +31,18 @@ bool IsStart(std::int32_t v) noexcept { return v == kStartA || v == kStartB || v
 
 }  // namespace
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
-    report.refusal = "a zero byte (at " + std::to_string(zero) + "), which Code 128 does not take";
+    if (report != nullptr) report->refusal = "a zero byte (at " + std::to_string(zero) + "), which Code 128 does not take";
     return;
   }
   const std::size_t first = out.size();
   EncodeCode128(text, out);
+  if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
   const bool plan = !text.empty() && text[0] == kSlash;
   if (plan && !(text.size() >= 2 && IsStart(static_cast<signed char>(text[1]))))
-    report.notices.push_back(Notice{.kind = NoticeKind::kNoStart});
+    report->notices.push_back(Notice{.kind = NoticeKind::kNoStart});
   // Every symbol and every error triple is three glyphs; the stop pattern four.
   const std::string_view glyphs = out.view().substr(first);
   Notice triples{.kind = NoticeKind::kErrorTriple};
@@ -51,8 +52,15 @@ void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, Enco
     if (triples.count++ == 0) triples.position = i;
     if (triples.characters.find(t[1]) == std::string::npos) triples.characters += t[1];
   }
-  if (triples.count != 0) report.notices.push_back(std::move(triples));
-  if (plan ? !PlanHoldsData(text) : text.empty()) report.notices.push_back(Notice{.kind = NoticeKind::kNoData});
+  if (triples.count != 0) report->notices.push_back(std::move(triples));
+  if (plan ? !PlanHoldsData(text) : text.empty()) report->notices.push_back(Notice{.kind = NoticeKind::kNoData});
 }
+
+void EncodeProbeCommand(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
+  EncodeC128Test(text, out);
+}
+
+std::optional<std::size_t> ProbeMaxGlyphs(std::size_t) noexcept { return kC128TestMaxGlyphs; }
 
 }  // namespace kavrel::code128

@@ -86,6 +86,7 @@ inline constexpr std::array<Code128Symbol, kSymbolCount> Code128Table = detail::
 
 // Values of the function, switch and start symbols.
 inline constexpr std::int32_t kShift = 98;
+inline constexpr std::int32_t kFnc1 = 102;  // GS1-128's FNC1, in all three code sets
 inline constexpr std::int32_t kCodeC = 99;
 inline constexpr std::int32_t kCodeB = 100;  // FNC4 while the current set is B
 inline constexpr std::int32_t kCodeA = 101;  // FNC4 while the current set is A

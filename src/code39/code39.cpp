@@ -88,14 +88,15 @@ std::string Code39(std::string_view text, const Code39Options& options) {
 
 namespace code39 {
 
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   const bool check = options.check.value_or(false);
   if (check && !options.full_ascii) {
-    report.refusal = "the check character needs full ASCII (a native Code 39 symbol has none)";
+    if (report != nullptr) report->refusal = "the check character needs full ASCII (a native Code 39 symbol has none)";
     return;
   }
   EncodeCode39(text, {.full_ascii = options.full_ascii, .check = check}, out);
+  if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
   notices::CharacterNotice left_out(NoticeKind::kLeftOut);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int row = FindCode39ByCharacter(text[i]);
@@ -103,8 +104,8 @@ void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& o
       left_out.Add(i, text[i]);
   }
   const bool no_data = left_out.count() == text.size();
-  left_out.AppendTo(report.notices);
-  if (no_data) notices::NoData(report.notices);
+  left_out.AppendTo(report->notices);
+  if (no_data) notices::NoData(report->notices);
 }
 
 }  // namespace code39

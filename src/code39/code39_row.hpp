@@ -13,7 +13,7 @@ namespace kavrel::code39 {
 
 // EncodeCode39 with named options: refuses a check character without full
 // ASCII; notices of the characters left out and of a symbol without data.
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 // A native glyph's nine elements from its first bar, then the narrow gap; "*"
 // draws start and stop.

@@ -411,9 +411,10 @@ DataMatrixOptions FromRow(const EncodeOptions& o) {
       .rectangular = o.rectangular, .dmre = o.dmre, .rows = o.rows, .columns = o.columns, .eci = o.eci};
 }
 
-void Into(DataMatrixSymbol&& s, Matrix& out, EncodeReport& report) {
+void Into(DataMatrixSymbol&& s, Matrix& out, EncodeReport* report) {
+  out = Matrix();
   if (!s.ok()) {
-    report.refusal = std::move(s.refusal);
+    if (report != nullptr) report->refusal = std::move(s.refusal);
     return;
   }
   out = std::move(s.matrix);
@@ -421,12 +422,23 @@ void Into(DataMatrixSymbol&& s, Matrix& out, EncodeReport& report) {
 
 }  // namespace
 
-void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport& report) {
+void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report) {
   Into(EncodeDataMatrix(text, FromRow(options)), out, report);
 }
 
-void EncodeGs1MatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport& report) {
+void EncodeGs1MatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report) {
   Into(EncodeGs1DataMatrix(text, FromRow(options)), out, report);
+}
+
+void EncodeGs1Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (!options.human_readable) return EncodeMatrixRow<EncodeGs1MatrixRow, kDataMatrixQuiet>(text, options, out, report);
+  if (report != nullptr) report->Clear();
+  const Gs1Parsed parsed = ParseGs1(text);
+  if (!parsed.ok()) {
+    if (report != nullptr) report->refusal = parsed.reason;
+    return;
+  }
+  out.Put(Gs1128Text(text));
 }
 
 }  // namespace kavrel::datamatrix

@@ -10,10 +10,15 @@
 
 namespace kavrel::datamatrix {
 
-void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport& report);
-void EncodeGs1MatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport& report);
+void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report);
+void EncodeGs1MatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report);
 
-// The largest symbol, 144 x 144: no rectangle or DMRE size is wider.
+// GS1 DataMatrix's `encode`: the glyph string, or with human_readable the
+// element strings' human-readable line (GS1-128's), which --text prints.
+void EncodeGs1Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
+
+// The largest symbol, 144 x 144: no rectangle or DMRE size is wider (and
+// GS1-128's human-readable line is far shorter).
 inline constexpr auto kMaxGlyphs = MatrixRowMaxGlyphs<144, 144, kDataMatrixQuiet>;
 
 }  // namespace kavrel::datamatrix

@@ -278,16 +278,60 @@ std::uint32_t CodePointOfByte(unsigned char byte) noexcept {
   return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
 }
 
-std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& options) {
-  CheckOptions(family, options);
-  if (family.matrix) return MatrixFontGlyphs(family);
+namespace {
+
+// A reduced font has 200 units to a bar module (POSTNET: five times its
+// units, 1200 to its 0.020 inch bar), so that every whole percent of a
+// module is a whole number of units on each side of a bar: 1 % takes 1 unit
+// off each side. Everything of the linear geometry is whole modules (POSTNET
+// whole units), so the scale is exact; the em grows with it (10000 units,
+// 12500 for EAN/UPC) and every size, advance and outline in points stays.
+struct Scale {
+  int num = 1, den = 1;
+  int operator()(int v) const {
+    if (v * static_cast<long long>(num) % den != 0) throw std::logic_error("kavrel: a font scale that is not exact");
+    return static_cast<int>(v * static_cast<long long>(num) / den);
+  }
+};
+
+// The tallest bars a font's 16-bit coordinates hold, in modules.
+int TallestBars(const Family& f) { return (32767 - 2 * f.bearer_modules * f.bar_units) / f.bar_units; }
+
+Scale ScaleFor(const Family& family, const FontOptions& options) {
+  if (options.reduce_percent == 0 || family.matrix) return {};
+  const Scale s = family.half_units != 0 ? Scale{5, 1} : Scale{200, family.bar_units};
+  // Bars taller than 200 units a module allows keep the family's own units.
+  if (options.height_modules > TallestBars({.bar_units = s(family.bar_units),
+                                              .bearer_modules = family.bearer_modules}))
+    return {};
+  return s;
+}
+
+Family Scaled(const Family& f, const Scale& s) {
+  Family g = f;
+  g.bar_units = s(f.bar_units), g.space_units = s(f.space_units), g.height_units = s(f.height_units);
+  g.half_units = s(f.half_units), g.quiet_units = s(f.quiet_units);
+  return g;
+}
+
+}  // namespace
+
+int UnitsPerEm(const Family& family, const FontOptions& options) {
+  return ScaleFor(family, options)(kUnitsPerEm);
+}
+
+std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& options) {
+  CheckOptions(unscaled, options);
+  if (unscaled.matrix) return MatrixFontGlyphs(unscaled);
+  const Family family = Scaled(unscaled, ScaleFor(unscaled, options));
   Geometry g{};
   g.full = options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units;
   g.half = family.half_units;
   const int bearer = family.bearer_modules * family.bar_units;
   g.bottom = bearer;
-  // Rounded to whole font units: at most 12 of a 40-unit module.
-  g.reduce = (options.reduce_percent * family.bar_units + 50) / 100;
+  // Half from each side: exact at 200 units to the module; for bars too
+  // tall for that, the nearest even number of the family's own units.
+  g.reduce = 2 * ((options.reduce_percent * family.bar_units + 100) / 200);
   const int top = g.full + 2 * bearer;
 
   auto with_bearers = [&](FontGlyph& glyph) {
@@ -349,10 +393,12 @@ std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& optio
   return glyphs;
 }
 
-std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& options) {
-  const std::vector<FontGlyph> glyphs = FontGlyphs(family, options);
+std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& options) {
+  const std::vector<FontGlyph> glyphs = FontGlyphs(unscaled, options);
+  const Family family = Scaled(unscaled, ScaleFor(unscaled, options));
+  const int units_per_em = UnitsPerEm(unscaled, options);
   TrueTypeFont font;
-  font.units_per_em = kUnitsPerEm;
+  font.units_per_em = static_cast<std::uint16_t>(units_per_em);
   font.overhang = static_cast<std::int16_t>(family.bleed_units);
   const int bearer = family.bearer_modules * family.bar_units;
   font.ascender = static_cast<std::int16_t>(
@@ -406,10 +452,11 @@ std::vector<std::uint8_t> BuildFont(const Family& family, const FontOptions& opt
                   "inch, full bars 0.125 inch, half bars 0.050 inch).");
   } else {
     std::snprintf(description, sizeof description,
-                  "%s barcode font of Kavrel: a module of %d units of 2000 (the font size divided by %.4g), bars "
+                  "%s barcode font of Kavrel: a module of %d units of %d (the font size divided by %.4g), bars "
                   "%d modules tall. Set it in the text Kavrel's encoders return, a space on each side for the "
                   "quiet zones.",
-                  std::string(family.symbology).c_str(), family.bar_units, 2000.0 / family.bar_units,
+                  std::string(family.symbology).c_str(), family.bar_units, units_per_em,
+                  static_cast<double>(units_per_em) / family.bar_units,
                   (font.ascender - 2 * bearer) / family.bar_units);
   }
   n.description = description + variant;

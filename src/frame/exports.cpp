@@ -81,7 +81,7 @@ KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text) {
 }
 
 KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) {
-  return RunEncoder(text, ScratchOf_KV_ISBN, [&](std::string_view t, GlyphSink& out) { if (const kavrel::CodeResult r = kavrel::Isbn(t); r.ok()) out.Put(r.glyphs); });
+  return RunEncoder(text, ScratchOf_KV_ISBN, [&](std::string_view t, GlyphSink& out) { if (const kavrel::EncodeResult r = kavrel::Isbn(t); r.ok()) out.Put(r.glyphs); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {

@@ -7,6 +7,7 @@
 
 #include "ascii/ascii.hpp"
 #include "code128/code128_table.hpp"
+#include "code128/symbol_writer.hpp"
 #include "gs1/ai_table.hpp"
 #include "gs1/gs1_row.hpp"
 #include "gs1/linters.hpp"
@@ -325,10 +326,9 @@ void CheckAssociations(const Elements& el, Each&& each) {
   }
 }
 
-// The FNC1 of the symbol, as a token of the data, and its symbol value in
-// all three code sets.
+// The FNC1 of the symbol, as a token of the data (drawn as code128::kFnc1,
+// its value in all three code sets).
 constexpr char kFnc1Token = '\x1D';
-constexpr std::int32_t kFnc1Symbol = 102;
 
 // The most data tokens: FNC1 in first position and 48 data characters,
 // separators included.
@@ -371,45 +371,31 @@ void WriteSymbol(const Elements& el, GlyphSink& out) noexcept {
     best_c[i] = std::min(stay_c[i], 1 + stay_b[i]);
   }
 
-  GlyphCursor cursor(out);
-  auto put = [&](std::int32_t v) {
-    const auto& glyphs = Code128Table[static_cast<std::size_t>(v)].glyphs;
-    cursor.Put(glyphs[0]);
-    cursor.Put(glyphs[1]);
-    cursor.Put(glyphs[2]);
-  };
+  // Through Code 128's writer, which counts the check sum (reduced once, at
+  // the end) and adds the check symbol and the stop pattern.
+  code128::ValueWriter writer(out);
   bool in_c = stay_c[0] < stay_b[0];
-  std::int32_t value = in_c ? kStartC : kStartB;
-  put(value);
-  std::int32_t total = value;  // the check sum: the start value plus every later value times its position
-  std::int32_t position = 0;
-  auto emit = [&](std::int32_t v) {
-    put(v);
-    total += v * ++position;
-  };
+  writer.Start(in_c ? kStartC : kStartB);
   for (std::size_t i = 0; i < t;) {
     if (in_c && stay_c[i] > 1 + stay_b[i]) {
-      emit(kCodeB);
+      writer.Put(kCodeB);
       in_c = false;
     } else if (!in_c && stay_b[i] > 1 + stay_c[i]) {
-      emit(kCodeC);
+      writer.Put(kCodeC);
       in_c = true;
     }
     if (tokens[i] == kFnc1Token) {
-      emit(kFnc1Symbol);
+      writer.Put(kFnc1);
       ++i;
     } else if (in_c) {
-      emit((tokens[i] - '0') * 10 + (tokens[i + 1] - '0'));
+      writer.Put((tokens[i] - '0') * 10 + (tokens[i + 1] - '0'));
       i += 2;
     } else {
-      emit(tokens[i] - 32);
+      writer.Put(tokens[i] - 32);
       ++i;
     }
   }
-  // At most 50 values of at most 105 times a position of at most 50: no
-  // overflow, so the sum is reduced once.
-  put(total % 103);
-  for (char g : kStopPattern) cursor.Put(g);
+  writer.Finish();
 }
 
 // The human-readable line: "(01) 09501101530003 (17) 270101".
@@ -496,19 +482,35 @@ void EncodeGs1128Text(std::string_view text, GlyphSink& out) {
 
 namespace gs1 {
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   Elements el;
-  Verdict v{.reason = &report.refusal};
+  Verdict v{.reason = report != nullptr ? &report->refusal : nullptr};
   if (!Parse(text, el, v)) {
-    if (report.refusal.empty()) report.refusal = "refused";
+    if (report != nullptr && report->refusal.empty()) report->refusal = "refused";
     return;
   }
-  WriteSymbol(el, out);
-  CheckAssociations(el, [&](std::size_t i, std::string message) {
-    report.notices.push_back(
-        {.kind = NoticeKind::kAssociation, .position = el.e[i].at, .count = 1, .characters = std::move(message)});
-  });
+  // Without a report, and without --strict, the exports' path: nothing is
+  // allocated.
+  if (report != nullptr || options.strict) {
+    bool broken = false;
+    CheckAssociations(el, [&](std::size_t i, std::string message) {
+      if (options.strict) {
+        if (!broken && report != nullptr) report->refusal = std::move(message);
+      } else if (report != nullptr) {
+        report->notices.push_back(
+            {.kind = NoticeKind::kAssociation, .position = el.e[i].at, .count = 1, .characters = std::move(message)});
+      }
+      broken = true;
+    });
+    if (options.strict && broken) return;
+  }
+  if (options.human_readable) {
+    WriteLine(el, [&](std::string_view s) { out.Put(s); });
+  } else {
+    WriteSymbol(el, out);
+  }
+  if (report != nullptr) WriteLine(el, [&](std::string_view s) { report->caption += s; });
 }
 
 }  // namespace gs1

@@ -9,9 +9,11 @@
 
 namespace kavrel::gs1 {
 
-// The GS1-128 glyph string; a text that breaks the GS1 rules is refused with
-// the reason, naming the AI (and the right check digit).
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+// The GS1-128 glyph string, or with options.human_readable its human-readable
+// line in its place; the report's caption is the line. A text that breaks
+// the GS1 rules is refused with the reason, naming the AI (and the right
+// check digit).
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 }  // namespace kavrel::gs1
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "ascii/ascii.hpp"
+#include "upcean/gtin.hpp"
 
 namespace kavrel::gs1 {
 namespace {
@@ -470,15 +471,8 @@ constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "
 
 }  // namespace
 
-char Gs1CheckDigit(std::string_view digits) noexcept {
-  int sum = 0;
-  int weight = 3;
-  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    sum += (*it - '0') * weight;
-    weight = 4 - weight;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
+// The GS1 modulo-10 check digit is the EAN/UPC family's (upcean/gtin.hpp).
+char Gs1CheckDigit(std::string_view digits) noexcept { return gtin::CheckDigit(digits); }
 
 void Gs1CheckPair(std::string_view characters, char pair[2]) noexcept {
   int sum = 0;

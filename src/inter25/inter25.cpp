@@ -91,10 +91,11 @@ std::string Inter25(std::string_view text, const Inter25Options& options) {
 
 namespace inter25 {
 
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   const bool check = options.check.value_or(true);
   EncodeInter25(text, {.check = check}, out);
+  if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
   const std::size_t n = text.size();
   const std::size_t lead = (n % 2 == 1) != check ? 1 : 0;
   std::size_t drawn = n;  // characters of the text drawn
@@ -103,11 +104,11 @@ void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& o
     // The pair that holds the first non-digit is not drawn, nor anything after it.
     const std::size_t pair = (j + lead) / 2 * 2;
     drawn = pair > lead ? pair - lead : 0;
-    report.notices.push_back(
+    report->notices.push_back(
         Notice{.kind = NoticeKind::kCutShort, .position = j, .count = n - drawn, .characters = std::string(1, text[j])});
     break;
   }
-  if (drawn == 0) notices::NoData(report.notices);
+  if (drawn == 0) notices::NoData(report->notices);
 }
 
 }  // namespace inter25

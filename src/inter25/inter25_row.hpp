@@ -13,7 +13,7 @@ namespace kavrel::inter25 {
 
 // EncodeInter25 with named options, with notices of an encoding cut short at
 // a non-digit and of a symbol without any digit of the text.
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 // Start and stop; a pair glyph its five elements, read back from its code by
 // the rule the pair table is built with.

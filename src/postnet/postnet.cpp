@@ -37,15 +37,16 @@ std::string PostNet(std::string_view text) {
 
 namespace postnet {
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   EncodePostNet(text, out);
+  if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
   notices::CharacterNotice left_out(NoticeKind::kLeftOut);
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!IsDigit(text[i])) left_out.Add(i, text[i]);
   const bool no_digit = left_out.count() == text.size();
-  left_out.AppendTo(report.notices);
-  if (no_digit) notices::NoData(report.notices);
+  left_out.AppendTo(report->notices);
+  if (no_digit) notices::NoData(report->notices);
 }
 
 }  // namespace postnet

@@ -13,7 +13,7 @@ namespace kavrel::postnet {
 
 // EncodePostNet, with notices of the characters left out and of a symbol
 // without a digit.
-void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 // The frame glyph one full bar, a digit glyph its five bars; each bar is
 // followed by its space.

@@ -11,12 +11,12 @@
 namespace kavrel {
 
 // A row's `encode` from its `encode_matrix` and its quiet zone.
-template <void (*kEncodeMatrix)(std::string_view, const EncodeOptions&, Matrix&, EncodeReport&), int kQuiet>
-void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+template <void (*kEncodeMatrix)(std::string_view, const EncodeOptions&, Matrix&, EncodeReport*), int kQuiet>
+void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   Matrix matrix;
   kEncodeMatrix(text, options, matrix, report);
-  if (report.refused()) return;
+  if (matrix.empty()) return;  // refused
   WriteMatrixGlyphs(matrix, kQuiet, options.line_break, out);
 }
 

@@ -65,13 +65,16 @@ const SymbologyRow* FindSymbology(std::string_view name) noexcept {
   return nullptr;
 }
 
+std::optional<std::size_t> MaxGlyphs(const SymbologyRow& row, std::size_t n, const EncodeOptions& options) noexcept {
+  const std::optional<std::size_t> most = row.max_glyphs(n);
+  if (!most || (row.options & kAddOnOption) == 0 || options.addon.empty()) return most;
+  return CheckedLinear(1, *most, upcean::kAddOnMaxGlyphs);
+}
+
 EncodeResult Encode(const SymbologyRow& row, std::string_view text, const EncodeOptions& options) {
   EncodeResult result;
-  EncodeReport report;
-  result.glyphs = EncodeToString(row.max_glyphs(text.size()),
-                                 [&](GlyphSink& out) { row.encode(text, options, out, report); });
-  result.refusal = std::move(report.refusal);
-  result.notices = std::move(report.notices);
+  result.glyphs = EncodeToString(MaxGlyphs(row, text.size(), options),
+                                 [&](GlyphSink& out) { row.encode(text, options, out, &result); });
   return result;
 }
 
@@ -98,6 +101,8 @@ std::string Describe(const Notice& notice) {
              "?\" at glyph " + at;
     case NoticeKind::kNoStart: return "the ready-made plan draws no start symbol";
     case NoticeKind::kNoData: return "the symbol holds no data";
+    case NoticeKind::kNotZeroSuppressed:
+      return "not the zero-suppressed form of its UPC-A number, whose UPC-E is " + notice.characters;
     case NoticeKind::kStopInData:
       return n + " start or stop character(s) inside the data" + list + ", " + where +
              "; decoders end the symbol there";

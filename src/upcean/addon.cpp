@@ -1,6 +1,7 @@
 // The EAN-2 and EAN-5 add-ons: the gap after the main symbol, the add-on
 // guard, and the digits in number sets A and B, a delineator between each
 // two. The parity pattern carries a checksum; no check character is drawn.
+// One writer draws them; Ean2 and Ean5 add the reason of a refusal.
 #include <optional>
 
 #include "kavrel/ean_family.hpp"
@@ -15,45 +16,9 @@ using namespace gtin;
 using namespace upcean;
 
 // Two digits: 5 glyphs; five digits: 11 glyphs.
-CodeResult EncodeAddOn(std::string_view digits, AddOnPattern pattern) {
-  CodeResult r;
-  r.digits = std::string(digits);
-  r.glyphs.reserve(2 + 2 * digits.size());
-  r.glyphs += kAddOnGap;
-  r.glyphs += kAddOnGuard;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0) r.glyphs += kAddOnDelineator;
-    const auto set = pattern[i] == 'E' ? UpcEanGlyphSet::LeftEven : UpcEanGlyphSet::LeftOdd;
-    r.glyphs += UpcEanDigitGlyph(set, digits[i] - '0');
-  }
-  return r;
-}
+constexpr std::size_t kAddOnGlyphs[6] = {0, 0, 5, 0, 0, 11};
 
-// Refuses anything but `length` digits.
-std::optional<CodeResult> RefuseUnlessDigits(std::string_view digits, std::size_t length, std::string_view needs) {
-  if (digits.size() != length) return WrongLength(needs, digits.size());
-  if (const std::size_t at = FirstNonDigit(digits); at != std::string_view::npos) return NotADigit(digits, at);
-  return std::nullopt;
-}
-
-}  // namespace
-
-CodeResult Ean2(std::string_view digits) {
-  if (auto refused = RefuseUnlessDigits(digits, 2, "2 digits")) return *refused;
-  const int value = (digits[0] - '0') * 10 + (digits[1] - '0');
-  return EncodeAddOn(digits, Ean2ParityPatterns[static_cast<std::size_t>(value % 4)]);
-}
-
-CodeResult Ean5(std::string_view digits) {
-  if (auto refused = RefuseUnlessDigits(digits, 5, "5 digits")) return *refused;
-  auto d = [&](std::size_t i) { return digits[i] - '0'; };
-  const int checksum = (3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10;
-  return EncodeAddOn(digits, Ean5ParityPatterns[static_cast<std::size_t>(checksum)]);
-}
-
-namespace {
-
-// The add-on's glyphs into the sink: as EncodeAddOn, one write a glyph.
+// The add-on's glyphs into the sink.
 void PutAddOn(std::string_view digits, AddOnPattern pattern, GlyphSink& sink) noexcept {
   GlyphCursor out(sink);
   out.Put(kAddOnGap);
@@ -63,6 +28,17 @@ void PutAddOn(std::string_view digits, AddOnPattern pattern, GlyphSink& sink) no
     const auto set = pattern[i] == 'E' ? UpcEanGlyphSet::LeftEven : UpcEanGlyphSet::LeftOdd;
     out.Put(UpcEanDigitGlyph(set, digits[i] - '0'));
   }
+}
+
+// The add-on of `length` digits, or its refusal, from the one writer.
+EncodeResult AddOnOf(std::string_view digits, std::size_t length, std::string_view needs,
+                     void (*encode)(std::string_view, GlyphSink&) noexcept) {
+  if (digits.size() != length) return WrongLength(needs, digits.size());
+  if (const std::size_t at = FirstNonDigit(digits); at != std::string_view::npos) return NotADigit(digits, at);
+  EncodeResult r;
+  r.digits = std::string(digits);
+  r.glyphs = EncodeToString(kAddOnGlyphs[length], [&](GlyphSink& out) { encode(digits, out); });
+  return r;
 }
 
 }  // namespace
@@ -80,7 +56,11 @@ void family::EncodeEan5(std::string_view digits, GlyphSink& out) noexcept {
   PutAddOn(digits, Ean5ParityPatterns[static_cast<std::size_t>(checksum)], out);
 }
 
-CodeResult AddOn(std::string_view digits) {
+EncodeResult Ean2(std::string_view digits) { return AddOnOf(digits, 2, "2 digits", family::EncodeEan2); }
+
+EncodeResult Ean5(std::string_view digits) { return AddOnOf(digits, 5, "5 digits", family::EncodeEan5); }
+
+EncodeResult AddOn(std::string_view digits) {
   if (digits.size() == 5) return Ean5(digits);
   if (digits.size() == 2) return Ean2(digits);
   return WrongLength("2 digits (EAN-2) or 5 (EAN-5)", digits.size());

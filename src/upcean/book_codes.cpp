@@ -50,7 +50,7 @@ char Mod11CheckCharacter(std::string_view digits) {
 
 // A number of `length` characters whose last is a mod-11 check character:
 // its digits before the check, or the refusal.
-CodeResult Mod11Number(const std::string& n, std::string_view name) {
+EncodeResult Mod11Number(const std::string& n, std::string_view name) {
   const std::string_view body = std::string_view(n).substr(0, n.size() - 1);
   if (const std::size_t at = FirstNonDigit(body); at != std::string_view::npos)
     return Refused("an " + std::string(name) + " has \"X\" only as its check character, last");
@@ -59,25 +59,25 @@ CodeResult Mod11Number(const std::string& n, std::string_view name) {
     return Refused("wrong check character " + std::string(1, n.back()) + ": the check character of " +
                        std::string(name) + " " + std::string(body) + " is " + std::string(1, right),
                    right);
-  CodeResult r;
+  EncodeResult r;
   r.digits = std::string(body);
   return r;
 }
 
 // The EAN-13 glyphs of a result that holds its 13 digits.
-CodeResult WithGlyphs(CodeResult r) {
+EncodeResult WithGlyphs(EncodeResult r) {
   if (r.ok()) r.glyphs = Ean13(std::string_view(r.digits).substr(0, 12));
   return r;
 }
 
 }  // namespace
 
-CodeResult IsbnToEan13(std::string_view text) {
+EncodeResult IsbnToEan13(std::string_view text) {
   const Ungrouped u = Ungroup(text, 13);
   if (!u.refusal.empty()) return Refused(u.refusal);
   const std::string& n = u.characters;
   if (n.size() == 10) {
-    CodeResult r = Mod11Number(n, "ISBN-10");
+    EncodeResult r = Mod11Number(n, "ISBN-10");
     if (!r.ok()) return r;
     const std::string twelve = "978" + r.digits;
     r.digits = twelve + CheckDigit(twelve);
@@ -90,7 +90,7 @@ CodeResult IsbnToEan13(std::string_view text) {
       return Refused("an ISBN-13 begins with 978 or 979, not " + n.substr(0, 3));
     const char right = CheckDigit(std::string_view(n).substr(0, 12));
     if (n.back() != right) return WrongCheckDigit(n, right);
-    CodeResult r;
+    EncodeResult r;
     r.digits = n;
     return r;
   }
@@ -98,9 +98,9 @@ CodeResult IsbnToEan13(std::string_view text) {
                  ")");
 }
 
-CodeResult Isbn(std::string_view text) { return WithGlyphs(IsbnToEan13(text)); }
+EncodeResult Isbn(std::string_view text) { return WithGlyphs(IsbnToEan13(text)); }
 
-CodeResult IssnToEan13(std::string_view text, std::string_view variant) {
+EncodeResult IssnToEan13(std::string_view text, std::string_view variant) {
   if (variant.size() != 2 || FirstNonDigit(variant) != std::string_view::npos)
     return Refused("the issue variant is 2 digits, not \"" + std::string(variant.substr(0, 8)) + "\"");
   const Ungrouped u = Ungroup(text, 8);
@@ -108,13 +108,13 @@ CodeResult IssnToEan13(std::string_view text, std::string_view variant) {
   if (u.characters.size() != 8)
     return Refused("needs an ISSN of 8 characters, hyphens and spaces aside (got " +
                    std::to_string(u.characters.size()) + ")");
-  CodeResult r = Mod11Number(u.characters, "ISSN");
+  EncodeResult r = Mod11Number(u.characters, "ISSN");
   if (!r.ok()) return r;
   const std::string twelve = "977" + r.digits + std::string(variant);
   r.digits = twelve + CheckDigit(twelve);
   return r;
 }
 
-CodeResult Issn(std::string_view text, std::string_view variant) { return WithGlyphs(IssnToEan13(text, variant)); }
+EncodeResult Issn(std::string_view text, std::string_view variant) { return WithGlyphs(IssnToEan13(text, variant)); }
 
 }  // namespace kavrel

@@ -24,8 +24,8 @@ constexpr FullCode kEan8{.length = 8, .needs = "7 digits, or 8 with the check di
 
 // The short text goes to the encoder as the export takes it; the full code
 // must be digits, and its check digit right.
-CodeResult EncodeChecked(std::string_view text, const FullCode& code) {
-  CodeResult r;
+EncodeResult EncodeChecked(std::string_view text, const FullCode& code) {
+  EncodeResult r;
   if (text.size() + 1 == code.length) {
     r.glyphs = code.encode(text);
     if (r.glyphs.empty()) return Refused("needs a digit first, which chooses the parity of the left half");
@@ -44,9 +44,9 @@ CodeResult EncodeChecked(std::string_view text, const FullCode& code) {
 
 }  // namespace
 
-CodeResult CheckedUpcA(std::string_view text) { return EncodeChecked(text, kUpcA); }
-CodeResult CheckedEan13(std::string_view text) { return EncodeChecked(text, kEan13); }
-CodeResult CheckedEan8(std::string_view text) { return EncodeChecked(text, kEan8); }
+EncodeResult CheckedUpcA(std::string_view text) { return EncodeChecked(text, kUpcA); }
+EncodeResult CheckedEan13(std::string_view text) { return EncodeChecked(text, kEan13); }
+EncodeResult CheckedEan8(std::string_view text) { return EncodeChecked(text, kEan8); }
 
 // The four zero-suppression rules, tried in the order of the sixth UPC-E
 // digit that marks them; the first that fits is the one UPC-E uses, and the
@@ -73,8 +73,8 @@ std::string CompressUpcA(std::string_view a) {
   return upcean::View(upcean::UpcEExpand(six)) == a ? six : std::string();
 }
 
-CodeResult CheckedUpcE(std::string_view text) {
-  CodeResult r;
+EncodeResult CheckedUpcE(std::string_view text) {
+  EncodeResult r;
   if (text.size() == 6) {
     r.glyphs = UpcE(text);
     if (FirstNonDigit(text) == std::string_view::npos)

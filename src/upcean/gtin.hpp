@@ -39,27 +39,27 @@ inline std::string Shown(char c) {
   return "byte " + std::to_string(u);
 }
 
-inline CodeResult Refused(std::string reason, char right_check = 0) {
-  CodeResult r;
+inline EncodeResult Refused(std::string reason, char right_check = 0) {
+  EncodeResult r;
   r.refusal = std::move(reason);
   r.right_check = right_check;
   return r;
 }
 
 // "needs 12 digits, or 13 with the check digit (got 11 characters)".
-inline CodeResult WrongLength(std::string_view needs, std::size_t got) {
+inline EncodeResult WrongLength(std::string_view needs, std::size_t got) {
   return Refused("needs " + std::string(needs) + " (got " + std::to_string(got) + " characters)");
 }
 
 // Refuses a text that holds a character other than a digit, naming it and
 // its place (counted from 1).
-inline CodeResult NotADigit(std::string_view text, std::size_t at) {
+inline EncodeResult NotADigit(std::string_view text, std::size_t at) {
   return Refused("holds " + Shown(text[at]) + " at character " + std::to_string(at + 1) +
                  ", and only digits are drawn");
 }
 
 // Refuses a full code whose last digit is not its check digit.
-inline CodeResult WrongCheckDigit(std::string_view code, char right) {
+inline EncodeResult WrongCheckDigit(std::string_view code, char right) {
   const std::string_view body = code.substr(0, code.size() - 1);
   return Refused("wrong check digit " + std::string(1, code.back()) + ": the check digit of " + std::string(body) +
                      " is " + std::string(1, right),

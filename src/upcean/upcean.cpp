@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "kavrel/ean_family.hpp"
 #include "symbology/notices.hpp"
+#include "upcean/family_rows.hpp"
 #include "upcean/upcean_row.hpp"
 #include "upcean/upcean_tables.hpp"
 
@@ -168,35 +170,70 @@ namespace {
 // chooses no parity pattern; then the encoding, with notices of the
 // characters that are not digits and of a symbol without any digit.
 void EncodeChecked(std::string_view title, std::size_t length, bool first_digit, std::string_view text,
-                   void (*encode)(std::string_view, GlyphSink&) noexcept, GlyphSink& out, EncodeReport& report) {
-  report.Clear();
+                   void (*encode)(std::string_view, GlyphSink&) noexcept, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
   if (text.size() != length || (first_digit && DigitValue(text[0]) < 0)) {
-    report.refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
+    if (report != nullptr) report->refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
                      (first_digit ? ", the first a digit" : "") + " (got " + std::to_string(text.size()) + ")";
     return;
   }
   encode(text, out);
+  if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
   notices::CharacterNotice not_digits(NoticeKind::kNotDigits);
   for (std::size_t i = 0; i < text.size(); ++i)
     if (DigitValue(text[i]) < 0) not_digits.Add(i, text[i]);
   const bool no_digit = not_digits.count() == length;
-  not_digits.AppendTo(report.notices);
-  if (no_digit) notices::NoData(report.notices);
+  not_digits.AppendTo(report->notices);
+  if (no_digit) notices::NoData(report->notices);
 }
 
 }  // namespace
 
-void EncodeUpcARow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  EncodeChecked("UPC-A", 11, false, text, EncodeUpcA, out, report);
+// A full code (UPC-E: a UPC-A number), its check digit verified, when the
+// options ask for full codes and the text is not of the short length; the
+// short form otherwise. Then the add-on the options ask for.
+void EncodeShortOrFull(std::string_view title, std::size_t length, bool first_digit, std::string_view text,
+                       const EncodeOptions& options, void (*encode)(std::string_view, GlyphSink&) noexcept,
+                       EncodeResult (*checked)(std::string_view), GlyphSink& out, EncodeReport* report) {
+  if (!AddOnAccepted(options, report)) return;
+  const std::size_t start = out.size();
+  if (options.full_code && text.size() != length) {
+    if (report != nullptr) report->Clear();
+    const EncodeResult r = checked(text);
+    if (!r.ok()) {
+      if (report != nullptr) report->refusal = r.refusal;
+      return;
+    }
+    out.Put(r.glyphs);
+  } else {
+    EncodeChecked(title, length, first_digit, text, encode, out, report);
+  }
+  if (out.size() > start) AppendAddOn(options, out, start, report);
 }
-void EncodeUpcERow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  EncodeChecked("UPC-E", 6, false, text, EncodeUpcE, out, report);
+
+void EncodeUpcARow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  EncodeShortOrFull("UPC-A", 11, false, text, options, EncodeUpcA, CheckedUpcA, out, report);
 }
-void EncodeEan13Row(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  EncodeChecked("EAN-13", 12, true, text, EncodeEan13, out, report);
+void EncodeUpcERow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  EncodeShortOrFull("UPC-E", 6, false, text, options, EncodeUpcE, CheckedUpcE, out, report);
+  if (report == nullptr || report->refused() || text.size() != 6) return;
+  for (char c : text)
+    if (DigitValue(c) < 0) return;
+  // Six digits draw whatever they say, but only the canonical form of their
+  // UPC-A number is that number's UPC-E: 910706 stands for 09107000006, which
+  // compresses to 910764.
+  const std::string canonical = CompressUpcA(View(UpcEExpand(text)));
+  if (canonical != text)
+    report->notices.push_back({.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = text.size(),
+                               .characters = canonical});
 }
-void EncodeEan8Row(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport& report) {
-  EncodeChecked("EAN-8", 7, false, text, EncodeEan8, out, report);
+void EncodeEan13Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  EncodeShortOrFull("EAN-13", 12, true, text, options, EncodeEan13, CheckedEan13, out, report);
+}
+void EncodeEan8Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  EncodeOptions without_addon = options;  // EAN-8 takes none
+  without_addon.addon = {};
+  EncodeShortOrFull("EAN-8", 7, false, text, without_addon, EncodeEan8, CheckedEan8, out, report);
 }
 
 }  // namespace upcean

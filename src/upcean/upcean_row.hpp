@@ -14,10 +14,10 @@ namespace kavrel::upcean {
 // The four encoders, refusing a text of the wrong length (and an EAN-13 text
 // whose first character is not a digit) with the reason; notices of the
 // characters that are not digits.
-void EncodeUpcARow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
-void EncodeUpcERow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
-void EncodeEan13Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
-void EncodeEan8Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport& report);
+void EncodeUpcARow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
+void EncodeUpcERow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
+void EncodeEan13Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
+void EncodeEan8Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report);
 
 // The three guards, the add-on's gap, guard and delineator, and each digit
 // glyph the modules of its digit in its set.

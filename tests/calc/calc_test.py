@@ -103,6 +103,8 @@ CASES = (
     Case("upc-a empty cell", "KV_UPCA", None, expect=EMPTY),
     Case("upc-e", "KV_UPCE", "123456"),
     Case("upc-e too short", "KV_UPCE", "12345", expect=REFUSED),
+    # The export draws it; the tool says 910764 is its form, with status 1.
+    Case("upc-e not zero-suppressed", "KV_UPCE", "910706", expect=REFUSED, tool_refuses=False),
     Case("ean-13", "KV_EAN13", "590123412345"),
     Case("ean-13 number", "KV_EAN13", 400638133393.0),
     Case("ean-13 first not a digit", "KV_EAN13", "A90123412345", expect=REFUSED),

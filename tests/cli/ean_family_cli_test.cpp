@@ -45,6 +45,9 @@ TEST(EanFamilyCli, Commands) {
       {.args = "upce 04210000526", .same_as = "upce 425261"},
       {.args = "upce 042100005264", .same_as = "upce 425261"},
       {.args = "upce 01234500104", .out = "\n", .status = 1, .message = "cannot compress"},
+      // Drawn as the export draws it, status 1, the canonical form named.
+      {.args = "upce 910706", .out = ".M10K0J-\n", .status = 1, .message = "whose UPC-E is 910764"},
+      {.args = "upce 09107000006", .same_as = "upce 910764"},
       {.args = "ean13 978020137962 --addon 51999", .out = ".7LD2D1/=AC@<>.,N5O1OMO9OM\n"},
       {.args = "upce 425261 --addon 12", .out = ".H2IF61-,N1O2\n"},
       {.args = "ean13 978020137962 --addon 5199", .out = "\n", .status = 1, .message = "the add-on needs 2 digits"},

@@ -101,5 +101,5 @@ done
 # shellcheck disable=SC2046,SC2086
 "$cxx" $flags $(pkg-config --cflags kavrel-render) "$here/consumer.cpp" -o "$work/consumer_cpp_pc" \
   $link_flags $(pkg-config --libs kavrel-render) || fail "the pkg-config C++ consumer does not build"
-(cd "$work" && "$work/consumer_cpp_pc") || fail "the pkg-config C++ consumer failed"
+"$work/consumer_cpp_pc" || fail "the pkg-config C++ consumer failed"
 echo "consumer check: the CMake and the pkg-config consumers built and ran against $prefix"

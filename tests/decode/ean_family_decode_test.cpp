@@ -13,7 +13,7 @@
 namespace {
 
 using namespace kavrel::decode;
-using kavrel::CodeResult;
+using kavrel::EncodeResult;
 using kavrel::render::Symbology;
 using ZXing::BarcodeFormat;
 
@@ -51,7 +51,7 @@ TEST(Itf14Decode, ReadAsFourteenDigits) {
   for (int i = 0; i < 100; ++i) texts.push_back(RandomDigits(rng, 13));
   for (const std::string& t : texts) {
     SCOPED_TRACE(t);
-    const CodeResult r = kavrel::Itf14(t);
+    const EncodeResult r = kavrel::Itf14(t);
     ASSERT_TRUE(r.ok());
     const std::string fourteen = t + Mod10CheckDigit(t);
     const auto picture = Picture(Symbology::kInter25, r.glyphs);
@@ -66,7 +66,7 @@ TEST(Itf14Decode, WithBearerBarsAtEveryRatio) {
   std::mt19937 rng(1414);
   for (int i = 0; i < 20; ++i) {
     const std::string t = RandomDigits(rng, 13);
-    const CodeResult r = kavrel::Itf14(t);
+    const EncodeResult r = kavrel::Itf14(t);
     ASSERT_TRUE(r.ok());
     for (int px = 2; px <= 4; ++px) {
       for (int quarters = 9; quarters <= 12; ++quarters) {
@@ -108,7 +108,7 @@ TEST(AddOnDecode, MainSymbolAndAddOn) {
   for (const Main& m : mains) {
     for (const std::string& addon : addons) {
       SCOPED_TRACE(std::string(m.name) + " + " + addon);
-      const CodeResult a = kavrel::AddOn(addon);
+      const EncodeResult a = kavrel::AddOn(addon);
       ASSERT_TRUE(a.ok());
       const auto picture = Picture(m.symbology, m.glyphs + a.glyphs);
       EXPECT_EQ(ZxingRead(picture, m.zxing, {.require_add_on = true}), m.digits + " " + addon);
@@ -122,7 +122,7 @@ TEST(AddOnDecode, MainSymbolAndAddOn) {
 TEST(BookCodesDecode, IsbnReadAsItsEan13) {
   for (const char* isbn : {"0-8044-2957-X", "978-0-8044-2957-3", "0-306-40615-2", "979-10-90636-07-1"}) {
     SCOPED_TRACE(isbn);
-    const CodeResult r = kavrel::Isbn(isbn);
+    const EncodeResult r = kavrel::Isbn(isbn);
     ASSERT_TRUE(r.ok());
     const auto picture = Picture(Symbology::kEan13, r.glyphs);
     EXPECT_EQ(ZxingRead(picture, BarcodeFormat::EAN13), r.digits);

@@ -39,10 +39,12 @@ TEST(FontRead, ReducedAndShortenedFontsRead) {
   for (const Sample& s : Samples()) {
     SCOPED_TRACE(s.name);
     const kavrel::font::Family& f = FamilyOf(s);
-    for (kavrel::font::FontOptions o : {kavrel::font::FontOptions{.reduce_percent = 15},
+    for (kavrel::font::FontOptions o : {kavrel::font::FontOptions{.reduce_percent = 1},
+                                        kavrel::font::FontOptions{.reduce_percent = 15},
                                         kavrel::font::FontOptions{.reduce_percent = 30}}) {
       SCOPED_TRACE(o.reduce_percent);
       const FreeTypeFace face(kavrel::font::BuildFont(f, o));
+      // 3 pixels a module: the em is 50 modules (62.5 for EAN/UPC) whatever its units.
       const Reading r = Read(s, SetText(face, Typed(s), 3.0 * kavrel::font::kUnitsPerEm / f.bar_units, 0.5));
       EXPECT_EQ(r.zbar, s.zbar);
       if (!s.zxing.empty() && s.reader != Reader::kCodabar) {

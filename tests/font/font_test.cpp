@@ -339,8 +339,6 @@ TEST(FontFile, SameBytesEveryTimeAndAsTheBuildWroteThem) {
   }
 }
 
-// Options that printers need: narrower bars for ink spread (the bar keeps its
-// centre, the advance stays a whole number of modules), other heights.
 // Every height the options take, at every reduction, makes a font that
 // FreeType opens and draws: bars one or two modules tall once left the
 // missing glyph's box with a hole of no area, and no font at all.
@@ -367,43 +365,55 @@ TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
   }
 }
 
+// Options that printers need: narrower bars for ink spread, exact to 1 % of
+// a module in a font of 200 units to the module (the bar keeps its centre,
+// the advance stays a whole number of modules), other heights.
 TEST(FontOptions, ReductionAndHeight) {
   struct Case {
     const char* name;
     const char* family;
     FontOptions options;
-    int reduce_units;  // taken off each bar
+    int units_per_em;
+    int reduce_units;  // taken off each bar, in the font's units
     int height_units;
   };
   const Case cases[] = {
-      {.name = "none", .family = "code128", .options = {}, .reduce_units = 0, .height_units = 2000},
-      {.name = "15 %", .family = "code128", .options = {.reduce_percent = 15}, .reduce_units = 6, .height_units = 2000},
-      {.name = "30 %, odd", .family = "eanupc", .options = {.reduce_percent = 30}, .reduce_units = 10,
-       .height_units = 69 * 32},
-      {.name = "POSTNET 10 %", .family = "postnet", .options = {.reduce_percent = 10}, .reduce_units = 24,
-       .height_units = 1500},
-      {.name = "taller", .family = "code39", .options = {.height_modules = 80}, .reduce_units = 0,
-       .height_units = 3200},
+      {.name = "none", .family = "code128", .options = {}, .units_per_em = 2000, .reduce_units = 0,
+       .height_units = 2000},
+      {.name = "1 %", .family = "code39", .options = {.reduce_percent = 1}, .units_per_em = 10000,
+       .reduce_units = 2, .height_units = 10000},
+      {.name = "15 %", .family = "code128", .options = {.reduce_percent = 15}, .units_per_em = 10000,
+       .reduce_units = 30, .height_units = 10000},
+      {.name = "EAN/UPC 7 %", .family = "eanupc", .options = {.reduce_percent = 7}, .units_per_em = 12500,
+       .reduce_units = 14, .height_units = 69 * 200},
+      {.name = "POSTNET 10 %", .family = "postnet", .options = {.reduce_percent = 10}, .units_per_em = 10000,
+       .reduce_units = 120, .height_units = 7500},
+      {.name = "taller", .family = "code39", .options = {.height_modules = 80}, .units_per_em = 2000,
+       .reduce_units = 0, .height_units = 3200},
       {.name = "shorter, reduced", .family = "itf", .options = {.reduce_percent = 5, .height_modules = 15},
-       .reduce_units = 2, .height_units = 600},
+       .units_per_em = 10000, .reduce_units = 10, .height_units = 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Family& f = *kavrel::font::FindFamily(c.family);
+    EXPECT_EQ(kavrel::font::UnitsPerEm(f, c.options), c.units_per_em);
     const FreeTypeFace plain(BuildFont(f));
     const FreeTypeFace face(BuildFont(f, c.options));
+    EXPECT_EQ(face->units_per_EM, c.units_per_em);
     EXPECT_EQ(face->ascender, c.height_units);
+    // The plain font's units in the reduced font's: an exact scale.
+    const auto scaled = [&](FT_Pos v) { return v * c.units_per_em / 2000; };
     for (int b = 0; b < 256; ++b) {
       if (!DrawGlyph(f.draws, static_cast<unsigned char>(b))) continue;
       const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(b));
       const std::vector<ReadContour> before = Contours(LoadUnscaled(plain, index)->outline);
       const FT_Pos plain_advance = plain->glyph->metrics.horiAdvance;
       const std::vector<ReadContour> after = Contours(LoadUnscaled(face, index)->outline);
-      EXPECT_EQ(face->glyph->metrics.horiAdvance, plain_advance);
+      EXPECT_EQ(face->glyph->metrics.horiAdvance, scaled(plain_advance));
       ASSERT_EQ(after.size(), before.size());
       for (std::size_t i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].x1 - after[i].x0, before[i].x1 - before[i].x0 - c.reduce_units);
-        EXPECT_LE(std::abs((after[i].x0 + after[i].x1) - (before[i].x0 + before[i].x1)), 1) << "the centre stays";
+        EXPECT_EQ(after[i].x1 - after[i].x0, scaled(before[i].x1 - before[i].x0) - c.reduce_units);
+        EXPECT_EQ(after[i].x0 + after[i].x1, scaled(before[i].x0 + before[i].x1)) << "the centre stays";
         const bool half = before[i].y1 == f.half_units && f.half_units != 0;
         if (!half) {
           EXPECT_EQ(after[i].y1, c.height_units);
@@ -411,6 +421,14 @@ TEST(FontOptions, ReductionAndHeight) {
       }
     }
   }
+  // 16-bit units hold bars of 163 modules at 200 units a module; taller
+  // bars keep 2000 units to the em, the reduction in steps of 2 units.
+  const Family& code128 = *kavrel::font::FindFamily("code128");
+  EXPECT_EQ(kavrel::font::UnitsPerEm(code128, {.reduce_percent = 1, .height_modules = 163}), 10000);
+  EXPECT_EQ(kavrel::font::UnitsPerEm(code128, {.reduce_percent = 1, .height_modules = 164}), 2000);
+  const std::vector<kavrel::font::FontGlyph> tall = kavrel::font::FontGlyphs(code128, {.reduce_percent = 6, .height_modules = 400});
+  const std::vector<kavrel::font::FontGlyph> plain = kavrel::font::FontGlyphs(code128, {.height_modules = 400});
+  EXPECT_EQ(plain.back().bars[0].x1 - plain.back().bars[0].x0 - (tall.back().bars[0].x1 - tall.back().bars[0].x0), 2);
   const Family& postnet = *kavrel::font::FindFamily("postnet");
   EXPECT_THROW(BuildFont(postnet, {.height_modules = 10}), std::invalid_argument);
   const Family& code39 = *kavrel::font::FindFamily("code39");

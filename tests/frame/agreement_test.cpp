@@ -28,9 +28,9 @@ constexpr RowExport kRowExports[] = {
 #include "cases/row_exports.inc"
 };
 
-ExportCall ExportOf(std::string_view name) {
+const RowExport* ExportOf(std::string_view name) {
   for (const RowExport& r : kRowExports)
-    if (r.row == name) return r.call;
+    if (r.row == name) return &r;
   return nullptr;
 }
 
@@ -71,8 +71,10 @@ TEST(Agreement, CppInterfaceAndExportsGiveTheSameBytes) {
   const std::vector<std::string> texts = Texts();
   for (const SymbologyRow& row : kavrel::Symbologies()) {
     SCOPED_TRACE(row.name);
-    const ExportCall call = ExportOf(row.name);
-    ASSERT_TRUE(call) << "no export is known for the row " << row.name;
+    const RowExport* drawn_by = ExportOf(row.name);
+    ASSERT_NE(drawn_by, nullptr) << "the row " << row.name << " is not in row_exports.inc: run scripts/generate.py";
+    if (drawn_by->call == nullptr) continue;  // no export draws it (ISSN)
+    const ExportCall call = drawn_by->call;
     std::vector<EncodeOptions> options = {{}};
     if (row.options & kavrel::kCheckOption) options = {{.check = false}, {.check = true}};
     if (row.options & kavrel::kFullAsciiOption) {

@@ -138,7 +138,7 @@ TEST(Exports, FamilyRowsAgreeWithTheirExports) {
       SysFreeString(arg);
     }
   }
-  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("ITF-14: needs 13 digits"),
+  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("needs 13 digits"),
             std::string::npos);
 }
 

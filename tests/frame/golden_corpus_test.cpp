@@ -12,23 +12,15 @@
 
 #include "kavrel/kavrel.h"
 #include "kavrel/symbology.hpp"
+#include "support/splitmix64.hpp"
 
 namespace {
 
 // splitmix64: the same numbers on every platform and compiler.
-class Random {
+class Random : public kavrel::testing::SplitMix64 {
  public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  using SplitMix64::SplitMix64;
   int Below(int k) { return static_cast<int>(Next() % static_cast<std::uint64_t>(k)); }
-
- private:
-  std::uint64_t state_;
 };
 
 // Texts for every encoder: mostly digits (so that the fixed-length encoders
@@ -213,7 +205,8 @@ TEST(GoldenCorpus, Gs1128GivesTheBytesItAlwaysGave) {
   }
 }
 
-// An encoder writes through a pointer without checks where the sink has room
+// An encoder writes the same glyphs with and without a report. It writes
+// through a pointer without checks where the sink has room
 // for its bound on the text, and checks every glyph otherwise: into a sink of
 // any smaller room it writes the same glyphs as far as they fit, and marks the
 // overflow where they do not.
@@ -232,13 +225,18 @@ TEST(GoldenCorpus, EveryRowWritesTheSameGlyphsIntoASinkOfAnyRoom) {
       std::string full(*most, '\0');
       kavrel::GlyphSink full_sink(full.data(), full.size());
       kavrel::EncodeReport report;
-      row.encode(text, options, full_sink, report);
+      row.encode(text, options, full_sink, &report);
       ASSERT_FALSE(full_sink.overflowed());
       const std::string glyphs(full_sink.view());
+      // Without a report (the exports' path) the same glyphs.
+      std::string quiet(*most, '\0');
+      kavrel::GlyphSink quiet_sink(quiet.data(), quiet.size());
+      row.encode(text, options, quiet_sink, nullptr);
+      ASSERT_EQ(quiet_sink.view(), glyphs) << ::testing::PrintToString(text);
       for (std::size_t room : {glyphs.size(), glyphs.size() - (glyphs.empty() ? 0 : 1), glyphs.size() / 2}) {
         std::string buffer(room, '\0');
         kavrel::GlyphSink sink(buffer.data(), buffer.size());
-        row.encode(text, options, sink, report);
+        row.encode(text, options, sink, &report);
         ASSERT_EQ(sink.overflowed(), room < glyphs.size()) << ::testing::PrintToString(text);
         // A matrix is written whole or not at all: a cut one would scan as another symbol.
         const std::string_view expected = row.two_dimensional() && room < glyphs.size()

@@ -12,7 +12,7 @@
 
 namespace {
 
-using kavrel::CodeResult;
+using kavrel::EncodeResult;
 
 TEST(Itf14, TableOfCases) {
   struct Case {
@@ -33,7 +33,7 @@ TEST(Itf14, TableOfCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CodeResult r = kavrel::Itf14(c.text);
+    const EncodeResult r = kavrel::Itf14(c.text);
     if (c.refusal.empty()) {
       ASSERT_TRUE(r.ok()) << r.refusal;
       EXPECT_EQ(r.digits, c.digits);
@@ -62,7 +62,7 @@ TEST(Itf14, AsZintDrawsIt) {
   }
   for (const std::string& t : texts) {
     SCOPED_TRACE(t);
-    const CodeResult r = kavrel::Itf14(t);
+    const EncodeResult r = kavrel::Itf14(t);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(kavrel::testing::FontModules(kavrel::Symbology::kInter25, r.glyphs, 3),
               kavrel::peers::ZintModuleString("--barcode=89 --notext -d " + t));

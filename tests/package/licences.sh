@@ -22,7 +22,14 @@ grep -q '^Copyright [0-9]* The Kavrel Authors$' "$root/LICENSE-fonts" || fail "L
   fail "the copyright file is not DEP-5"
 # The Files paragraphs: pattern and licence, in order (the last match wins).
 files=$(awk '/^Files:/ {f = $2} /^License:/ && f != "" {print f, $2; f = ""}' "$copyright" | tr '\n' ';')
-[[ $files == "* Apache-2.0;*.ttf OFL-1.1;" ]] || fail "the copyright file's Files paragraphs are: $files"
+[[ $files == "* Apache-2.0;*.ttf OFL-1.1;third_party/gs1/* Apache-2.0;" ]] ||
+  fail "the copyright file's Files paragraphs are: $files"
+# Every folder of third_party/ has its paragraph.
+for dir in "$root"/third_party/*/; do
+  [[ -d $dir ]] || continue
+  name=third_party/$(basename "$dir")/*
+  grep -qxF "Files: $name" "$copyright" || fail "the copyright file has no paragraph for $name"
+done
 grep -q '/usr/share/common-licenses/Apache-2.0' "$copyright" || fail "the copyright file does not point to Apache-2.0"
 # The stand-alone OFL-1.1 paragraph, its lines unindented, is LICENSE-fonts from its title on.
 ofl=$(awk '/^License: OFL-1.1$/ {on = 1; next} !/^ / {on = 0} on' "$copyright" |

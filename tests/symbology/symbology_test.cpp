@@ -1,6 +1,7 @@
 // The table of symbologies: what every row promises for any text, and what
 // each encoder says beside its glyphs (refusals and notices).
 #include "kavrel/symbology.hpp"
+#include "kavrel/upcean.hpp"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,15 @@ TEST(Symbologies, RefusalsAndNotices) {
       {.name = "Codabar start/stop letters inside the data", .symbology = Symbology::kCodabar, .text = "4A0B1A",
        .glyphs = kavrel::Codabar("4A0B1A"),
        .notices = {{.kind = NoticeKind::kStopInData, .position = 1, .count = 3, .characters = "AB"}}},
+      // Drawn as the export draws it, with the canonical form named: 910706
+      // stands for UPC-A 09107000006, which compresses to 910764.
+      {.name = "UPC-E not zero-suppressed", .symbology = Symbology::kUpcE, .text = "910706",
+       .glyphs = kavrel::UpcE("910706"),
+       .notices = {{.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = 6, .characters = "910764"}}},
+      {.name = "UPC-E rule 3 where rule 0-2 fits", .symbology = Symbology::kUpcE, .text = "120453",
+       .glyphs = kavrel::UpcE("120453"),
+       .notices = {{.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = 6, .characters = "120450"}}},
+      {.name = "UPC-E canonical", .symbology = Symbology::kUpcE, .text = "910764", .glyphs = kavrel::UpcE("910764")},
       {.name = "Code 39 native leaves out lower case", .symbology = Symbology::kCode39, .text = "AbcA",
        .glyphs = "*AA*", .notices = {left_out(1, 2, "bc")}},
       {.name = "Code 39 nothing native", .symbology = Symbology::kCode39, .text = "abc", .glyphs = "**",

@@ -18,7 +18,7 @@
 
 namespace {
 
-using kavrel::CodeResult;
+using kavrel::EncodeResult;
 using kavrel::Symbology;
 using kavrel::testing::FontModules;
 using kavrel::peers::ZintModuleString;
@@ -38,7 +38,7 @@ using kavrel::testing::RandomDigits;
 // string, refused ones a piece of the reason and the right check character.
 struct Case {
   const char* name;
-  CodeResult (*encode)(std::string_view);
+  EncodeResult (*encode)(std::string_view);
   std::string_view text;
   std::string glyphs = {};
   std::string digits = {};
@@ -48,7 +48,7 @@ struct Case {
 
 void Check(const Case& c) {
   SCOPED_TRACE(c.name);
-  const CodeResult r = c.encode(c.text);
+  const EncodeResult r = c.encode(c.text);
   if (c.refusal.empty()) {
     EXPECT_TRUE(r.ok()) << r.refusal;
     EXPECT_EQ(r.glyphs, c.glyphs);
@@ -97,7 +97,7 @@ TEST(FullCodes, TableOfCases) {
 TEST(FullCodes, EveryWrongCheckDigitIsRefused) {
   struct Code {
     const char* name;
-    CodeResult (*checked)(std::string_view);
+    EncodeResult (*checked)(std::string_view);
     std::string (*plain)(std::string_view);
     std::size_t length;
   };
@@ -111,7 +111,7 @@ TEST(FullCodes, EveryWrongCheckDigitIsRefused) {
       const std::string body = RandomDigits(rng, code.length);
       const char right = Gs1Check(body);
       for (char d = '0'; d <= '9'; ++d) {
-        const CodeResult r = code.checked(body + d);
+        const EncodeResult r = code.checked(body + d);
         if (d == right) {
           EXPECT_EQ(r.glyphs, code.plain(body)) << body << d;
         } else {
@@ -224,7 +224,7 @@ TEST(AddOns, EveryEan2AndSomeEan5AsZintDrawsThem) {
       // Every EAN-2 after EAN-13; the EAN-5 ones and a few EAN-2 after all three.
       if (m.symbology != Symbology::kEan13 && addon.size() == 2 && addon[1] != '7') continue;
       SCOPED_TRACE(m.data + "+" + addon);
-      const CodeResult a = kavrel::AddOn(addon);
+      const EncodeResult a = kavrel::AddOn(addon);
       ASSERT_TRUE(a.ok());
       EXPECT_EQ(FontModules(m.symbology, m.glyphs + a.glyphs),
                 ZintModuleString("--barcode=" + std::to_string(m.zint_barcode) + " --notext --addongap=9 -d " +
@@ -295,7 +295,7 @@ TEST(BookCodes, AsZintDrawsThem) {
   }
   for (const std::string& isbn : isbns) {
     SCOPED_TRACE(isbn);
-    const CodeResult r = kavrel::Isbn(isbn);
+    const EncodeResult r = kavrel::Isbn(isbn);
     ASSERT_TRUE(r.ok()) << r.refusal;
     EXPECT_EQ(FontModules(Symbology::kEan13, r.glyphs), ZintModuleString("--barcode=69 --notext -d " + isbn));
     // The same number with its last character one off: both refuse it.
