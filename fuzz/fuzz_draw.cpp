@@ -149,7 +149,7 @@ void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOpti
   // A quiet zone asked for is that many bar modules.
   if (o.quiet >= 0) Check(x0 == static_cast<std::size_t>(o.quiet) * px && right == x0);
   if (kavrel::RowOf(s).geometry == nullptr) {
-    const kavrel::render::QuietZone q = kavrel::render::DefaultQuietZone(s);
+    const kavrel::QuietZone q = kavrel::render::DefaultQuietZone(s);
     const std::size_t left_q = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left);
     const std::size_t right_q = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.right);
     const std::size_t bars = static_cast<std::size_t>(o.height > 0 ? o.height : kavrel::render::DefaultHeight(s));
@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool in_range = o.module_px >= 1 && o.height >= 0 && o.quiet >= -1 && o.margin >= 0 && o.dpi >= 1 &&
                         o.dpi <= 100000;
   // The size of the picture, to keep the work of one input small.
-  const kavrel::render::QuietZone q = kavrel::render::DefaultQuietZone(s);
+  const kavrel::QuietZone q = kavrel::render::DefaultQuietZone(s);
   const std::size_t width = (drawn.pattern.modules() + static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left) +
                              static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.right)) *
                             static_cast<std::size_t>(o.module_px);

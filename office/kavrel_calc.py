@@ -122,9 +122,14 @@ def text_bytes(text):
 
 def flag(value, default):
     """A TRUE/FALSE option: left out gives the default; a number is TRUE when
-    it is not 0 (Calc passes an empty cell as 0, so FALSE)."""
+    it is not 0 (Calc passes an empty cell as 0, so FALSE). An option whose
+    default is a whole number (not TRUE or FALSE) takes a whole number."""
     if value is None:
         return default
+    if not isinstance(default, bool):
+        if isinstance(value, (int, float)) and not isinstance(value, bool) and float(value).is_integer():
+            return int(value)
+        raise table.OptionError("a whole number is needed, not %r" % (value,))
     if isinstance(value, (bool, int, float)):
         return bool(value)
     raise table.OptionError("TRUE or FALSE is needed, not %r" % (value,))

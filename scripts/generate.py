@@ -332,6 +332,8 @@ def export_table(descs):
            "#include <string_view>",
            "",
            '#include "frame/scratch.hpp"',
+           "// The constants the scratch formulas name (kGs1128MaxGlyphs, ...).",
+           '#include "kavrel/kavrel.hpp"',
            "",
            "namespace kavrel::frame {",
            "",

@@ -4,7 +4,7 @@
 #     (cpack -G DEB from the "package" preset: prefix /usr)
 #   Kavrel-<version>-windows.zip
 #     (the win32 and win64 presets: x86/ and x64/ Kavrel.dll with its MinGW and
-#     MSVC import libraries and kavrel.exe; kavrel.h, Kavrel.bas, the fonts,
+#     MSVC import libraries and kavrel.exe; kavrel.h and version.h, Kavrel.bas, the fonts,
 #     README-Windows.txt, the licences LICENSE.txt and LICENSE-fonts.txt)
 #   kavrel-<version>.tgz
 #     (npm pack of the "wasm" preset's package, whose fonts come from the
@@ -43,7 +43,7 @@ for pair in win32:x86 win64:x64; do
     cp "$stage/$preset/$f" "$stage/zip/$arch/"
   done
 done
-cp include/kavrel/kavrel.h vba/Kavrel.bas "$stage/zip/"
+cp include/kavrel/kavrel.h include/kavrel/version.h vba/Kavrel.bas "$stage/zip/"
 # The fonts, as the Linux build makes them (the same bytes for every system).
 if compgen -G "build/package/fonts/*.ttf" >/dev/null; then
   mkdir -p "$stage/zip/fonts"
@@ -56,7 +56,7 @@ cp LICENSE "$stage/zip/LICENSE.txt"
 cp LICENSE-fonts "$stage/zip/LICENSE-fonts.txt"
 # Text files with Windows line ends; one fixed time stamp, so that the same
 # inputs give the same zip.
-sed -i 's/\r*$/\r/' "$stage/zip/kavrel.h" "$stage/zip/Kavrel.bas" "$stage/zip/LICENSE.txt" "$stage/zip/LICENSE-fonts.txt"
+sed -i 's/\r*$/\r/' "$stage/zip/kavrel.h" "$stage/zip/version.h" "$stage/zip/Kavrel.bas" "$stage/zip/LICENSE.txt" "$stage/zip/LICENSE-fonts.txt"
 find "$stage/zip" -exec touch -d '2026-12-22 16:16:04 UTC' {} +
 zip_name=Kavrel-$version-windows.zip
 rm -f "$dist/$zip_name"

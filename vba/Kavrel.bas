@@ -81,6 +81,12 @@ Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
 ' and returns the code of its first character as it was.
 Public Declare PtrSafe Function KV_Test Lib "Kavrel.dll" (ByVal Buffer As String) As Long
 Public Declare PtrSafe Function KavrelSquareRoot Lib "Kavrel.dll" (ByVal X As Double) As Double
+' QR Code: Level 0 L, 1 M, 2 Q, 3 H; the lines of the symbol joined by vbCrLf,
+' for the font Kavrel Matrix (wrap text on); "" for a text too long.
+Public Declare PtrSafe Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
+' The QR Code of the GS1 Digital Link URI of element strings such as
+' "(01)09501101530003(10)ABC123", for the font Kavrel Matrix; "" when refused.
+Public Declare PtrSafe Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
 ' END declares for VBA7
 
 Private Declare PtrSafe Function LoadLibraryA Lib "kernel32" (ByVal FileName As String) As LongPtr
@@ -113,6 +119,8 @@ Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As
 Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
+Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
+Public Declare Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Office before 2010 is 32-bit: KV_Test and KavrelSquareRoot (caller-cleans)
 ' cannot be declared here; use KavrelSqrt.
 ' END declares before VBA7

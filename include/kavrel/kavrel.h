@@ -34,19 +34,9 @@
 #ifndef KAVREL_KAVREL_H
 #define KAVREL_KAVREL_H
 
-/* The version of the library, its tool and its packages: the one place it is
-   written (the build reads it from here). The Windows version resource and the
-   shared library's name are derived from it. */
-#define KAVREL_VERSION_MAJOR 1
-#define KAVREL_VERSION_MINOR 0
-#define KAVREL_VERSION_PATCH 0
-#define KAVREL_VERSION_TWEAK 1
-#define KAVREL_STRINGIFY_(x) #x
-#define KAVREL_STRINGIFY(x) KAVREL_STRINGIFY_(x)
-/* "1.0.0.1" */
-#define KAVREL_VERSION                                                        \
-  KAVREL_STRINGIFY(KAVREL_VERSION_MAJOR) "." KAVREL_STRINGIFY(KAVREL_VERSION_MINOR) \
-  "." KAVREL_STRINGIFY(KAVREL_VERSION_PATCH) "." KAVREL_STRINGIFY(KAVREL_VERSION_TWEAK)
+/* KAVREL_VERSION and its parts; a sibling include, so that the header works
+   from the Windows zip's folder too. */
+#include "version.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -178,6 +168,24 @@ KAVREL_API BSTR KV_CALLEE KV_STest(BSTR text);
 KAVREL_API int KV_CALLER KV_ITest(void);
 KAVREL_API int KV_CALLER KV_Test(char* buffer);
 KAVREL_API double KV_CALLER KavrelSquareRoot(double x);
+
+/* QR Code of the text: the smallest version at the error-correction level
+   (0 L, 1 M, 2 Q, 3 H), the segments of the fewest bits, the mask of the
+   lowest penalty; a text that is UTF-8 goes as Latin-1, Shift JIS (Kanji
+   mode) or UTF-8 under ECI 26, any other as its bytes. The glyph string for
+   the font Kavrel Matrix: its lines of glyphs A to P joined by CR LF, the
+   quiet zone of 4 modules included. A text longer than version 40 holds, or
+   a level out of range, yields a new empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);
+
+/* The QR Code (level M) of the GS1 Digital Link URI of element strings such as
+   "(01)09501101530003(10)ABC123(17)270101", at GS1's resolver:
+   https://id.gs1.org/01/09501101530003/10/ABC123?17=270101. Every element
+   string is checked as for KV_GS1128; the primary key and its qualifiers go in
+   the path, the other element strings (which must be Digital Link data
+   attributes) in the query. The glyph string as KV_QRCode's; element strings
+   that are refused yield a new empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);
 /* END exports */
 
 #ifdef __cplusplus

@@ -16,6 +16,7 @@
 #include "kavrel/inter25.hpp"
 #include "kavrel/pattern.hpp"
 #include "kavrel/postnet.hpp"
+#include "kavrel/qrcode.hpp"
 #include "kavrel/symbology.hpp"
 #include "kavrel/upcean.hpp"
 

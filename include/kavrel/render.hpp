@@ -19,20 +19,10 @@
 
 namespace kavrel::render {
 
-// The pattern types live in the core (kavrel/pattern.hpp); these names keep
-// the renderer's older spellings working.
-using kavrel::DrawGlyph;
-using kavrel::DrawPattern;
-using kavrel::Element;
-using kavrel::Ink;
-using kavrel::Pattern;
-using kavrel::PatternOptions;
-using kavrel::PatternResult;
-using kavrel::Symbology;
-using kavrel::UnknownGlyph;
+// The pattern types (Pattern, Element, Symbology, ...) are the core's
+// (kavrel/pattern.hpp, kavrel/encoding.hpp), in namespace kavrel.
 
 // The quiet zones the symbology asks for on each side, in modules: its row's.
-using kavrel::QuietZone;
 QuietZone DefaultQuietZone(Symbology symbology) noexcept;
 
 // The bar height the symbology is drawn with by default, in modules (for

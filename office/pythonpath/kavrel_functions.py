@@ -27,9 +27,9 @@ class OptionError(ValueError):
 class Argument:
     name: str
     help: str
-    # None: the text argument. Otherwise a TRUE/FALSE option and its value
-    # when the cell leaves it out.
-    default: Optional[bool] = None
+    # None: the text argument. Otherwise a TRUE/FALSE option, or a whole
+    # number option (an int default), and its value when the cell leaves it out.
+    default: Optional[object] = None
 
     @property
     def identifier(self):
@@ -91,6 +91,12 @@ def _code39_options(full_ascii, check):
     # The export: mode 1 is native, mode 0 full ASCII; check 1 adds the
     # modulo-43 character in full ASCII only.
     return (0 if full_ascii else 1, 1 if check else 0)
+
+
+def _qr_level(level):
+    if not 0 <= level <= 3:
+        raise OptionError("the QR Code level is 0 (L), 1 (M), 2 (Q) or 3 (H), not %d" % level)
+    return (level,)
 
 
 # The functions, one for each export that has a Calc function in its
@@ -167,6 +173,15 @@ FUNCTIONS = (
     Function(
         name='KV_GS1DATAMATRIX', export='KV_GS1DataMatrix', font='Kavrel Matrix',
         description='GS1 DataMatrix of element strings such as (01)09501101530003(17)270101, every AI checked: the lines of the symbol for the font Kavrel Matrix (wrap text on, automatic row height).',
+        arguments=(_text('The element strings, each AI in brackets.'),)),
+    Function(
+        name='KV_QRCODE', export='KV_QRCode', font='Kavrel Matrix',
+        description='QR Code: the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on and automatic row height; at 4 pt a module is 1 pt.',
+        arguments=(_text('The text: its characters, read as Latin-1.'), Argument('level', 'The error-correction level: 0 L (7 %), 1 M (15 %, the default), 2 Q (25 %), 3 H (30 %).', default=1),),
+        options=_qr_level),
+    Function(
+        name='KV_GS1DL', export='KV_GS1DigitalLink', font='Kavrel Matrix',
+        description='The QR Code of the GS1 Digital Link URI of element strings such as (01)09501101530003(10)ABC123, at id.gs1.org, for the font Kavrel Matrix (wrap text on, automatic row height).',
         arguments=(_text('The element strings, each AI in brackets.'),)),
 )
 # END functions

@@ -11,7 +11,7 @@ namespace kavrel::cli {
 
 namespace {
 
-using render::Symbology;
+using kavrel::Symbology;
 
 // Runs a core encoder into the reused buffer, sized by the encoder's bound on
 // its glyph string for the text.

@@ -77,7 +77,7 @@ struct Command {
   unsigned options;           // the OptionGroups the command accepts
   // The symbology it draws, through whose row it encodes; none: it draws
   // nothing.
-  std::optional<render::Symbology> symbology = std::nullopt;
+  std::optional<kavrel::Symbology> symbology = std::nullopt;
   // Runs a command that is not an encoder of texts; returns the exit status.
   int (*run)(const Invocation& invocation, Output& out) = nullptr;
   // The longest symbol, quiet zones included, that the symbology's standard

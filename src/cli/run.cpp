@@ -10,7 +10,7 @@
 #include "cli/commands.hpp"
 #include "cli/escapes.hpp"
 #include "cli/platform.hpp"
-#include "kavrel/kavrel.h"
+#include "kavrel/version.h"
 
 namespace kavrel::cli {
 
@@ -203,12 +203,12 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     const int px = opt_.module_px;
     const int wide_px = std::clamp((opt_.wide_quarters * px + 2) / 4, (9 * px + 3) / 4, 3 * px);
     auto draw = [&](bool exact) {
-      if (!itf14) return r::DrawPattern(*cmd_.symbology, glyphs, r::PatternOptions{.wide = opt_.wide});
+      if (!itf14) return kavrel::DrawPattern(*cmd_.symbology, glyphs, kavrel::PatternOptions{.wide = opt_.wide});
       return exact ? DrawPatternInUnits(*cmd_.symbology, glyphs, 4, static_cast<std::uint32_t>(opt_.wide_quarters))
                    : DrawPatternInUnits(*cmd_.symbology, glyphs, static_cast<std::uint32_t>(px),
                                         static_cast<std::uint32_t>(wide_px));
     };
-    const r::PatternResult drawn = draw(true);
+    const kavrel::PatternResult drawn = draw(true);
     if (!drawn.ok()) {
       const unsigned char g = drawn.error->glyph;
       if (g >= 32 && g < 127) {
@@ -223,8 +223,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
     if (opt_.human_readable) ro.text = encoding_.report.caption.empty() ? std::string(text) : encoding_.report.caption;
     if (cmd_.longest_mm > 0) {
-      const r::QuietZone q =
-          opt_.quiet >= 0 ? r::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);
+      const kavrel::QuietZone q =
+          opt_.quiet >= 0 ? kavrel::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);
       const double module_mm = 25.4 * opt_.module_px / opt_.dpi;
       const double length_mm =
           static_cast<double>(drawn.pattern.modules() + static_cast<std::size_t>(q.left + q.right)) * module_mm;
@@ -240,8 +240,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     }
     if (encoding_.report.addon_at > 0) {
       // The add-on starts after the main symbol's modules and the gap glyph's.
-      const r::PatternResult main = r::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.report.addon_at));
-      const std::optional<r::Pattern> gap = r::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
+      const kavrel::PatternResult main = kavrel::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.report.addon_at));
+      const std::optional<kavrel::Pattern> gap = kavrel::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
       ro.addon_text = opt_.addon.value_or("");
     }

@@ -15,23 +15,6 @@ namespace {
 
 using namespace code128;
 
-// The same check sum with one multiplication and one addition a symbol, for
-// a planned text of at most kWeightedSumLimit characters: the place is not
-// reduced, and the sum of value times place grows with the square of the
-// symbol count (at most 3n + 1 symbols of value at most 105), below 2^63 for
-// texts up to 2^26 characters.
-inline constexpr std::size_t kWeightedSumLimit = std::size_t{1} << 26;
-
-class WeightedSum {
- public:
-  void CountControl(int value) noexcept { total_ = static_cast<std::uint64_t>(value); }  // always the start here
-  void Count(int value) noexcept { total_ += static_cast<std::uint64_t>(value) * place_++; }
-  int Value() const noexcept { return static_cast<int>(total_ % 103); }
-
- private:
-  std::uint64_t total_ = 0;
-  std::uint64_t place_ = 1;
-};
 
 // The symbol value of every byte's character in set A and in set B, or -1:
 // for a byte of 128 to 255, the character 128 below it (the one an FNC4 before

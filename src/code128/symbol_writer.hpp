@@ -6,7 +6,9 @@
 #define KAVREL_CODE128_SYMBOL_WRITER_HPP
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "code128/code128_table.hpp"
 #include "kavrel/glyph_sink.hpp"
@@ -40,6 +42,24 @@ class CheckSum {
   std::uint64_t total_ = 0;
   std::uint32_t weight_ = 0;  // the place of the next symbol, modulo 103
   bool first_ = true;
+};
+
+// The same check sum with one multiplication and one addition a symbol, for
+// a planned text of at most kWeightedSumLimit characters: the place is not
+// reduced, and the sum of value times place grows with the square of the
+// symbol count (at most 3n + 1 symbols of value at most 105), below 2^63 for
+// texts up to 2^26 characters.
+inline constexpr std::size_t kWeightedSumLimit = std::size_t{1} << 26;
+
+class WeightedSum {
+ public:
+  void CountControl(int value) noexcept { total_ = static_cast<std::uint64_t>(value); }  // always the start here
+  void Count(int value) noexcept { total_ += static_cast<std::uint64_t>(value) * place_++; }
+  int Value() const noexcept { return static_cast<int>(total_ % 103); }
+
+ private:
+  std::uint64_t total_ = 0;
+  std::uint64_t place_ = 1;
 };
 
 // The glyphs of every row in blocks of four, for one 4-byte copy a symbol.
@@ -77,24 +97,29 @@ void FinishGlyphs(const Sum& sum, GlyphCursor& out) noexcept {
 // Symbols by value into a sink: the start, the symbols after it (data,
 // switches, FNC1 as the value kFnc1), then Finish for the check symbol and
 // the stop pattern. What does not fit is not written and marks the sink
-// overflowed, as every sink write does.
+// overflowed, as every sink write does. kInRoom when the caller has made sure
+// that the sink holds every glyph it writes and one more (the padding of a
+// symbol's 4-byte copy), for at most kWeightedSumLimit symbols: then no write
+// is checked and the check sum is one multiplication and one addition a
+// symbol.
+template <bool kInRoom = false>
 class ValueWriter {
  public:
   explicit ValueWriter(GlyphSink& out) noexcept : out_(out) {}
 
   void Start(std::int32_t start) noexcept {  // kStartA, kStartB or kStartC
-    PutSymbol(out_, FindSymbolByValue(start));
+    PutSymbol<kInRoom>(out_, FindSymbolByValue(start));
     sum_.CountControl(start);
   }
   void Put(std::int32_t value) noexcept {  // 0 to 102
-    PutSymbol(out_, FindSymbolByValue(value));
+    PutSymbol<kInRoom>(out_, FindSymbolByValue(value));
     sum_.Count(value);
   }
-  void Finish() noexcept { FinishGlyphs(sum_, out_); }
+  void Finish() noexcept { FinishGlyphs<kInRoom>(sum_, out_); }
 
  private:
   GlyphCursor out_;
-  CheckSum sum_;
+  std::conditional_t<kInRoom, WeightedSum, CheckSum> sum_;
 };
 
 }  // namespace kavrel::code128

@@ -430,8 +430,27 @@ void EncodeGs1MatrixRow(std::string_view text, const EncodeOptions& options, Mat
   Into(EncodeGs1DataMatrix(text, FromRow(options)), out, report);
 }
 
+namespace {
+
+// The glyph string of a row's matrix, or nothing for a refused text.
+void WriteRow(void (*encode)(std::string_view, const EncodeOptions&, Matrix&, EncodeReport*), std::string_view text,
+              const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
+  Matrix matrix;
+  encode(text, options, matrix, report);
+  if (!matrix.empty()) WriteMatrixGlyphs(matrix, kDataMatrixQuiet, options.line_break, out);
+}
+
+}  // namespace
+
+std::optional<std::size_t> MaxGlyphs(std::size_t) noexcept { return kDataMatrixMaxGlyphs; }
+
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  WriteRow(EncodeMatrixRow, text, options, out, report);
+}
+
 void EncodeGs1Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
-  if (!options.human_readable) return EncodeMatrixRow<EncodeGs1MatrixRow, kDataMatrixQuiet>(text, options, out, report);
+  if (!options.human_readable) return WriteRow(EncodeGs1MatrixRow, text, options, out, report);
   if (report != nullptr) report->Clear();
   const Gs1Parsed parsed = ParseGs1(text);
   if (!parsed.ok()) {

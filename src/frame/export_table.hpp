@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "frame/scratch.hpp"
+// The constants the scratch formulas name (kGs1128MaxGlyphs, ...).
+#include "kavrel/kavrel.hpp"
 
 namespace kavrel::frame {
 
@@ -110,6 +112,14 @@ constexpr std::optional<std::size_t> ScratchOf_KV_EAN5([[maybe_unused]] std::siz
 constexpr std::optional<std::size_t> ScratchOf_KV_ISBN([[maybe_unused]] std::size_t n) noexcept {
   return 8;
 }
+// KV_QRCode: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_QRCode([[maybe_unused]] std::size_t n) noexcept {
+  return (kQrMaxGlyphs + 1) / 2;
+}
+// KV_GS1DigitalLink: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLink([[maybe_unused]] std::size_t n) noexcept {
+  return (kQrMaxGlyphs + 1) / 2;
+}
 // KV_DataMatrix: 2812 units for a text of n bytes.
 constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;
@@ -143,11 +153,13 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_EAN2", 21, Signature::kText, true, 1, true, "ean2", ScratchOf_KV_EAN2},
     {"KV_EAN5", 22, Signature::kText, true, 1, true, "ean5", ScratchOf_KV_EAN5},
     {"KV_ISBN", 23, Signature::kText, true, 1, true, "isbn", ScratchOf_KV_ISBN},
-    {"KV_DataMatrix", 24, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
-    {"KV_GS1DataMatrix", 25, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
+    {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_QRCode},
+    {"KV_GS1DigitalLink", 25, Signature::kText, true, 1, true, "", ScratchOf_KV_GS1DigitalLink},
+    {"KV_DataMatrix", 26, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
+    {"KV_GS1DataMatrix", 27, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
 };
 
-inline constexpr int kLastOrdinal = 25;
+inline constexpr int kLastOrdinal = 27;
 
 }  // namespace kavrel::frame
 

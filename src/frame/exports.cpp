@@ -9,6 +9,7 @@
 #include "frame/frame.hpp"
 #include "kavrel/datamatrix.hpp"
 #include "kavrel/kavrel.hpp"
+#include "kavrel/qrcode.hpp"
 #include "upcean/family_glyphs.hpp"
 
 using kavrel::GlyphSink;
@@ -98,6 +99,14 @@ KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text) {
 
 KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_GS1DataMatrix, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DataMatrix(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level) {
+  return RunEncoder(text, ScratchOf_KV_QRCode, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeQrCode(t, level, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_GS1DigitalLink, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DigitalLinkQr(t, out); });
 }
 
 }  // extern "C"

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "kavrel/glyph_sink.hpp"
-#include "kavrel/gs1.hpp"
 
 namespace kavrel::frame {
 

@@ -372,30 +372,40 @@ void WriteSymbol(const Elements& el, GlyphSink& out) noexcept {
   }
 
   // Through Code 128's writer, which counts the check sum (reduced once, at
-  // the end) and adds the check symbol and the stop pattern.
-  code128::ValueWriter writer(out);
-  bool in_c = stay_c[0] < stay_b[0];
-  writer.Start(in_c ? kStartC : kStartB);
-  for (std::size_t i = 0; i < t;) {
-    if (in_c && stay_c[i] > 1 + stay_b[i]) {
-      writer.Put(kCodeB);
-      in_c = false;
-    } else if (!in_c && stay_b[i] > 1 + stay_c[i]) {
-      writer.Put(kCodeC);
-      in_c = true;
+  // the end) and adds the check symbol and the stop pattern; without a check
+  // per glyph where the sink holds the longest symbol and a byte of padding
+  // (the exports' scratch buffer does).
+  auto write = [&](auto& writer) {
+    bool in_c = stay_c[0] < stay_b[0];
+    writer.Start(in_c ? kStartC : kStartB);
+    for (std::size_t i = 0; i < t;) {
+      if (in_c && stay_c[i] > 1 + stay_b[i]) {
+        writer.Put(kCodeB);
+        in_c = false;
+      } else if (!in_c && stay_b[i] > 1 + stay_c[i]) {
+        writer.Put(kCodeC);
+        in_c = true;
+      }
+      if (tokens[i] == kFnc1Token) {
+        writer.Put(kFnc1);
+        ++i;
+      } else if (in_c) {
+        writer.Put((tokens[i] - '0') * 10 + (tokens[i + 1] - '0'));
+        i += 2;
+      } else {
+        writer.Put(tokens[i] - 32);
+        ++i;
+      }
     }
-    if (tokens[i] == kFnc1Token) {
-      writer.Put(kFnc1);
-      ++i;
-    } else if (in_c) {
-      writer.Put((tokens[i] - '0') * 10 + (tokens[i + 1] - '0'));
-      i += 2;
-    } else {
-      writer.Put(tokens[i] - 32);
-      ++i;
-    }
+    writer.Finish();
+  };
+  if (out.capacity() - out.size() > kGs1128MaxGlyphs) {
+    code128::ValueWriter<true> writer(out);
+    write(writer);
+  } else {
+    code128::ValueWriter<false> writer(out);
+    write(writer);
   }
-  writer.Finish();
 }
 
 // The human-readable line: "(01) 09501101530003 (17) 270101".

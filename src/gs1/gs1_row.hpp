@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "kavrel/symbology.hpp"
+#include "kavrel/encoding.hpp"
+#include "kavrel/glyph_sink.hpp"
 
 namespace kavrel::gs1 {
 

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "kavrel/pattern.hpp"
-#include "kavrel/symbology.hpp"
+#include "kavrel/encoding.hpp"
+#include "kavrel/glyph_sink.hpp"
 
 namespace kavrel::postnet {
 

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "kavrel/matrix.hpp"
-#include "kavrel/symbology.hpp"
+#include "kavrel/encoding.hpp"
+#include "kavrel/glyph_sink.hpp"
 
 namespace kavrel {
 

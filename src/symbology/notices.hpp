@@ -1,4 +1,5 @@
-// Collecting the notices of an encoding, for the rows' encoders.
+// Collecting the notices of an encoding, for the rows' encoders: vocabulary
+// that needs no encoder (scripts/check_layers.py), though it stands here.
 #ifndef KAVREL_SYMBOLOGY_NOTICES_HPP
 #define KAVREL_SYMBOLOGY_NOTICES_HPP
 
@@ -6,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "kavrel/symbology.hpp"
+#include "kavrel/encoding.hpp"
 
 namespace kavrel::notices {
 

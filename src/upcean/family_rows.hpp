@@ -9,7 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "kavrel/symbology.hpp"
+#include "kavrel/encoding.hpp"
+#include "kavrel/glyph_sink.hpp"
 
 namespace kavrel::upcean {
 

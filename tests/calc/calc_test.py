@@ -54,15 +54,17 @@ class Case:
     expect: str = GLYPHS
     tool_refuses: bool = True         # REFUSED: the tool refuses it too (it takes full
                                       # UPC/EAN codes, check digit verified; the export does not)
+    export_args: Tuple[int, ...] = ()  # the export's 16-bit options, where it is called itself
 
 
 TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
         "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
-        "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128"}
+        "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128",
+        "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
-EXPORT = {"KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
+EXPORT = {"KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -119,6 +121,19 @@ CASES = (
     Case("isbn-13 with hyphens", "KV_ISBN", "978-0-306-40615-7"),
     Case("isbn-10", "KV_ISBN", "0-306-40615-2"),
     Case("isbn wrong check character", "KV_ISBN", "0-306-40615-3", expect=REFUSED),
+    Case("qr code of a URL", "KV_QRCODE", "https://example.com/a?b=1", export_args=(1,)),
+    Case("qr code at level H", "KV_QRCODE", "https://example.com/a?b=1", ("3",), export_args=(3,)),
+    Case("qr code of a Latin-1 text", "KV_QRCODE", "Müller Straße 5 ½", ("0",), export_args=(0,)),
+    Case("qr code level 4", "KV_QRCODE", "x", ("4",), expect=INVALID),
+    Case("qr code level not a number", "KV_QRCODE", "x", ('"H"',), expect=INVALID),
+    Case("gs1 digital link", "KV_GS1DL", "(01)09501101530003(10)ABC123(17)270101"),
+    Case("gs1 digital link without its key", "KV_GS1DL", "(10)ABC123", expect=REFUSED),
+    # The lines of Kavrel Matrix joined by CR LF, as the tool prints them.
+    Case("data matrix", "KV_DATAMATRIX", "Hello, World"),
+    Case("data matrix of a Latin-1 text", "KV_DATAMATRIX", "Müller Straße 5 ½"),
+    Case("data matrix number", "KV_DATAMATRIX", 1234567890.0),
+    Case("gs1 datamatrix", "KV_GS1DATAMATRIX", "(01)09501101530003(17)270101(10)ABC123"),
+    Case("gs1 datamatrix wrong check digit", "KV_GS1DATAMATRIX", "(01)09501101530004", expect=REFUSED),
 )
 
 
@@ -129,8 +144,9 @@ def cell_text(data):
     return data or ""
 
 
-def export_glyphs(library, export, data):
-    """What the export returns for the bytes (None for a null result)."""
+def export_glyphs(library, export, data, options=()):
+    """What the export returns for the bytes and 16-bit options (None for a
+    null result)."""
     lib = ctypes.CDLL(library)
     lib.SysAllocStringByteLen.argtypes = (ctypes.c_char_p, ctypes.c_uint)
     lib.SysAllocStringByteLen.restype = ctypes.c_void_p
@@ -138,10 +154,10 @@ def export_glyphs(library, export, data):
     lib.SysStringByteLen.restype = ctypes.c_uint
     lib.SysFreeString.argtypes = (ctypes.c_void_p,)
     fn = getattr(lib, export)
-    fn.argtypes = (ctypes.c_void_p,)
+    fn.argtypes = (ctypes.c_void_p,) + (ctypes.c_short,) * len(options)
     fn.restype = ctypes.c_void_p
     arg = lib.SysAllocStringByteLen(data, len(data))
-    result = fn(arg)
+    result = fn(arg, *options)
     lib.SysFreeString(arg)
     glyphs = ctypes.string_at(result, lib.SysStringByteLen(result)) if result else b""
     lib.SysFreeString(result)
@@ -156,7 +172,7 @@ def expected_glyphs(args, case):
                          capture_output=True, timeout=60)
     out = run.stdout[:-1] if run.stdout.endswith(b"\n") else run.stdout
     if run.returncode == 2 and not out and case.function in EXPORT:
-        out = export_glyphs(args.library, EXPORT[case.function], text)
+        out = export_glyphs(args.library, EXPORT[case.function], text, case.export_args)
     return out.decode("latin-1"), run
 
 

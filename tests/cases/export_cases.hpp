@@ -62,6 +62,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/upcean.inc"
 #include "cases/ean_family.inc"
 #include "cases/gs1.inc"
+#include "cases/qrcode.inc"
 #include "cases/datamatrix.inc"
 };
 

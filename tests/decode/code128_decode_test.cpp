@@ -12,7 +12,7 @@
 namespace {
 
 using namespace kavrel::decode;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 using ZXing::BarcodeFormat;
 
 // Glyph strings of known symbols, read back: the patterns alone, whatever

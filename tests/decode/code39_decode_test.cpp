@@ -8,7 +8,7 @@ namespace {
 
 using namespace kavrel::decode;
 using kavrel::decode::ZbarRead;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 using ZXing::BarcodeFormat;
 
 constexpr std::string_view kNative = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";

@@ -23,7 +23,7 @@ namespace r = kavrel::render;
 using kavrel::DataMatrixOptions;
 
 r::Bitmap Picture(const kavrel::Matrix& m, int px = 2) {
-  return r::RenderBitmap(r::Symbology::kDataMatrix, m, {.module_px = px, .quiet = 2});
+  return r::RenderBitmap(kavrel::Symbology::kDataMatrix, m, {.module_px = px, .quiet = 2});
 }
 
 std::optional<std::string> Zxing(const r::Bitmap& b, std::string* identifier = nullptr) {
@@ -213,7 +213,7 @@ TEST(DataMatrixDecode, GlyphStringIsTheSymbol) {
   const std::string glyphs = kavrel::DataMatrix("Hello, World");
   const std::optional<kavrel::Matrix> m = kavrel::MatrixFromGlyphs(glyphs);
   ASSERT_TRUE(m);
-  const r::Bitmap b = r::RenderBitmap(r::Symbology::kDataMatrix, *m, {.module_px = 3, .quiet = 1});
+  const r::Bitmap b = r::RenderBitmap(kavrel::Symbology::kDataMatrix, *m, {.module_px = 3, .quiet = 1});
   EXPECT_EQ(Zxing(b), "Hello, World");
   EXPECT_EQ(Dmtx(*m), "Hello, World");
 }

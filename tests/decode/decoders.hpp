@@ -24,8 +24,8 @@ using namespace zbar;
 
 // The picture the round trips decode: 2 pixels a module, bars of 10 modules,
 // the symbology's own quiet zones.
-inline render::Bitmap Picture(render::Symbology s, std::string_view glyphs, int wide = 3) {
-  const render::PatternResult p = render::DrawPattern(s, glyphs, {.wide = wide});
+inline render::Bitmap Picture(kavrel::Symbology s, std::string_view glyphs, int wide = 3) {
+  const kavrel::PatternResult p = kavrel::DrawPattern(s, glyphs, {.wide = wide});
   if (!p.ok()) return {};
   return render::RenderBitmap(s, p.pattern, {.module_px = 2, .height = 10, .margin = 2});
 }

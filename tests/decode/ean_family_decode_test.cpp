@@ -14,7 +14,7 @@ namespace {
 
 using namespace kavrel::decode;
 using kavrel::EncodeResult;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 using ZXing::BarcodeFormat;
 
 // Every symbol zbar finds with the main symbology and both add-ons enabled,

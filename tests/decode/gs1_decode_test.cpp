@@ -14,7 +14,7 @@
 namespace {
 
 using namespace kavrel::decode;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 
 struct Read {
   std::string identifier;  // "]C1" for GS1-128
@@ -68,10 +68,10 @@ std::optional<ZbarGs1> ZbarReadGs1(const kavrel::render::Bitmap& b) {
 // The picture of zint's symbol for the same data, drawn like ours.
 kavrel::render::Bitmap ZintPicture(const std::string& square_text) {
   const std::string modules = kavrel::peers::ZintModuleString("-b 16 --gs1 -d " + kavrel::peers::ShellQuote(square_text));
-  kavrel::render::Pattern p;
+  kavrel::Pattern p;
   for (char m : modules) {
     if (m != '0' && m != '1') return {};
-    const auto ink = m == '1' ? kavrel::render::Ink::kBar : kavrel::render::Ink::kSpace;
+    const auto ink = m == '1' ? kavrel::Ink::kBar : kavrel::Ink::kSpace;
     if (!p.elements.empty() && p.elements.back().ink == ink) {
       ++p.elements.back().modules;
     } else {

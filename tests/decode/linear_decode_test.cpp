@@ -11,7 +11,7 @@
 namespace {
 
 using namespace kavrel::decode;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 using ZXing::BarcodeFormat;
 
 // Interleaved 2 of 5: what the symbol means is the digits, a leading "0"
@@ -120,7 +120,7 @@ TEST(PostNetDecode, RoundTripThroughThePixels) {
     for (char c : text)
       if (c >= '0' && c <= '9') digits += c;
     const std::string glyphs = kavrel::PostNet(text);
-    const kavrel::render::PatternResult p = kavrel::render::DrawPattern(Symbology::kPostNet, glyphs);
+    const kavrel::PatternResult p = kavrel::DrawPattern(Symbology::kPostNet, glyphs);
     ASSERT_TRUE(p.ok());
     const auto picture = kavrel::render::RenderBitmap(Symbology::kPostNet, p.pattern, {.module_px = 2, .margin = 1});
     // Bars span rows 2 to 13 (6 modules at 2 pixels below a margin of 1).

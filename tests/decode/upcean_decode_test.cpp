@@ -7,7 +7,7 @@
 namespace {
 
 using namespace kavrel::decode;
-using kavrel::render::Symbology;
+using kavrel::Symbology;
 using ZXing::BarcodeFormat;
 
 struct Family {

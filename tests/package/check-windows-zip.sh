@@ -23,7 +23,7 @@ mkdir -p "$work"
 unzip -q "$zip" -d "$work/unpacked"
 u=$work/unpacked
 
-for f in README-Windows.txt kavrel.h Kavrel.bas LICENSE.txt LICENSE-fonts.txt; do [[ -f $u/$f ]] || fail "no $f"; done
+for f in README-Windows.txt kavrel.h version.h Kavrel.bas LICENSE.txt LICENSE-fonts.txt; do [[ -f $u/$f ]] || fail "no $f"; done
 # The licences, word for word, with Windows line ends.
 for pair in LICENSE:LICENSE.txt LICENSE-fonts:LICENSE-fonts.txt; do
   cmp -s <(sed 's/$/\r/' "$root/${pair%%:*}") "$u/${pair##*:}" || fail "${pair##*:} is not the project's ${pair%%:*}"

@@ -15,10 +15,10 @@
 namespace {
 
 namespace r = kavrel::render;
-using r::Symbology;
+using kavrel::Symbology;
 
-r::Pattern Draw(Symbology s, std::string_view glyphs) {
-  r::PatternResult p = r::DrawPattern(s, glyphs);
+kavrel::Pattern Draw(Symbology s, std::string_view glyphs) {
+  kavrel::PatternResult p = kavrel::DrawPattern(s, glyphs);
   EXPECT_TRUE(p.ok());
   return p.pattern;
 }
@@ -36,7 +36,7 @@ std::string RowModules(const r::Bitmap& b, std::size_t y, std::size_t px) {
 }
 
 TEST(Bitmap, Geometry) {
-  const r::Pattern p = Draw(Symbology::kEan13, ".0D63LE/===C=;.");
+  const kavrel::Pattern p = Draw(Symbology::kEan13, ".0D63LE/===C=;.");
   const r::Bitmap b = r::RenderBitmap(Symbology::kEan13, p, {.module_px = 2, .height = 20, .margin = 3});
   EXPECT_EQ(b.width, (11 + 95 + 7) * 2u);   // EAN-13 quiet zones 11 and 7
   EXPECT_EQ(b.height, (3 + 20 + 3) * 2u);
@@ -49,7 +49,7 @@ TEST(Bitmap, Geometry) {
 
 // POSTNET half bars stand on the baseline at two fifths of the full height.
 TEST(Bitmap, PostNetHalfBars) {
-  const r::Pattern p = Draw(Symbology::kPostNet, "*1*");
+  const kavrel::Pattern p = Draw(Symbology::kPostNet, "*1*");
   const r::Bitmap b = r::RenderBitmap(Symbology::kPostNet, p, {.module_px = 1, .height = 10, .quiet = 1, .margin = 0});
   ASSERT_EQ(b.height, 10u);
   for (std::size_t y = 0; y < 10; ++y) {
@@ -59,7 +59,7 @@ TEST(Bitmap, PostNetHalfBars) {
 }
 
 TEST(Bitmap, OptionsOutOfRange) {
-  const r::Pattern p = Draw(Symbology::kCode39, "*A*");
+  const kavrel::Pattern p = Draw(Symbology::kCode39, "*A*");
   struct Case {
     const char* name;
     r::RenderOptions options;
@@ -78,10 +78,10 @@ TEST(Bitmap, OptionsOutOfRange) {
 // A picture beyond the pixel limit is refused before anything is allocated,
 // also when the widths of the pattern alone would overflow.
 TEST(Bitmap, TooLarge) {
-  r::Pattern wide;
-  wide.elements = {{r::Ink::kBar, 0xFFFFFFFFu}, {r::Ink::kSpace, 0xFFFFFFFFu}, {r::Ink::kBar, 0xFFFFFFFFu}};
+  kavrel::Pattern wide;
+  wide.elements = {{kavrel::Ink::kBar, 0xFFFFFFFFu}, {kavrel::Ink::kSpace, 0xFFFFFFFFu}, {kavrel::Ink::kBar, 0xFFFFFFFFu}};
   EXPECT_THROW(r::RenderBitmap(Symbology::kCode128, wide, {.module_px = 100}), std::length_error);
-  const r::Pattern p = Draw(Symbology::kCode39, std::string(2000, 'W'));
+  const kavrel::Pattern p = Draw(Symbology::kCode39, std::string(2000, 'W'));
   EXPECT_THROW(r::RenderBitmap(Symbology::kCode39, p, {.module_px = 100, .height = 10000}), std::length_error);
 }
 
@@ -121,7 +121,7 @@ PngRead ReadPng(const std::vector<std::uint8_t>& file) {
 }
 
 TEST(Png, ReadsBackTheBitmap) {
-  const r::Pattern p = Draw(Symbology::kCode128, "%\"$!#'#!'##%f%f')!1");
+  const kavrel::Pattern p = Draw(Symbology::kCode128, "%\"$!#'#!'##%f%f')!1");
   const r::Bitmap b = r::RenderBitmap(Symbology::kCode128, p, {.module_px = 3});
   const PngRead png = ReadPng(r::EncodePng(b, 600));
   EXPECT_EQ(png.width, b.width);
@@ -152,7 +152,7 @@ TEST(Svg, PathHoldsThePattern) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const r::Pattern p = Draw(c.symbology, c.glyphs);
+    const kavrel::Pattern p = Draw(c.symbology, c.glyphs);
     const std::string svg = r::RenderSvg(c.symbology, p, {.height = 40, .quiet = 5});
     const std::regex bar(R"(M(\d+) (\d+)h(\d+)v(\d+)h-(\d+)z)");
     std::string modules(p.modules() + 10, '0');
@@ -188,7 +188,7 @@ TEST(Picture, PostNetHasTheUspsGeometry) {
     EXPECT_GE(bars.front().x, 0.125 - 1e-9);
     EXPECT_GE(picture_width - (bars.back().x + bars.back().width), 0.125 - 0.02 - 1e-9);
   };
-  const r::Pattern p = Draw(Symbology::kPostNet, "*123455*");
+  const kavrel::Pattern p = Draw(Symbology::kPostNet, "*123455*");
   for (int dpi : {300, 600}) {
     // A module of 0.020 inch at this resolution.
     const int px = dpi / 50;
@@ -218,7 +218,7 @@ TEST(Picture, PostNetHasTheUspsGeometry) {
 }
 
 TEST(Svg, SizeAndText) {
-  const r::Pattern p = Draw(Symbology::kCode39, "*A*");
+  const kavrel::Pattern p = Draw(Symbology::kCode39, "*A*");
   const std::string svg =
       r::RenderSvg(Symbology::kCode39, p, {.module_px = 3, .dpi = 300, .text = "a<b&\"c\"\x01\xE9"});
   // 3 pixels at 300 dpi: 0.254 mm a module; 3 * 16 - 1 + 20 modules wide.

@@ -24,6 +24,7 @@
 #include "font/read.hpp"
 #include "font/samples.hpp"
 #include "kavrel/datamatrix.hpp"
+#include "kavrel/qrcode.hpp"
 #include "kavrel/symbology.hpp"
 
 namespace {
@@ -426,6 +427,215 @@ class Wine {
 };
 
 void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log);
+// ------------------------------------------------------ QR Code in Kavrel Matrix
+
+// QR Code glyph strings (lines joined by CR LF), set in "Kavrel Matrix" by
+// the engines: every symbol of a batch in one document, one engine run, and
+// each read back from its page by zxing-cpp and zbar.
+struct QrSample {
+  std::string text;
+  std::string glyphs;
+};
+
+std::vector<QrSample> QrSamples() {
+  std::vector<QrSample> out;
+  for (const std::string& t :
+       {std::string("https://example.com/a?b=1"), std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E 0123456789"),
+        std::string("https://id.gs1.org/01/09501101530003/10/ABC123?17=270101"),
+        std::string("Kavrel QR Code, version 10 or so: ") + std::string(180, 'q')})
+    out.push_back({t, kavrel::QrCode(t, 1)});
+  return out;
+}
+
+// Every QR Code symbol zxing-cpp and zbar find in a picture, as UTF-8.
+std::pair<std::vector<std::string>, std::vector<std::string>> ReadQrCodes(const Picture& p) {
+  std::pair<std::vector<std::string>, std::vector<std::string>> out;
+  if (p.pixels.empty()) return out;
+  const ZXing::ImageView view(p.pixels.data(), static_cast<int>(p.width), static_cast<int>(p.height),
+                              ZXing::ImageFormat::Lum);
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
+    if (r.isValid()) out.first.push_back(r.text());
+  zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
+  zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+  zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+  zbar::zbar_image_t* image = zbar::zbar_image_create();
+  zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+  zbar::zbar_image_set_size(image, static_cast<unsigned>(p.width), static_cast<unsigned>(p.height));
+  zbar::zbar_image_set_data(image, p.pixels.data(), p.pixels.size(), nullptr);
+  if (zbar::zbar_scan_image(scanner, image) > 0)
+    for (const zbar::zbar_symbol_t* sym = zbar::zbar_image_first_symbol(image); sym != nullptr;
+         sym = zbar::zbar_symbol_next(sym))
+      out.second.emplace_back(zbar::zbar_symbol_get_data(sym), zbar::zbar_symbol_get_data_length(sym));
+  zbar::zbar_image_destroy(image);
+  zbar::zbar_image_scanner_destroy(scanner);
+  return out;
+}
+
+// Both decoders read the sample's text from its picture.
+void ExpectQrReads(const QrSample& s, const Picture& p, const std::string& where) {
+  SCOPED_TRACE(where);
+  ASSERT_FALSE(p.pixels.empty()) << "no picture";
+  const auto [zxing, zbar] = ReadQrCodes(p);
+  EXPECT_EQ(zxing, std::vector<std::string>{s.text}) << "zxing-cpp";
+  EXPECT_EQ(zbar, std::vector<std::string>{s.text}) << "zbar";
+}
+
+// The glyph string's lines (without CR LF).
+std::vector<std::string> GlyphLines(const std::string& glyphs) {
+  std::vector<std::string> lines;
+  std::istringstream in(glyphs);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+const Family& MatrixFamily(bool print) { return *kavrel::font::FindFamily(print ? "Kavrel Matrix Print" : "matrix"); }
+
+TEST(Engines, QrCodeInHarfBuzz) {
+  const fs::path dir = WorkDir("qr-harfbuzz");
+  const Family& f = MatrixFamily(false);
+  int n = 0;
+  for (const QrSample& s : QrSamples()) {
+    const fs::path text = dir / ("qr" + std::to_string(n) + ".txt");
+    WriteFile(text, s.glyphs);
+    for (const char* funcs : {"ot", "ft"})
+      for (int module_px : {2, 3}) {
+        const fs::path png = dir / ("qr" + std::to_string(n) + "-" + funcs + std::to_string(module_px) + ".png");
+        const fs::path log = dir / "hb-view.log";
+        ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), std::string("--font-funcs=") + funcs,
+                              "--font-size=" + std::to_string(module_px * 4), "--margin=16", "--background=#FFFFFF",
+                              "--foreground=#000000", "--text-file=" + text.string(), "--output-format=png",
+                              "--output-file=" + png.string()},
+                             log),
+                  0)
+            << ReadText(log);
+        ExpectQrReads(s, ReadPng(png),
+                      s.text.substr(0, 20) + " in hb-view (" + funcs + ") at " + std::to_string(module_px) + " px");
+      }
+    ++n;
+  }
+}
+
+TEST(Engines, QrCodeInLibreOfficeCalc) {
+  // One sheet: each symbol in a cell of its own row, wrap on, automatic row
+  // height, as docs/matrix.md says; one page a symbol.
+  const fs::path dir = WorkDir("qr-calc");
+  const Family& f = MatrixFamily(true);
+  const std::vector<QrSample> samples = QrSamples();
+  const double points = 8;  // a module of 2 pt: 8.3 dots at 300 dpi
+  std::string rows;
+  for (const QrSample& s : samples) {
+    rows +=
+        "<table:table-row table:style-name=\"ro1\"><table:table-cell table:style-name=\"ce1\" "
+        "office:value-type=\"string\">";
+    for (const std::string& line : GlyphLines(s.glyphs)) rows += "<text:p>" + XmlEscape(line) + "</text:p>";
+    rows += "</table:table-cell></table:table-row>\n";
+  }
+  char styles[2048];
+  std::snprintf(styles, sizeof styles,
+                "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+                "style:column-width=\"140mm\"/></style:style>\n"
+                "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+                "style:use-optimal-row-height=\"true\" fo:break-before=\"page\"/></style:style>\n"
+                "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:table-cell-properties "
+                "fo:wrap-option=\"wrap\" style:vertical-align=\"top\"/><style:paragraph-properties "
+                "fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\" fo:line-height=\"100%%\"/>"
+                "<style:text-properties style:font-name=\"%s\" fo:font-size=\"%.2fpt\"/></style:style>\n"
+                "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"160mm\" "
+                "fo:page-height=\"160mm\" fo:margin-top=\"5mm\" fo:margin-bottom=\"5mm\" fo:margin-left=\"5mm\" "
+                "fo:margin-right=\"5mm\" style:print=\"\" style:scale-to=\"100%%\"/>"
+                "<style:header-style/><style:footer-style/></style:page-layout>\n",
+                std::string(f.name).c_str(), points);
+  const std::string sheet =
+      std::string(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+          "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+          "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+          "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+          "<office:font-face-decls><style:font-face style:name=\"") +
+      std::string(f.name) + "\" svg:font-family=\"&apos;" + std::string(f.name) +
+      "&apos;\"/></office:font-face-decls>\n<office:automatic-styles>\n" + styles +
+      "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Kavrel\">"
+      "<style:table-properties table:display=\"true\"/></style:style>\n</office:automatic-styles>\n"
+      "<office:master-styles><style:master-page style:name=\"Kavrel\" style:page-layout-name=\"pm1\">"
+      "<style:header style:display=\"false\"/><style:footer style:display=\"false\"/></style:master-page>"
+      "</office:master-styles>\n<office:body><office:spreadsheet><table:table table:name=\"Labels\" "
+      "table:style-name=\"ta1\"><table:table-column table:style-name=\"co1\"/>\n" +
+      rows + "</table:table></office:spreadsheet></office:body>\n</office:document>\n";
+  const fs::path fods = dir / "qr.fods";
+  WriteFile(fods, sheet);
+  const fs::path log = dir / "soffice.log";
+  ASSERT_EQ(RunProgram({"soffice", "--headless", "--norestore", "--nolockcheck", "--nodefault",
+                        "-env:UserInstallation=file://" + (dir / "profile").string(), "--convert-to", "pdf", "--outdir",
+                        dir.string(), fods.string()},
+                       log, FontconfigEnv(dir), 300),
+            0)
+      << ReadText(log);
+  const fs::path pdf = dir / "qr.pdf";
+  ExpectOnlyTheFontEmbedded(pdf, f, dir);
+  const fs::path stem = dir / "page";
+  ASSERT_EQ(RunProgram({"pdftoppm", "-r", "300", "-gray", pdf.string(), stem.string()}, log), 0) << ReadText(log);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    ExpectQrReads(samples[i], ReadPgm(stem.string() + "-" + std::to_string(i + 1) + ".pgm"),
+                  samples[i].text.substr(0, 20) + " in LibreOffice Calc, page " + std::to_string(i + 1));
+}
+
+TEST(Engines, QrCodeInChromium) {
+  // One page of HTML: each symbol a paragraph on a printed page of its own.
+  const fs::path dir = WorkDir("qr-chromium");
+  const Family& f = MatrixFamily(true);
+  fs::copy_file(FontPath(f), dir / f.file);
+  const std::vector<QrSample> samples = QrSamples();
+  std::string body;
+  for (const QrSample& s : samples) {
+    std::string lines;
+    for (const std::string& line : GlyphLines(s.glyphs)) lines += XmlEscape(line) + "\n";
+    body += "<p>" + lines + "</p>\n";
+  }
+  const std::string page =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n@font-face { font-family: \"" +
+      std::string(f.name) + "\"; src: url(\"" + std::string(f.file) +
+      "\") format(\"truetype\"); }\n@page { size: 160mm 160mm; margin: 5mm; }\n"
+      "html, body { margin: 0; padding: 0; background: #fff; }\n"
+      "p { font-family: \"" +
+      std::string(f.name) +
+      "\"; font-size: 8pt; line-height: 1; white-space: pre; margin: 0; color: #000; "
+      "break-after: page; }\n</style></head><body>" +
+      body + "</body></html>\n";
+  const fs::path html = dir / "qr.html";
+  const fs::path pdf = dir / "qr.pdf";
+  WriteFile(html, page);
+  std::vector<std::string> argv = {"chromium",
+                                   "--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--allow-file-access-from-files",
+                                   "--virtual-time-budget=5000",
+                                   "--user-data-dir=" + (dir / "profile").string(),
+                                   "--no-pdf-header-footer",
+                                   "--print-to-pdf=" + pdf.string()};
+  if (geteuid() == 0) argv.push_back("--no-sandbox");
+  argv.push_back("file://" + html.string());
+  const fs::path log = dir / "chromium.log";
+  ASSERT_EQ(RunProgram(argv, log, {{"HOME", dir.string()}}, 120), 0) << ReadText(log);
+  ExpectOnlyTheFontEmbedded(pdf, f, dir);
+  const fs::path stem = dir / "page";
+  ASSERT_EQ(RunProgram({"pdftoppm", "-r", "300", "-gray", pdf.string(), stem.string()}, log), 0) << ReadText(log);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    ExpectQrReads(samples[i], ReadPgm(stem.string() + "-" + std::to_string(i + 1) + ".pgm"),
+                  samples[i].text.substr(0, 20) + " in Chromium, page " + std::to_string(i + 1));
+}
 
 TEST(Engines, WindowsGdiUnderWine) {
   const fs::path dir = WorkDir("gdi");
@@ -487,8 +697,6 @@ std::string MatrixLines(const MatrixSample& s) {
   EXPECT_TRUE(r.ok()) << r.refusal;
   return r.glyphs;
 }
-
-const Family& MatrixFamily(bool print) { return *kavrel::font::FindFamily(print ? "matrix-print" : "matrix"); }
 
 // The picture cut to its ink, with a white margin of `margin` pixels.
 Picture InkWithMargin(const Picture& p, std::size_t margin) {
@@ -713,10 +921,10 @@ TEST(MatrixEngines, ChromiumPrint) {
   }
 }
 
-// GDI under wine: DrawText with LF between the lines, the exact font at
-// whole pixels to the em (2, 3 and 4 pixels a module). Run within
-// Engines.WindowsGdiUnderWine, in its wine session: two sessions of one
-// prefix at once stop each other's server.
+// GDI under wine: the lines one under the other at the font's line height,
+// the exact font at whole pixels to the em (2, 3 and 4 pixels a module), Data
+// Matrix and then QR Code. Run within Engines.WindowsGdiUnderWine, in its
+// wine session: two sessions of one prefix at once stop each other's server.
 void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log) {
   const Family& f = MatrixFamily(false);
   int n = 0;
@@ -731,6 +939,24 @@ void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& lo
           << ReadText(log);
       ExpectMatrixReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(4 * module_px) + " ppem");
     }
+  }
+  // The QR Code symbols in Kavrel Matrix, in the same wine server (one
+  // server at a time uses the prefix).
+  const Family& m = MatrixFamily(false);
+  n = 0;
+  for (const QrSample& s : QrSamples()) {
+    const fs::path qr_text = dir / ("qr" + std::to_string(n) + ".txt");
+    WriteFile(qr_text, s.glyphs);
+    for (int module_px : {2, 3}) {
+      // A module is a quarter of the em: whole pixels at 4 ppem a pixel.
+      const fs::path pgm = dir / ("qr" + std::to_string(n) + "-" + std::to_string(module_px) + ".pgm");
+      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(m)), std::string(m.name), std::to_string(4 * module_px),
+                      WinPath(qr_text), WinPath(pgm)}),
+                0)
+          << ReadText(log);
+      ExpectQrReads(s, ReadPgm(pgm), s.text.substr(0, 20) + " in GDI at " + std::to_string(module_px) + " px");
+    }
+    ++n;
   }
 }
 

@@ -1,7 +1,9 @@
 /* Sets a text in a font with Windows GDI, as a Windows host does, and writes
  * the picture as a grey PGM file:
  *   gdi_draw FONT.ttf "FAMILY" PIXELS_PER_EM TEXT_FILE OUT.pgm
- * The text file's bytes are the characters (Latin-1). The font is added for
+ * The text file's bytes are the characters (Latin-1); a text of several
+ * lines (LF or CR LF), as the matrix fonts' glyph strings are, is drawn a
+ * line under the other at the font's line height. The font is added for
  * this process only (AddFontResourceEx), selected by its family name and
  * drawn with TextOut into a device-independent bitmap. Exit status 0 when the
  * picture is written; 3 when GDI picked another font than the one asked. */
@@ -22,11 +24,25 @@ int wmain(int argc, wchar_t** argv) {
 
   FILE* in = _wfopen(argv[4], L"rb");
   if (!in) return fail("cannot read the text");
-  static unsigned char bytes[4096];
+  static unsigned char bytes[65536];
   const size_t n = fread(bytes, 1, sizeof bytes, in);
   fclose(in);
-  static WCHAR text[4096];
+  static WCHAR text[65536];
   for (size_t i = 0; i < n; ++i) text[i] = bytes[i];
+  /* The lines: where each begins and how long it is, without CR LF. */
+  static size_t line_at[4096], line_len[4096];
+  size_t lines = 0;
+  for (size_t i = 0; i <= n && lines < 4096;) {
+    size_t end = i;
+    while (end < n && text[end] != L'\n') ++end;
+    size_t len = end - i;
+    if (len > 0 && text[i + len - 1] == L'\r') --len;
+    if (end < n || len > 0) {
+      line_at[lines] = i;
+      line_len[lines++] = len;
+    }
+    i = end + 1;
+  }
 
   if (AddFontResourceExW(argv[1], FR_PRIVATE, 0) == 0) return fail("AddFontResourceEx refuses the font");
   LOGFONTW lf;
@@ -48,20 +64,17 @@ int wmain(int argc, wchar_t** argv) {
     return 3;
   }
 
-  /* Lines joined by LF (a matrix font's glyph lines) go through DrawText,
-     which steps them by the font's line height; one line through TextOut. */
-  int lines = 0;
-  for (size_t i = 0; i < n; ++i) lines += text[i] == L'\n';
-  SIZE extent;
-  RECT box = {0, 0, 0, 0};
-  const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS;
-  if (lines > 0) {
-    if (!DrawTextW(dc, text, (int)n, &box, format | DT_CALCRECT)) return fail("DrawText cannot measure");
-    extent.cx = box.right - box.left;
-    extent.cy = box.bottom - box.top;
-  } else if (!GetTextExtentPoint32W(dc, text, (int)n, &extent)) {
-    return fail("GetTextExtentPoint32 fails");
+  SIZE extent = {0, 0};
+  int line_height = 0;
+  for (size_t l = 0; l < lines; ++l) {
+    SIZE e;
+    if (!GetTextExtentPoint32W(dc, text + line_at[l], (int)line_len[l], &e)) return fail("GetTextExtentPoint32 fails");
+    if (e.cx > extent.cx) extent.cx = e.cx;
+    line_height = e.cy;
   }
+  TEXTMETRICW tm;
+  if (GetTextMetricsW(dc, &tm)) line_height = tm.tmHeight + tm.tmExternalLeading;
+  extent.cy = line_height * (int)lines;
   const int margin = 8;
   const int width = extent.cx + 2 * margin, height = extent.cy + 2 * margin;
   BITMAPINFO info;
@@ -79,12 +92,9 @@ int wmain(int argc, wchar_t** argv) {
   PatBlt(dc, 0, 0, width, height, WHITENESS);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
-  if (lines > 0) {
-    RECT at = {margin, margin, margin + extent.cx, margin + extent.cy};
-    if (!DrawTextW(dc, text, (int)n, &at, format)) return fail("DrawText fails");
-  } else if (!TextOutW(dc, margin, margin, text, (int)n)) {
-    return fail("TextOut fails");
-  }
+  for (size_t l = 0; l < lines; ++l)
+    if (!TextOutW(dc, margin, margin + (int)l * line_height, text + line_at[l], (int)line_len[l]))
+      return fail("TextOut fails");
   GdiFlush();
 
   FILE* out = _wfopen(argv[5], L"wb");
