@@ -42,6 +42,7 @@ enum class Corpus {
   kEan2,         // EAN-2 add-on: 2 digits
   kEan5,         // EAN-5 add-on: 5 digits
   kIsbn,         // ISBN-13 of prefix 978, check digit right, with hyphens
+  kImb,          // Intelligent Mail: 20-digit tracking code (second digit 0 to 4), "-", 11 routing digits
 };
 
 // The GS1 check digit of a string of digits: weight 3 on the last, then 1
@@ -153,6 +154,13 @@ inline std::string MakeText(Corpus corpus, Random& rng) {
       t = d.substr(0, 3) + "-" + d.substr(3, 1) + "-" + d.substr(4, 4) + "-" + d.substr(8, 4) + "-" + d.substr(12);
       break;
     }
+    case Corpus::kImb:
+      digits(1);
+      t += static_cast<char>('0' + rng.Below(5));
+      digits(18);
+      t += '-';
+      digits(11);
+      break;
   }
   return t;
 }

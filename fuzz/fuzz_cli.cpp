@@ -38,7 +38,7 @@ bool Same(const Invocation& a, const Invocation& b) {
          x.full_ascii == y.full_ascii && x.check == y.check && x.no_check == y.no_check && x.escapes == y.escapes &&
          x.human_readable == y.human_readable && x.svg == y.svg && x.png == y.png && x.input == y.input &&
          x.module_px == y.module_px && x.dpi == y.dpi && x.height == y.height && x.quiet == y.quiet &&
-         x.wide == y.wide;
+         x.wide_quarters_drawn == y.wide_quarters_drawn && x.font_wide_quarters == y.font_wide_quarters;
 }
 
 }  // namespace

@@ -84,11 +84,12 @@ std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& png, std::s
 }
 
 // Every pixel of the bitmap. The bars stand where the pattern puts them: from
-// the first black pixel of the bottom bar row on, a bar module is module_px
-// pixels, a space module a fixed width of its own (module_px, or wider where
-// the symbology has fixed physical sizes: POSTNET), full bars share one top
-// and half bars a lower one, all end on the same row, and nothing else is
-// black. Where a module is module_px pixels for spaces too, the quiet zones,
+// the first black pixel of the first row every bar crosses (the bottom row; a
+// four-state symbol's tracker), a bar module is module_px pixels, a space
+// module a fixed width of its own (module_px, or wider where the symbology
+// has fixed physical sizes: POSTNET, IMb), the bars of each ink share one top
+// and one bottom (full bars the highest top, the lowest bottom), and nothing
+// else is black. Where a module is module_px pixels for spaces too, the quiet zones,
 // margins and bar height are those the options ask for.
 void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOptions& o,
                  const kavrel::render::Bitmap& b) {
@@ -109,28 +110,46 @@ void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOpti
     return;
   }
   Check(bottom > 0);
+  // The row every bar crosses: the one with the most black pixels.
+  std::size_t scan = 0, most = 0;
+  for (std::size_t y = 0; y < bottom; ++y) {
+    const auto n = static_cast<std::size_t>(
+        std::count(b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width),
+                   b.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * b.width), std::uint8_t{0}));
+    if (n > most) most = n, scan = y;
+  }
   std::size_t x0 = 0;
-  while (x0 < b.width && !black(x0, bottom - 1)) ++x0;
-  std::size_t space_unit = 0, full_top = 0, half_top = 0, x = x0;
+  while (x0 < b.width && !black(x0, scan)) ++x0;
+  std::size_t space_unit = 0, x = x0;
+  // One past the top row and one past the bottom row of each ink; 0: not seen yet.
+  std::size_t tops[6] = {}, bottoms[6] = {};
   std::vector<std::size_t> starts;  // the first column of each element
   for (const kavrel::Element& e : p.elements) {
     starts.push_back(x);
     if (e.ink == Ink::kSpace) {
       std::size_t w = 0;
-      while (x + w < b.width && !black(x + w, bottom - 1)) ++w;
+      while (x + w < b.width && !black(x + w, scan)) ++w;
       if (space_unit == 0) space_unit = w / e.modules;
       Check(space_unit >= px && w == e.modules * space_unit);
       x += w;
     } else {
-      std::size_t top = 0;
-      while (top < bottom && !black(x, top)) ++top;
-      std::size_t& shared = e.ink == Ink::kBar ? full_top : half_top;
-      if (shared == 0) shared = top + 1;  // 0: not seen yet
-      Check(shared == top + 1);
+      Check(x < b.width && black(x, scan));
+      std::size_t top = scan, end = scan;
+      while (top > 0 && black(x, top - 1)) --top;
+      while (end < b.height && black(x, end)) ++end;
+      const auto k = static_cast<std::size_t>(e.ink);
+      Check(k < 6);
+      if (tops[k] == 0) tops[k] = top + 1, bottoms[k] = end + 1;
+      Check(tops[k] == top + 1 && bottoms[k] == end + 1);
       x += e.modules * px;
     }
   }
-  if (full_top != 0 && half_top != 0) Check(half_top >= full_top);  // equal for bars of one module
+  const std::size_t full_top = tops[static_cast<std::size_t>(Ink::kBar)];
+  for (std::size_t k = 0; k < 6; ++k) {
+    if (tops[k] == 0) continue;
+    if (full_top != 0) Check(tops[k] >= full_top);  // equal for bars of one module
+    Check(bottoms[k] <= bottom + 1);
+  }
 
   // Every pixel against those.
   const std::size_t right = b.width - x;
@@ -141,8 +160,8 @@ void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOpti
       while (i + 1 < starts.size() && xp >= starts[i + 1]) ++i;
       const bool inside = xp >= x0 && xp < x;
       const Ink ink = inside ? p.elements[i].ink : Ink::kSpace;
-      const std::size_t top = ink == Ink::kBar ? full_top - 1 : half_top - 1;
-      Check(black(xp, y) == (ink != Ink::kSpace && y >= top && y < bottom));
+      const auto k = static_cast<std::size_t>(ink);
+      Check(black(xp, y) == (ink != Ink::kSpace && y + 1 >= tops[k] && y + 1 < bottoms[k]));
     }
   }
 

@@ -93,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #include "fuzz_exports.inc"
   // A text has its line exactly when it has its symbol.
   Check(kavrel::Gs1128(text).empty() == kavrel::Gs1128Text(text).empty(), "gs1128 line with its symbol");
+  // An Intelligent Mail barcode is 65 bars or nothing.
+  const kavrel::EncodeResult imb = kavrel::Imb(text);
+  Check(imb.ok() ? imb.glyphs.size() == kavrel::kImbBars : imb.glyphs.empty(), "imb 65 bars or none");
 
   // The argument is only read.
   Check(Bytes(arg) == argument, "argument");

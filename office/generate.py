@@ -24,8 +24,9 @@ def idl():
     for f in table.FUNCTIONS:
         # The text is a string: Calc hands an empty cell as "" (as "any" it
         # would be the number 0) and a number as its input-line text. The
-        # options are "any", which Calc lets a formula leave out.
-        args = ", ".join("[in] %s %s" % ("string" if a.default is None else "any", a.identifier)
+        # options and the further parts are "any", which Calc lets a
+        # formula leave out.
+        args = ", ".join("[in] %s %s" % ("any" if a.optional else "string", a.identifier)
                          for a in f.arguments)
         lines.append("    string %s(%s);" % (f.name, args))
     lines.append("};")

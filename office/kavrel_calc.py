@@ -135,13 +135,34 @@ def flag(value, default):
     raise table.OptionError("TRUE or FALSE is needed, not %r" % (value,))
 
 
+def part_bytes(value, argument):
+    """The bytes of a further part of the text; None for none (left out, or
+    an empty cell, which Calc passes as 0)."""
+    if value is None or value == "" or (isinstance(value, (int, float)) and value == 0):
+        return None
+    if isinstance(value, float):
+        if not value.is_integer() or value < 0:
+            raise ValueError("%r is not a number of digits" % value)
+        digits = "%d" % value
+        for n in argument.lengths:
+            if len(digits) <= n:
+                return digits.zfill(n).encode("ascii")
+        return digits.encode("ascii")
+    return text_bytes(value)
+
+
 def encode(function, text, *option_values):
     """The glyph string of a function for a cell's value, as Calc text.
 
     Raises ValueError for a refused text (so the cell shows an error value)
     and table.OptionError for options that cannot be drawn."""
     data = text_bytes(text)
-    flags = [flag(v, a.default) for v, a in zip(option_values, function.arguments[1:])]
+    given = list(zip(option_values, function.arguments[1:]))
+    for v, a in given:
+        part = part_bytes(v, a) if a.part else None
+        if part is not None:
+            data += b"-" + part
+    flags = [flag(v, a.default) for v, a in given if not a.part]
     options = function.options(*flags)
     reason = function.refuses(data)
     if reason:

@@ -210,7 +210,7 @@ def enum_block(descs):
 
 
 OPTION_BITS = {"full_ascii": "kFullAsciiOption", "check": "kCheckOption", "addon": "kAddOnOption",
-               "variant": "kVariantOption", "datamatrix": "kDataMatrixOption"}
+               "variant": "kVariantOption", "routing": "kRoutingOption", "datamatrix": "kDataMatrixOption"}
 HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
@@ -264,6 +264,8 @@ def row_groups(s):
         groups.append("kAddOnOptions")
     if "variant" in s["options"]:
         groups.append("kIssnOptions")
+    if "routing" in s["options"]:
+        groups.append("kImbOptions")
     if "encode_matrix" in s:
         groups.append("kMatrixOptions")
     if "datamatrix" in s["options"]:
@@ -442,8 +444,12 @@ def calc_block(descs):
             out.append("        name=%r, export=%r, font=%r," % (c["name"], e["name"], font))
             out.append("        description=%r," % flow(c["description"]))
             text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
-            args = [text] + ["Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
-                             for a in c.get("arguments", [])]
+            def argument(a):
+                if a.get("part"):  # a further part of the text, which a formula may leave out
+                    return "Argument(%r, %r, part=True, lengths=%r)" % (a["name"], flow(a["help"]),
+                                                                         tuple(a.get("lengths", ())))
+                return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
+            args = [text] + [argument(a) for a in c.get("arguments", [])]
             extra = ["options=%s" % c["options"]] if "options" in c else []
             extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
             out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
@@ -455,7 +461,7 @@ def calc_block(descs):
 
 # The family names of the fonts' keys (src/font/fonts.cpp), for the Calc table.
 FONT_NAMES = {"code39": "Code 39", "code128": "Code 128", "itf": "ITF", "itf14": "ITF-14", "codabar": "Codabar",
-              "eanupc": "EAN UPC", "postnet": "POSTNET", "matrix": "Matrix"}
+              "eanupc": "EAN UPC", "postnet": "POSTNET", "imb": "IMb", "matrix": "Matrix"}
 
 
 def row_exports(descs):

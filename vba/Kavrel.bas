@@ -30,6 +30,7 @@ Public Const KAVREL_FONT_ITF14 As String = "Kavrel ITF-14"
 Public Const KAVREL_FONT_CODABAR As String = "Kavrel Codabar"
 Public Const KAVREL_FONT_EAN_UPC As String = "Kavrel EAN UPC"
 Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
+Public Const KAVREL_FONT_IMB As String = "Kavrel IMb"
 Public Const KAVREL_FONT_MATRIX As String = "Kavrel Matrix"
 Public Const KAVREL_FONT_MATRIX_PRINT As String = "Kavrel Matrix Print"
 
@@ -69,6 +70,7 @@ Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) 
 ' human-readable line; a text that breaks the GS1 rules returns "".
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Data Matrix: the lines of the symbol joined by vbCrLf, for KAVREL_FONT_MATRIX (wrap text on).
 Public Declare PtrSafe Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 ' GS1 DataMatrix of element strings such as "(01)09501101530003(17)270101".
@@ -115,6 +117,7 @@ Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As Strin
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String

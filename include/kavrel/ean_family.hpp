@@ -27,7 +27,10 @@ EncodeResult CheckedEan8(std::string_view text);
 // UPC-E: the six digits of a zero-suppressed number (as UpcE), or a UPC-A
 // number of 11 digits, or 12 with its check digit verified, compressed to
 // UPC-E where the zero-suppression rules allow: number system 0, and the
-// zeros where one of the four rules puts them. Refused otherwise.
+// zeros where one of the four rules puts them. Refused otherwise. Six digits
+// that are not the zero-suppressed form of their UPC-A number (910706 stands
+// for 09107000006, whose form is 910764) are drawn as UpcE draws them, with a
+// kNotZeroSuppressed notice naming the form.
 EncodeResult CheckedUpcE(std::string_view text);
 
 // The six digits of the UPC-E number that stands for an 11-digit UPC-A

@@ -38,6 +38,7 @@ enum class Symbology : std::uint8_t {
   kEan5,  // EAN-5
   kIsbn,  // ISBN
   kIssn,  // ISSN
+  kImb,  // Intelligent Mail barcode
   kDataMatrix,  // Data Matrix ECC 200
   kGs1DataMatrix,  // GS1 DataMatrix
 };
@@ -57,6 +58,9 @@ struct EncodeOptions {
   std::string_view variant = {};  // ISSN: the issue variant of 2 digits; empty: "00"
   bool human_readable = false;    // GS1-128: the human-readable line in place of the symbol
   bool strict = false;            // GS1-128: refuse a broken rule on AIs that stand together
+  // Intelligent Mail: the routing code, the text then being the tracking
+  // code alone; empty: the text holds both.
+  std::string_view routing = {};
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
   // Data Matrix: the rectangular sizes allowed too, the DMRE sizes too, or
@@ -71,9 +75,10 @@ struct EncodeOptions {
 // Bits of SymbologyRow::options.
 inline constexpr unsigned kFullAsciiOption = 1;
 inline constexpr unsigned kCheckOption = 2;
-inline constexpr unsigned kAddOnOption = 4;        // EncodeOptions::addon
-inline constexpr unsigned kVariantOption = 8;      // EncodeOptions::variant
-inline constexpr unsigned kDataMatrixOption = 16;  // rectangular, dmre, rows and columns, eci
+inline constexpr unsigned kAddOnOption = 4;    // EncodeOptions::addon
+inline constexpr unsigned kVariantOption = 8;  // EncodeOptions::variant
+inline constexpr unsigned kRoutingOption = 16;  // EncodeOptions::routing
+inline constexpr unsigned kDataMatrixOption = 32;  // rectangular, dmre, rows and columns, eci
 
 // What an encoder did to an accepted text that the caller may want to know.
 enum class NoticeKind : std::uint8_t {

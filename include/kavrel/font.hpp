@@ -15,7 +15,11 @@
 // 0.254 mm). In the EAN/UPC font a module is 32 units (size / 62.5; 60 pt is
 // 103 % of the nominal 0.33 mm) and the bars are 69 modules tall. The POSTNET
 // font has the USPS geometry at 12 pt: bars 0.020 inch wide at 22 to the inch,
-// full bars 0.125 inch and half bars 0.050 inch tall.
+// full bars 0.125 inch and half bars 0.050 inch tall. In the Intelligent Mail
+// font the em is the full bar, a bar and its space 627 units, a bar 276 and
+// the tracker 662 in the middle: at 10.5 pt, 21.9 bars to the inch, bars
+// 0.020 inch wide, full bars 0.146 inch and trackers 0.048 inch tall, inside
+// every USPS range between about 9.6 and 11.5 pt.
 //
 // The matrix fonts ("Kavrel Matrix" and its print variant) draw the glyph
 // strings of the two-dimensional symbols: 16 glyphs 'A' to 'P', each a column
@@ -56,6 +60,10 @@ struct Family {
   double nominal_module_mm;    // the X-dimension the size table starts from
   double min_module_mm;        // 0: no limit known
   double max_module_mm;        // 0: no limit known
+  // Four-state fonts (Intelligent Mail): the tracker's height, centred in
+  // the full bar; half_units is then the height of an ascender or descender.
+  // 0 elsewhere.
+  int tracker_units = 0;
   // A matrix font (kavrel/matrix.hpp): the glyphs 'A' to 'P' are columns of
   // four modules of bar_units square, the em one glyph line; `draws` is
   // unused. bleed_units: dark modules reach that far past their glyph's
@@ -84,6 +92,10 @@ struct FontOptions {
   // Bar height in modules (1 to 500); 0: the family's own. Not for POSTNET,
   // whose heights the USPS fixes.
   int height_modules = 0;
+  // Wide elements in half modules: 6 (3:1, the fonts' own), 5 (2.5:1) or 4
+  // (2:1), for Code 39, Codabar, ITF and ITF-14 only. Another ratio is a
+  // family of its own ("Kavrel Code 39 Ratio 2.5"); the glyph strings stay.
+  int wide_halves = 6;
 };
 
 // A glyph of the font as the font file holds it.
@@ -122,7 +134,9 @@ std::uint32_t CodePointOfByte(unsigned char byte) noexcept;
 // the X-dimension asked, and within the symbology's limits where it has them
 // (Code 128 at least 0.19 mm; EAN/UPC 80 % to 200 % of 0.33 mm; POSTNET bars
 // 0.015 to 0.025 inch): an X-dimension asked outside them is said, and the
-// nearest whole dots inside them given.
+// nearest whole dots inside them given. For the Intelligent Mail font the
+// dots are those of a bar and its space, a whole number inside 20 to 24 bars
+// to the inch, nearest 22 (module_mm is then the bar width).
 struct FontSize {
   double points;      // the font size
   int dots;           // printer dots a module (rounded, for Engine::kLibreOffice)

@@ -146,6 +146,13 @@ KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text);
 KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text);
 
+/* The USPS Intelligent Mail barcode, the successor of POSTNET: the 20-digit
+   tracking code, then a hyphen or space and the routing code of 5, 9 or 11
+   digits (or none), as the 65 glyphs "F", "A", "D", "T" of the "Kavrel IMb"
+   font. A text it refuses (a wrong number of digits, a character that is not
+   a digit, a second digit above 4) yields a new empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text);
+
 /* Data Matrix ECC 200 of the bytes of the text (Latin-1), in the smallest
    square size: the glyph string for the font Kavrel Matrix, its lines of
    glyphs A to P joined by CR LF, the quiet zone included; null for a text

@@ -13,6 +13,7 @@
 #include "kavrel/ean_family.hpp"
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/gs1.hpp"
+#include "kavrel/imb.hpp"
 #include "kavrel/inter25.hpp"
 #include "kavrel/pattern.hpp"
 #include "kavrel/postnet.hpp"

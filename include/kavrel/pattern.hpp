@@ -26,8 +26,11 @@
 namespace kavrel {
 
 // What one element draws: a space, a bar of the full height, or a POSTNET
-// half bar (bottom-aligned).
-enum class Ink : std::uint8_t { kSpace, kBar, kHalfBar };
+// half bar (bottom-aligned); the Intelligent Mail barcode's four states are
+// the full bar and its ascender (from the top down to the tracker's bottom),
+// descender (from the bottom up to the tracker's top) and tracker (the middle
+// part alone).
+enum class Ink : std::uint8_t { kSpace, kBar, kHalfBar, kAscender, kDescender, kTracker };
 
 struct Element {
   Ink ink;
@@ -46,7 +49,8 @@ struct Pattern {
   // an element of 0 modules adds nothing.
   void Add(Ink ink, std::uint32_t modules);
   std::size_t modules() const noexcept;  // the sum of the widths
-  // One character per module: '1' for bar, 'h' for half bar, '0' for space.
+  // One character per module: '1' for bar, 'h' for half bar, 'a', 'd' and
+  // 't' for ascender, descender and tracker, '0' for space.
   std::string ToModuleString() const;
   friend bool operator==(const Pattern&, const Pattern&) = default;
 };

@@ -15,12 +15,19 @@ namespace kavrel {
 // (a bar and the space after it 1/22 inch), full bars 0.125 inch and half bars
 // 0.050 inch tall, quiet zones of 1/8 inch. The renderer draws a POSTNET
 // picture in these proportions, a module being the width of a bar.
+//
+// The Intelligent Mail barcode (kavrel/imb.hpp) has its own geometry of the
+// same kind, with a tracker and vertical quiet zones: there `half` is the
+// height of an ascender or descender, and its bars of four states stand
+// round the tracker, centred in the full bar.
 struct PostNetGeometry {
   int bar = 240;
   int pitch = 545;
   int full = 1500;
   int half = 600;
   int quiet = 1500;
+  int tracker = 0;         // four-state symbols: the tracker's height; 0: two-state (POSTNET)
+  int quiet_vertical = 0;  // above and below the bars; 0: the picture's margin alone
 };
 inline constexpr PostNetGeometry kPostNetGeometry{};
 

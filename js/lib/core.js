@@ -10,14 +10,14 @@
 class KavrelError extends Error {
   constructor(message, symbology) {
     super(symbology ? `${symbology}: ${message}` : message);
-    this.name = 'KavrelError';
+    this.name = "KavrelError";
     this.symbology = symbology;
     this.reason = message;
   }
 }
 
 function decodeBase64(text) {
-  if (typeof Buffer === 'function') return new Uint8Array(Buffer.from(text, 'base64'));
+  if (typeof Buffer === "function") return new Uint8Array(Buffer.from(text, "base64"));
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
@@ -28,7 +28,7 @@ function decodeBase64(text) {
 // workers, any engine without Chromium's main-thread limit on compiling
 // more than 4 KiB), else asynchronously; `ready` settles when it can be used.
 function instantiate(bytes) {
-  const module = {wasmBinary: bytes, print() {}, printErr() {}};
+  const module = { wasmBinary: bytes, print() {}, printErr() {} };
   let waiting = null;
   module.instantiateWasm = (imports, receive) => {
     try {
@@ -43,14 +43,16 @@ function instantiate(bytes) {
     return {};
   };
   const ready = createKavrelModule(module);
-  return {module, ready: waiting ? ready.then(() => module) : Promise.resolve(module), synchronous: !waiting};
+  return { module, ready: waiting ? ready.then(() => module) : Promise.resolve(module), synchronous: !waiting };
 }
 
 // "gs1-128" -> "gs1128", "i2of5" -> "i2of5": the API's name of a command.
-function functionName(name) { return name.replace(/-([a-z0-9])/g, (_, c) => c.toUpperCase()).replace(/-/g, ''); }
+function functionName(name) {
+  return name.replace(/-([a-z0-9])/g, (_, c) => c.toUpperCase()).replace(/-/g, "");
+}
 
 function makeKavrel(wasmBase64) {
-  const {module, ready, synchronous} = instantiate(decodeBase64(wasmBase64));
+  const { module, ready, synchronous } = instantiate(decodeBase64(wasmBase64));
   let m = synchronous ? module : null;
   const whenReady = ready.then((mod) => {
     m = mod;
@@ -58,20 +60,20 @@ function makeKavrel(wasmBase64) {
   });
 
   function core() {
-    if (m === null) throw new KavrelError('the WebAssembly module is still loading: await kavrel.ready first');
+    if (m === null) throw new KavrelError("the WebAssembly module is still loading: await kavrel.ready first");
     return m;
   }
 
   // Characters to bytes: Latin-1, one byte a character.
   function bytesOf(text, symbology) {
     if (text instanceof Uint8Array) return text;
-    if (typeof text === 'number') text = String(text);
-    if (typeof text !== 'string') throw new KavrelError('the text must be a string or a Uint8Array', symbology);
+    if (typeof text === "number") text = String(text);
+    if (typeof text !== "string") throw new KavrelError("the text must be a string or a Uint8Array", symbology);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) {
       const c = text.charCodeAt(i);
       if (c > 0xff) {
-        const point = text.codePointAt(i).toString(16).toUpperCase().padStart(4, '0');
+        const point = text.codePointAt(i).toString(16).toUpperCase().padStart(4, "0");
         throw new KavrelError(`character ${i + 1} (U+${point}) is beyond Latin-1`, symbology);
       }
       bytes[i] = c;
@@ -81,7 +83,7 @@ function makeKavrel(wasmBase64) {
 
   function stringOf(pointer, size) {
     const heap = core().HEAPU8;
-    let out = '';
+    let out = "";
     for (let i = 0; i < size; i += 8192) {
       out += String.fromCharCode.apply(null, heap.subarray(pointer + i, pointer + Math.min(size, i + 8192)));
     }
@@ -91,7 +93,7 @@ function makeKavrel(wasmBase64) {
   function setInput(bytes, symbology) {
     const k = core();
     const pointer = k._kv_input(bytes.length);
-    if (pointer === 0 && bytes.length !== 0) throw new KavrelError('out of memory', symbology);
+    if (pointer === 0 && bytes.length !== 0) throw new KavrelError("out of memory", symbology);
     k.HEAPU8.set(bytes, pointer);
   }
 
@@ -113,14 +115,14 @@ function makeKavrel(wasmBase64) {
     const k = core();
     rows = [];
     for (let i = 0, n = k._kv_row_count(); i < n; i++) {
-      const [name, title, options, checkByDefault] = call(k._kv_row(i)).split('\t');
+      const [name, title, options, checkByDefault] = call(k._kv_row(i)).split("\t");
       rows.push({
         index: i,
         name,
         title,
         fullAscii: (Number(options) & 1) !== 0,
         check: (Number(options) & 2) !== 0,
-        checkByDefault: checkByDefault === '1',
+        checkByDefault: checkByDefault === "1",
         font: k._kv_font(i) === 0 ? output() : null,
       });
     }
@@ -133,7 +135,9 @@ function makeKavrel(wasmBase64) {
     return row;
   }
 
-  function checkOf(options) { return options.check === undefined ? -1 : options.check ? 1 : 0; }
+  function checkOf(options) {
+    return options.check === undefined ? -1 : options.check ? 1 : 0;
+  }
 
   // The glyph string and what the encoder did to the text.
   function encodeDetailed(symbology, text, options = {}) {
@@ -142,11 +146,13 @@ function makeKavrel(wasmBase64) {
     const k = core();
     const status = k._kv_encode(row.index, options.fullAscii ? 1 : 0, checkOf(options));
     const glyphs = call(status, row.name);
-    const notices = stringOf(k._kv_notices_data(), k._kv_notices_size()).split('\n').filter((s) => s !== '');
-    return {glyphs, notices};
+    const notices = stringOf(k._kv_notices_data(), k._kv_notices_size()).split("\n").filter((s) => s !== "");
+    return { glyphs, notices };
   }
 
-  function encode(symbology, text, options = {}) { return encodeDetailed(symbology, text, options).glyphs; }
+  function encode(symbology, text, options = {}) {
+    return encodeDetailed(symbology, text, options).glyphs;
+  }
 
   function pattern(symbology, glyphs, options = {}) {
     const row = rowOf(symbology);
@@ -154,54 +160,55 @@ function makeKavrel(wasmBase64) {
     return call(core()._kv_pattern(row.index, options.wide ?? 3), row.name);
   }
 
-  // The SVG picture of a text: encoded, then drawn without a font.
+  // The SVG picture of a text's symbol, drawn without a font.
   function svg(symbology, text, options = {}) {
     const row = rowOf(symbology);
-    const glyphs = encode(row.name, text, options);
-    setInput(bytesOf(glyphs, row.name), row.name);
-    const status = core()._kv_svg(
-        row.index, options.module ?? 3, options.dpi ?? 300, options.height ?? 0, options.quiet ?? -1,
-        options.wide ?? 3);
+    setInput(bytesOf(text, row.name), row.name);
+    const status = core()._kv_svg(row.index, options.fullAscii ? 1 : 0, checkOf(options), options.module ?? 3,
+                                  options.dpi ?? 300, options.height ?? 0, options.quiet ?? -1, options.wide ?? 3);
     return call(status, row.name);
   }
 
   function gs1Text(text) {
-    setInput(bytesOf(text, 'gs1-128'), 'gs1-128');
-    return call(core()._kv_gs1_text(), 'gs1-128');
+    setInput(bytesOf(text, "gs1-128"), "gs1-128");
+    return call(core()._kv_gs1_text(), "gs1-128");
   }
 
-  function fontFamily(symbology) { return rowOf(symbology).font; }
+  function fontFamily(symbology) {
+    return rowOf(symbology).font;
+  }
 
   // The font size at which a module is a whole number of printer dots.
   function fontSize(symbology, options = {}) {
     const row = rowOf(symbology);
     const status = core()._kv_font_size(row.index, options.dpi ?? 300, options.xDimension ?? 0);
-    const [points, dots, moduleMm, below, above] = call(status, row.name).split('\t');
-    return {
-      points: Number(points),
-      dots: Number(dots),
-      moduleMm: Number(moduleMm),
-      belowLimit: below === '1',
-      aboveLimit: above === '1'
-    };
+    const [points, dots, moduleMm, below, above] = call(status, row.name).split("\t");
+    return { points: Number(points), dots: Number(dots), moduleMm: Number(moduleMm), belowLimit: below === "1",
+             aboveLimit: above === "1" };
   }
 
   // A glyph string made safe for HTML text and attribute values: glyph
   // strings hold < > & " and ', which a page would otherwise read as markup.
-  function escapeHtml(glyphs) { return glyphs.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`); }
+  function escapeHtml(glyphs) {
+    return glyphs.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+  }
 
   // A <span> that draws the text's symbol in its Kavrel font.
   function html(symbology, text, options = {}) {
     const row = rowOf(symbology);
     const glyphs = encode(row.name, text, options);
-    const size = options.size ? `; font-size: ${options.size}` : '';
+    const size = options.size ? `; font-size: ${options.size}` : "";
     return `<span style="font-family: '${row.font}'; white-space: pre${size}">${escapeHtml(glyphs)}</span>`;
   }
 
   const api = {
     KavrelError,
-    get ready() { return whenReady; },
-    get symbologies() { return table().map(({index, ...row}) => row); },
+    get ready() {
+      return whenReady;
+    },
+    get symbologies() {
+      return table().map(({ index, ...row }) => row);
+    },
     encode,
     encodeDetailed,
     pattern,
@@ -219,9 +226,7 @@ function makeKavrel(wasmBase64) {
       api[functionName(row.name)] = (text, options) => encode(row.name, text, options);
     }
   }
-  if (m !== null)
-    defineShortcuts();
-  else
-    whenReady.then(defineShortcuts);
+  if (m !== null) defineShortcuts();
+  else whenReady.then(defineShortcuts);
   return api;
 }

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kavrel/font.hpp"
 #include "kavrel/gs1.hpp"
+#include "kavrel/matrix.hpp"
 #include "kavrel/pattern.hpp"
 #include "kavrel/render.hpp"
 #include "kavrel/symbology.hpp"
@@ -31,6 +33,13 @@ std::string notices;
 
 // The status of a call, as core.js reads it.
 enum Status : int { kOk = 0, kRefused = 1, kFailed = 2 };
+
+// check: 0 without, 1 with, -1 the row's default.
+kavrel::EncodeOptions OptionsOf(int full_ascii, int check) noexcept {
+  kavrel::EncodeOptions options{.full_ascii = full_ascii != 0};
+  if (check >= 0) options.check = check != 0;
+  return options;
+}
 
 const kavrel::SymbologyRow* RowAt(int index) noexcept {
   const auto rows = kavrel::Symbologies();
@@ -105,9 +114,7 @@ EMSCRIPTEN_KEEPALIVE int kv_encode(int index, int full_ascii, int check) noexcep
       output = "no such symbology";
       return int{kFailed};
     }
-    kavrel::EncodeOptions options{.full_ascii = full_ascii != 0};
-    if (check >= 0) options.check = check != 0;
-    kavrel::EncodeResult result = kavrel::Encode(*row, input, options);
+    kavrel::EncodeResult result = kavrel::Encode(*row, input, OptionsOf(full_ascii, check));
     for (const kavrel::Notice& notice : result.notices) {
       notices += kavrel::Describe(notice);
       notices += '\n';
@@ -121,14 +128,29 @@ EMSCRIPTEN_KEEPALIVE int kv_encode(int index, int full_ascii, int check) noexcep
   });
 }
 
-// The pattern the input's glyphs draw in the row's font, one character a
-// module ('1' bar, 'h' half bar, '0' space); kRefused names an unknown glyph.
+// What the input's glyphs draw in the row's font: for a linear row one
+// character a module ('1' bar, 'h' half bar, '0' space); for a
+// two-dimensional row the grid, a line of '1' and '0' a row, joined by "\n".
+// kRefused names a glyph the font does not draw.
 EMSCRIPTEN_KEEPALIVE int kv_pattern(int index, int wide) noexcept {
   return Guarded([&] {
     const kavrel::SymbologyRow* row = RowAt(index);
     if (row == nullptr) {
       output = "no such symbology";
       return int{kFailed};
+    }
+    if (row->two_dimensional()) {
+      const std::optional<kavrel::Matrix> matrix = kavrel::MatrixFromGlyphs(input);
+      if (!matrix) {
+        output = "not a glyph string of the Kavrel Matrix font";
+        return int{kRefused};
+      }
+      output.clear();
+      for (std::size_t y = 0; y < matrix->height(); ++y) {
+        if (y != 0) output += '\n';
+        for (std::size_t x = 0; x < matrix->width(); ++x) output += matrix->dark(x, y) ? '1' : '0';
+      }
+      return int{kOk};
     }
     const kavrel::PatternResult result = kavrel::DrawPattern(row->symbology, input, {.wide = wide});
     if (!result.ok()) {
@@ -141,26 +163,45 @@ EMSCRIPTEN_KEEPALIVE int kv_pattern(int index, int wide) noexcept {
   });
 }
 
-// The SVG picture of the input's glyphs: module in pixels, dpi, bar height in
-// modules (0 the row's), quiet zone in modules (-1 the row's), wide 2 or 3.
-EMSCRIPTEN_KEEPALIVE int kv_svg(int index, int module_px, int dpi, int height, int quiet, int wide) noexcept {
+// The SVG picture of the input's symbol, drawn without a font: module in
+// pixels, dpi, bar height in modules (0 the row's), quiet zone in modules (-1
+// the row's), wide 2 or 3. kRefused gives the encoder's reason.
+EMSCRIPTEN_KEEPALIVE int kv_svg(int index, int full_ascii, int check, int module_px, int dpi, int height, int quiet,
+                                int wide) noexcept {
   return Guarded([&] {
     const kavrel::SymbologyRow* row = RowAt(index);
     if (row == nullptr) {
       output = "no such symbology";
       return int{kFailed};
     }
-    const kavrel::PatternResult result = kavrel::DrawPattern(row->symbology, input, {.wide = wide});
-    if (!result.ok()) {
-      output = "glyph " + std::to_string(result.error->position + 1) + " is not a glyph of this font";
+    kavrel::EncodeOptions options = OptionsOf(full_ascii, check);
+    kavrel::render::RenderOptions picture;
+    picture.module_px = module_px;
+    picture.dpi = dpi;
+    picture.height = height;
+    picture.quiet = quiet;
+    kavrel::EncodeReport report;
+    if (row->two_dimensional()) {
+      kavrel::Matrix matrix;
+      row->encode_matrix(input, options, matrix, &report);
+      if (report.refused()) {
+        output = std::move(report.refusal);
+        return int{kRefused};
+      }
+      output = kavrel::render::RenderSvg(row->symbology, matrix, picture);
+      return int{kOk};
+    }
+    kavrel::EncodeResult encoded = kavrel::Encode(*row, input, options);
+    if (!encoded.ok()) {
+      output = std::move(encoded.refusal);
       return int{kRefused};
     }
-    kavrel::render::RenderOptions options;
-    options.module_px = module_px;
-    options.dpi = dpi;
-    options.height = height;
-    options.quiet = quiet;
-    output = kavrel::render::RenderSvg(row->symbology, result.pattern, options);
+    const kavrel::PatternResult drawn = kavrel::DrawPattern(row->symbology, encoded.glyphs, {.wide = wide});
+    if (!drawn.ok()) {
+      output = "the symbol draws a glyph its font lacks";
+      return int{kFailed};
+    }
+    output = kavrel::render::RenderSvg(row->symbology, drawn.pattern, picture);
     return int{kOk};
   });
 }

@@ -30,6 +30,16 @@ class Argument:
     # None: the text argument. Otherwise a TRUE/FALSE option, or a whole
     # number option (an int default), and its value when the cell leaves it out.
     default: Optional[object] = None
+    # A further part of the text that a formula may leave out: given, it is
+    # joined to the text by a hyphen. A number cell is written with leading
+    # zeros up to the least of `lengths` that holds its digits (a cell that
+    # holds 1234 is the ZIP Code 01234); an empty cell (0) is no part.
+    part: bool = False
+    lengths: Tuple[int, ...] = ()
+
+    @property
+    def optional(self):
+        return self.default is not None or self.part
 
     @property
     def identifier(self):
@@ -166,6 +176,10 @@ FUNCTIONS = (
         name='KV_GS1128TEXT', export='KV_GS1128Text', font='',
         description='The human-readable line of a GS1-128 symbol, (01) 09501101530003 (17) 270101, to print under the bars in an ordinary font.',
         arguments=(_text('The element strings, each AI in brackets.'),)),
+    Function(
+        name='KV_IMB', export='KV_IMb', font='Kavrel IMb',
+        description='USPS Intelligent Mail barcode, the successor of POSTNET: the 20-digit tracking code and the routing code (0, 5, 9 or 11 digits) as the 65 glyphs F, A, D, T of the font Kavrel IMb, at 10.5 pt.',
+        arguments=(_text('The 20-digit tracking code, or the tracking code, a hyphen and the routing code.'), Argument('routing', 'The routing code: ZIP Code, ZIP+4, or ZIP+4 and delivery point (5, 9 or 11 digits); left out or empty for none.', part=True, lengths=(5, 9, 11)),)),
     Function(
         name='KV_DATAMATRIX', export='KV_DataMatrix', font='Kavrel Matrix',
         description='Data Matrix: the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on, automatic row height and a font size from font-size (4 pt: a module of 1 pt).',

@@ -43,7 +43,8 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
                    .variant = options.variant ? std::string_view(*options.variant) : std::string_view(),
                    // --text alone prints the line; with a picture it goes under the bars.
                    .human_readable = options.human_readable && !options.svg && !options.png,
-                   .strict = options.strict};
+                   .strict = options.strict,
+                   .routing = options.routing ? std::string_view(*options.routing) : std::string_view()};
   if (options.check) eo.check = true;
   if (options.no_check) eo.check = false;
   if (command.encode != nullptr) {

@@ -59,12 +59,16 @@ std::string FamilyList() {
 
 int RunFont(const Invocation& inv, Output&) {
   const Options& o = inv.options;
-  const font::FontOptions options{.reduce_percent = o.reduce, .height_modules = o.height};
+  if (o.font_wide_quarters % 2 != 0)
+    return Fail(kUsageError, "kavrel font: --wide is 2, 2.5 or 3 for the fonts (got %g)", o.font_wide_quarters / 4.0);
+  const font::FontOptions options{
+      .reduce_percent = o.reduce, .height_modules = o.height, .wide_halves = o.font_wide_quarters / 2};
   std::vector<const font::Family*> families;
   std::string dir;
   if (o.all_fonts) {
     if (inv.text) return Fail(kUsageError, "kavrel font: give a NAME or --all DIR, not both");
     if (o.output) return Fail(kUsageError, "kavrel font: --all writes into DIR; -o names one font's file");
+    if (o.font_wide_quarters != 12) return Fail(kUsageError, "kavrel font: --wide makes one font: give its NAME");
     dir = *o.all_fonts;
     if (MakeDirectory(dir.c_str()) != 0 && errno != EEXIST)
       return Fail(kIoError, "kavrel font: cannot make %s: %s", dir.c_str(), std::strerror(errno));
@@ -119,6 +123,21 @@ int RunFontSize(const Invocation& inv, Output& out) {
   }
   const bool postnet = f->half_units != 0;
   const double asked = module_mm > 0 ? module_mm : f->nominal_module_mm;
+  if (f->tracker_units != 0) {
+    // The Intelligent Mail font: whole dots for a bar and its space, one size
+    // for every engine.
+    const font::FontSize s = font::SizeFor(*f, o.dpi, module_mm);
+    const double per_inch = static_cast<double>(o.dpi) / s.dots;
+    out.Write(Decimal(s.points) + " pt: " + std::to_string(s.dots) + " dots a bar and its space at " +
+              std::to_string(o.dpi) + " dpi, " + Decimal(per_inch) + " bars to the inch, bars of " +
+              Decimal(s.module_mm, 4) + " mm, in " + std::string(f->name) + "\n");
+    if (per_inch < 20 - 1e-9 || per_inch > 24 + 1e-9) {
+      std::fprintf(stderr, "kavrel font-size: no whole number of dots at %d dpi gives 20 to 24 bars to the inch\n",
+                   o.dpi);
+      return kRefused;
+    }
+    return kOk;
+  }
   const font::FontSize whole = font::SizeFor(*f, o.dpi, module_mm);
   const font::FontSize lo = font::SizeFor(*f, o.dpi, module_mm, font::Engine::kLibreOffice);
   // One line when one size serves every engine asked for.

@@ -32,6 +32,17 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "issn: the 2-digit issue variant (default 00)",
      .group = kIssnOptions,
      .effect = Digits{&Options::variant}},
+    {.name = "--tracking",
+     .value = "DIGITS",
+     .help = "imb: the 20-digit tracking code, in place of TEXT",
+     .group = kImbOptions,
+     .effect = Digits{&Options::tracking}},
+    {.name = "--routing",
+     .value = "DIGITS",
+     .help = "imb: the routing code (5, 9 or 11 digits) after the tracking\n"
+             "code of TEXT, --tracking or each input line",
+     .group = kImbOptions,
+     .effect = Digits{&Options::routing}},
     // Before the --wide of the other drawing commands: itf14 finds this one.
     // A row without help is told in the help of the row of the same name.
     {.name = "--wide", .value = "N", .group = kItf14Options, .effect = Quarters{&Options::wide_quarters, 9, 12}},
@@ -136,11 +147,13 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = Number{&Options::quiet, 0, render::kMaxQuiet}},
     {.name = "--wide",
      .value = "N",
-     .help = "modules of a wide element: 2 or 3 for Code 39, Codabar\n"
-             "and Interleaved 2 of 5 (default 3); itf14: 2.25 to 3 in\n"
-             "steps of 0.25 (default 2.5)",
+     .help = "modules of a wide element: 2 to 3 in steps of 0.25 for\n"
+             "Code 39, Codabar and Interleaved 2 of 5 (default 3); itf14:\n"
+             "2.25 to 3 (default 2.5); font: 2, 2.5 or 3 for code39,\n"
+             "codabar, itf and itf14, a family of its own (\"Kavrel Code\n"
+             "39 Ratio 2.5\")",
      .group = kDrawOptions,
-     .effect = Number{&Options::wide, 2, 3}},
+     .effect = Quarters{&Options::wide_quarters_drawn, 8, 12}},
     {.name = "--text",
      .help = "SVG: write the text under the bars (gs1-128: its human-\n"
              "readable line, which --text alone prints)",
@@ -156,6 +169,8 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "font: write all the fonts into DIR",
      .group = kFontOptions,
      .effect = File{&Options::all_fonts}},
+    // Before the pictures' --wide: the font command finds this one.
+    {.name = "--wide", .value = "N", .group = kFontOptions, .effect = Quarters{&Options::font_wide_quarters, 8, 12}},
     {.name = "--reduce",
      .value = "PERCENT",
      .help = "font: bars narrower by PERCENT of a module (for ink\n"
@@ -322,6 +337,10 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
   const Options& opt = inv.options;
   if (opt.check && !opt.full_ascii && (inv.command->options & kFullAsciiOptions))
     return UsageError("--check needs --full-ascii (native mode has no check character)");
+  if (opt.tracking) {
+    if (inv.text || opt.input) return UsageError("give the tracking code as TEXT, --input or --tracking, once");
+    inv.text = *opt.tracking;
+  }
   if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
   if (opt.png && !kavrel::render::PngAvailable())
     return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");

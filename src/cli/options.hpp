@@ -31,9 +31,11 @@ struct Options {
   int dpi = 300;
   int height = 0;  // bar height in modules; 0: the symbology's own
   int quiet = -1;  // quiet zone in modules on each side; -1: the symbology's own
-  int wide = 3;    // modules of a wide element
+  int wide_quarters_drawn = 12;  // Code 39, Codabar, I2of5: a wide element in quarter modules, 8 to 12
   std::optional<std::string> addon;    // ean13, upca, upce, isbn, issn: the add-on's digits
   std::optional<std::string> variant;  // issn: the issue variant, 2 digits (default 00)
+  std::optional<std::string> tracking;  // imb: the tracking code, in place of TEXT
+  std::optional<std::string> routing;   // imb: the routing code after the tracking code(s)
   int wide_quarters = 10;  // itf14: a wide element in quarter modules, 9 to 12 (2.25 to 3 modules)
   int bearer = 5;          // itf14: bearer bars, modules thick
   bool frame = false;      // itf14: the bearer bars as a frame round the quiet zones
@@ -41,6 +43,7 @@ struct Options {
   std::optional<std::string> output;     // font: the file of the one font
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
+  int font_wide_quarters = 12;           // font: wide elements in quarter modules, 8, 10 or 12
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
@@ -68,8 +71,9 @@ enum OptionGroup : unsigned {
   kIssnOptions = 1u << 9,       // --variant
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
   kGs1Options = 1u << 11,       // gs1-128: --strict
-  kMatrixOptions = 1u << 12,      // two-dimensional rows: --lf, --light-on-dark
-  kDataMatrixOptions = 1u << 13,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
+  kImbOptions = 1u << 12,       // --tracking, --routing
+  kMatrixOptions = 1u << 13,      // two-dimensional rows: --lf, --light-on-dark
+  kDataMatrixOptions = 1u << 14,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
 };
 
 // What an option does with its value.

@@ -196,15 +196,18 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     return kOk;
   }
   try {
-    // ITF-14 draws its wide elements in quarter modules: the SVG exactly, the
-    // PNG in whole pixels, a narrow element module_px of them and a wide one
-    // the nearest whole number to the ratio, kept within 2.25 to 3 modules.
+    // ITF-14, and a wide element that is not whole modules (--wide 2.5), are
+    // drawn in quarter modules: the SVG exactly, the PNG in whole pixels, a
+    // narrow element module_px of them and a wide one the nearest whole
+    // number to the ratio (ITF-14: kept within 2.25 to 3 modules).
     const bool itf14 = RowOf(*cmd_.symbology).bearer_bars;
+    const int quarters = itf14 ? opt_.wide_quarters : opt_.wide_quarters_drawn;
+    const bool in_quarters = itf14 || quarters % 4 != 0;
     const int px = opt_.module_px;
-    const int wide_px = std::clamp((opt_.wide_quarters * px + 2) / 4, (9 * px + 3) / 4, 3 * px);
+    const int wide_px = std::clamp((quarters * px + 2) / 4, itf14 ? (9 * px + 3) / 4 : 2 * px, 3 * px);
     auto draw = [&](bool exact) {
-      if (!itf14) return kavrel::DrawPattern(*cmd_.symbology, glyphs, kavrel::PatternOptions{.wide = opt_.wide});
-      return exact ? DrawPatternInUnits(*cmd_.symbology, glyphs, 4, static_cast<std::uint32_t>(opt_.wide_quarters))
+      if (!in_quarters) return kavrel::DrawPattern(*cmd_.symbology, glyphs, kavrel::PatternOptions{.wide = quarters / 4});
+      return exact ? DrawPatternInUnits(*cmd_.symbology, glyphs, 4, static_cast<std::uint32_t>(quarters))
                    : DrawPatternInUnits(*cmd_.symbology, glyphs, static_cast<std::uint32_t>(px),
                                         static_cast<std::uint32_t>(wide_px));
     };
@@ -233,8 +236,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
                  length_mm, module_mm, cmd_.longest_mm);
       }
     }
+    if (in_quarters) ro.units_per_module = 4;
     if (itf14) {
-      ro.units_per_module = 4;
       ro.bearer = opt_.bearer;
       ro.bearer_frame = opt_.frame;
     }
@@ -247,9 +250,9 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     }
     if (opt_.png) {
       r::RenderOptions pixels = ro;
-      if (itf14) pixels.units_per_module = px;
-      const std::vector<std::uint8_t> png =
-          r::EncodePng(r::RenderBitmap(*cmd_.symbology, itf14 ? draw(false).pattern : drawn.pattern, pixels), ro.dpi);
+      if (in_quarters) pixels.units_per_module = px;
+      const std::vector<std::uint8_t> png = r::EncodePng(
+          r::RenderBitmap(*cmd_.symbology, in_quarters ? draw(false).pattern : drawn.pattern, pixels), ro.dpi);
       const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
       if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
         say_.Say(line, "%s", failure->c_str());

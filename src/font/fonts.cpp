@@ -27,6 +27,17 @@ namespace {
 // 1/12000 inch is the font's.
 constexpr PostNetGeometry kUsps = kPostNetGeometry;
 
+// The Intelligent Mail font: the em (2000 units) is the full bar, a bar and
+// its space 627 units, a bar 276, the tracker 662 in the middle; ascenders
+// and descenders reach from the tracker to the top or the bottom. The space
+// is the 1/8 inch quiet zone at the nominal full bar of 0.145 inch.
+constexpr int kImbFull = 2000;
+constexpr int kImbPitch = 627;
+constexpr int kImbBar = 276;
+constexpr int kImbTracker = 662;
+constexpr int kImbExtender = (kImbFull - kImbTracker) / 2;
+static_assert(kImbFull - 2 * kImbExtender == kImbTracker, "the tracker stands in the middle");
+
 // The matrix fonts: a module is a quarter of the em (500 units), one glyph a
 // column of four. The print variant's dark modules bleed 60 units (12 % of a
 // module) past the right and bottom edges of their glyph, which closed the
@@ -55,7 +66,7 @@ constexpr Family MatrixFamily(std::string_view key, std::string_view name, std::
           .bleed_units = bleed};
 }
 
-constexpr std::array<Family, 9> kFamilies = {{
+constexpr std::array<Family, 10> kFamilies = {{
     {.key = "code39",
      .name = "Kavrel Code 39",
      .file = "KavrelCode39.ttf",
@@ -162,6 +173,21 @@ constexpr std::array<Family, 9> kFamilies = {{
      .nominal_module_mm = 0.508,
      .min_module_mm = 0.015 * 25.4,
      .max_module_mm = 0.025 * 25.4},
+    {.key = "imb",
+     .name = "Kavrel IMb",
+     .file = "KavrelIMb.ttf",
+     .symbology = "Intelligent Mail barcode",
+     .draws = Symbology::kImb,
+     .bar_units = kImbBar,
+     .space_units = kImbPitch - kImbBar,
+     .height_units = kImbFull,
+     .half_units = kImbFull - kImbExtender,
+     .quiet_units = (kImbFull * 125 + 144) / 145,
+     .bearer_modules = 0,
+     .nominal_module_mm = 0.508,
+     .min_module_mm = 0.015 * 25.4,
+     .max_module_mm = 0.025 * 25.4,
+     .tracker_units = kImbTracker},
     MatrixFamily("matrix", "Kavrel Matrix", "KavrelMatrix.ttf", 0),
     MatrixFamily("matrix-print", "Kavrel Matrix Print", "KavrelMatrixPrint.ttf", kMatrixPrintBleed),
 }};
@@ -182,13 +208,23 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool HasWideElements(const Family& family) {
+  return !family.matrix && family.half_units == 0 &&
+         (family.draws == Symbology::kCode39 || family.draws == Symbology::kCodabar ||
+          family.draws == Symbology::kInter25 || family.draws == Symbology::kItf14);
+}
+
 void CheckOptions(const Family& family, const FontOptions& o) {
   if (o.reduce_percent < 0 || o.reduce_percent > 30)
     throw std::invalid_argument("kavrel: the bar-width reduction is 0 to 30 percent of a module");
   if (o.height_modules < 0 || o.height_modules > 500)
     throw std::invalid_argument("kavrel: the bar height is 1 to 500 modules");
   if (o.height_modules != 0 && family.half_units != 0)
-    throw std::invalid_argument("kavrel: the POSTNET bar heights are fixed by the USPS");
+    throw std::invalid_argument("kavrel: the POSTNET and Intelligent Mail bar heights are fixed by the USPS");
+  if (o.wide_halves != 6 && !HasWideElements(family))
+    throw std::invalid_argument("kavrel: only Code 39, Codabar, ITF and ITF-14 have wide elements to vary");
+  if (o.wide_halves != 4 && o.wide_halves != 5 && o.wide_halves != 6)
+    throw std::invalid_argument("kavrel: the wide-to-narrow ratio of a font is 2, 2.5 or 3");
   if (family.matrix && (o.reduce_percent != 0 || o.height_modules != 0))
     throw std::invalid_argument("kavrel: the matrix fonts have square modules; for ink spread use Kavrel Matrix Print");
 }
@@ -237,17 +273,33 @@ std::vector<FontGlyph> MatrixFontGlyphs(const Family& family) {
 
 // The rectangles of a glyph's pattern, one per bar, at `bottom`.
 struct Geometry {
-  int full, half, bottom, reduce;
+  int full, half, tracker, bottom, reduce;
 };
 
-void AddBars(const Family& family, const Pattern& pattern, const Geometry& g, FontGlyph& out) {
+// `pattern` drawn with wide elements of 3 modules, `at2` the same glyph with
+// wide elements of 2: an element of n narrow and k wide modules merged is
+// n + 3k modules there and n + 2k here, so each element's share of wide
+// modules is known, and drawn `wide_halves` / 2 modules wide.
+void AddBars(const Family& family, const Pattern& pattern, const Pattern& at2, int wide_halves, const Geometry& g,
+             FontGlyph& out) {
+  if (at2.elements.size() != pattern.elements.size())
+    throw std::logic_error("kavrel: a glyph whose elements differ with the wide-to-narrow ratio");
   int x = 0;
-  for (const Element& e : pattern.elements) {
+  for (std::size_t i = 0; i < pattern.elements.size(); ++i) {
+    const Element& e = pattern.elements[i];
     const int unit = e.ink == Ink::kSpace ? family.space_units : family.bar_units;
-    const int width = static_cast<int>(e.modules) * unit;
+    const int wide = static_cast<int>(e.modules - at2.elements[i].modules);
+    const int narrow = static_cast<int>(e.modules) - 3 * wide;
+    const int width = narrow * unit + wide * unit * wide_halves / 2;
     if (e.ink != Ink::kSpace) {
-      const int top = g.bottom + (e.ink == Ink::kBar ? g.full : g.half);
-      out.bars.push_back({x + g.reduce / 2, g.bottom, x + width - (g.reduce - g.reduce / 2), top});
+      // From the baseline to the top of a full or half bar; four-state bars
+      // round the tracker in the middle of the full bar.
+      int from = g.bottom, to = g.bottom + (e.ink == Ink::kBar ? g.full : g.half);
+      const int extender = (g.full - g.tracker) / 2;
+      if (e.ink == Ink::kAscender) from = g.bottom + extender, to = g.bottom + g.full;
+      if (e.ink == Ink::kDescender) to = g.bottom + g.full - extender;
+      if (e.ink == Ink::kTracker) from = g.bottom + extender, to = g.bottom + g.full - extender;
+      out.bars.push_back({x + g.reduce / 2, from, x + width - (g.reduce - g.reduce / 2), to});
     }
     x += width;
   }
@@ -327,6 +379,7 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   Geometry g{};
   g.full = options.height_modules > 0 ? options.height_modules * family.bar_units : family.height_units;
   g.half = family.half_units;
+  g.tracker = family.tracker_units;
   const int bearer = family.bearer_modules * family.bar_units;
   g.bottom = bearer;
   // Half from each side: exact at 200 units to the module; for bars too
@@ -364,6 +417,7 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   glyph_of[0x20] = glyph_of[0xA0] = 1;
   for (int byte = 0; byte < 256; ++byte) {
     const std::optional<Pattern> pattern = DrawGlyph(family.draws, static_cast<unsigned char>(byte), 3);
+    const std::optional<Pattern> at2 = DrawGlyph(family.draws, static_cast<unsigned char>(byte), 2);
     if (!pattern) continue;
     const std::uint32_t code = CodePointOfByte(static_cast<unsigned char>(byte));
     if (glyph_of.count(code) != 0)
@@ -374,7 +428,7 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
     // control code.
     if (code != static_cast<std::uint32_t>(byte) && glyph_of.count(static_cast<std::uint32_t>(byte)) == 0)
       glyph.codes.push_back(static_cast<std::uint32_t>(byte));
-    AddBars(family, *pattern, g, glyph);
+    AddBars(family, *pattern, *at2, options.wide_halves, g, glyph);
     with_bearers(glyph);
     for (std::uint32_t c : glyph.codes) glyph_of[c] = glyphs.size();
     glyphs.push_back(std::move(glyph));
@@ -421,8 +475,13 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
   std::string variant;
   if (options.reduce_percent > 0) variant += "; bars " + std::to_string(options.reduce_percent) + " % narrower";
   if (options.height_modules > 0) variant += "; bars " + std::to_string(options.height_modules) + " modules tall";
+  if (options.wide_halves != 6) variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
+  // Another wide-to-narrow ratio is a family of its own, to install beside
+  // the 3:1 one: "Kavrel Code 39 Ratio 2.5".
+  const std::string name = std::string(family.name) + (options.wide_halves == 6 ? ""
+                                                        : options.wide_halves == 5 ? " Ratio 2.5" : " Ratio 2");
   std::string postscript;
-  for (char c : family.name)
+  for (char c : name)
     if (c != ' ') postscript += c;
 
   TrueTypeNames& n = font.names;
@@ -433,10 +492,10 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
       "This Font Software is licensed under the SIL Open Font License, Version 1.1. This license is available "
       "with a FAQ at: https://openfontlicense.org";
   n.licence_url = "https://openfontlicense.org";
-  n.family = std::string(family.name);
+  n.family = name;
   n.subfamily = "Regular";
-  n.unique_id = std::string(family.name) + " Regular " + (version + 8) + variant;
-  n.full_name = std::string(family.name);
+  n.unique_id = name + " Regular " + (version + 8) + variant;
+  n.full_name = name;
   n.version = std::string(version) + "; Kavrel " KAVREL_FONT_VERSION + variant;
   n.postscript = postscript + "-Regular";
   char description[320];
@@ -446,6 +505,10 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
                   "(bits top to bottom, the most significant first), a module a quarter of the font size; set the "
                   "lines of glyphs Kavrel's 2D encoders return with line spacing 1.%s",
                   family.bleed_units > 0 ? " For print: dark modules bleed 3 % of the em right and down." : "");
+  } else if (family.tracker_units != 0) {
+    std::snprintf(description, sizeof description,
+                  "Intelligent Mail barcode font of Kavrel (USPS-B-3200): glyphs F, A, D and T for the full bar, "
+                  "ascender, descender and tracker; the em is the full bar. At 10.5 pt, 21.9 bars to the inch.");
   } else if (family.half_units != 0) {
     std::snprintf(description, sizeof description,
                   "POSTNET barcode font of Kavrel: set at 12 pt for the USPS geometry (bars 0.020 inch at 22 to the "
@@ -475,10 +538,29 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm, Engine engine)
   if (module_mm == 0) module_mm = family.nominal_module_mm;
   if (!(module_mm >= 0.01 && module_mm <= 10)) throw std::invalid_argument("kavrel: the module is 0.01 to 10 mm");
   FontSize s{};
+  constexpr double kEps = 1e-9;
+  if (family.tracker_units != 0) {
+    // Whole dots for a bar and its space, nearest 22 to the inch and inside
+    // 20 to 24 (where the resolution has such a number: from about 120 dpi).
+    const int pitch_units = family.bar_units + family.space_units;
+    const double asked_pitch = module_mm * pitch_units / family.bar_units / 25.4;  // inches
+    s.dots = std::max(1, static_cast<int>(std::lround(asked_pitch * dpi)));
+    const int least = static_cast<int>(std::ceil(dpi / 24.0 - kEps));
+    const int most = static_cast<int>(std::floor(dpi / 20.0 + kEps));
+    if (least <= most) s.dots = std::clamp(s.dots, least, most);
+    s.points = s.dots * 72.0 / dpi * kUnitsPerEm / pitch_units;
+    s.module_mm = s.dots * 25.4 / dpi * family.bar_units / pitch_units;
+    s.below_limit = module_mm < family.min_module_mm - kEps;
+    s.above_limit = module_mm > family.max_module_mm + kEps;
+    s.exact_dots = s.dots;
+    // One size for every engine, as for POSTNET: LibreOffice's rounding of
+    // the advances to 1/1000 em moves a bar by less than 0.0002 inch (Calc
+    // at 10.5 pt measured 21.93 bars to the inch).
+    return s;
+  }
   // The nearest whole number of dots, moved inside the symbology's limits
   // when it falls outside them.
   const double dots_per_mm = dpi / 25.4;
-  constexpr double kEps = 1e-9;
   s.dots = std::max(1, static_cast<int>(std::lround(module_mm * dots_per_mm)));
   if (family.min_module_mm > 0 && s.dots / dots_per_mm < family.min_module_mm - kEps)
     s.dots = static_cast<int>(std::ceil(family.min_module_mm * dots_per_mm - kEps));

@@ -120,6 +120,10 @@ constexpr std::optional<std::size_t> ScratchOf_KV_QRCode([[maybe_unused]] std::s
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLink([[maybe_unused]] std::size_t n) noexcept {
   return (kQrMaxGlyphs + 1) / 2;
 }
+// KV_IMb: 33 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_IMb([[maybe_unused]] std::size_t n) noexcept {
+  return 33;
+}
 // KV_DataMatrix: 2812 units for a text of n bytes.
 constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;
@@ -155,11 +159,12 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_ISBN", 23, Signature::kText, true, 1, true, "isbn", ScratchOf_KV_ISBN},
     {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_QRCode},
     {"KV_GS1DigitalLink", 25, Signature::kText, true, 1, true, "", ScratchOf_KV_GS1DigitalLink},
-    {"KV_DataMatrix", 26, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
-    {"KV_GS1DataMatrix", 27, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
+    {"KV_IMb", 26, Signature::kText, true, 1, true, "imb", ScratchOf_KV_IMb},
+    {"KV_DataMatrix", 27, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
+    {"KV_GS1DataMatrix", 28, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
 };
 
-inline constexpr int kLastOrdinal = 27;
+inline constexpr int kLastOrdinal = 28;
 
 }  // namespace kavrel::frame
 

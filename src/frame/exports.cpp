@@ -8,6 +8,7 @@
 #include "frame/export_table.hpp"
 #include "frame/frame.hpp"
 #include "kavrel/datamatrix.hpp"
+#include "kavrel/imb.hpp"
 #include "kavrel/kavrel.hpp"
 #include "kavrel/qrcode.hpp"
 #include "upcean/family_glyphs.hpp"
@@ -91,6 +92,10 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {
 
 KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_GS1128Text, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128Text(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_IMb, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeImb(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text) {

@@ -27,7 +27,8 @@ std::string Pattern::ToModuleString() const {
   std::string out;
   out.reserve(modules());
   for (const Element& e : elements) {
-    const char c = e.ink == Ink::kSpace ? '0' : e.ink == Ink::kBar ? '1' : 'h';
+    constexpr char kModule[] = {'0', '1', 'h', 'a', 'd', 't'};  // by Ink
+    const char c = kModule[static_cast<std::size_t>(e.ink)];
     out.append(e.modules, c);
   }
   return out;

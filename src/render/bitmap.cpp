@@ -21,16 +21,15 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
       std::fill(b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width + x0),
                 b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width + x1), std::uint8_t{0});
   };
-  // Bars run from `top` (full), `addon_top` (an add-on's) or `half_top`
-  // (POSTNET half bars) down to `bottom`.
+  // Each bar covers the rows of its ink (Layout::RowsOf).
   const std::size_t top = l.bar_top();
   const std::size_t bottom = l.bar_bottom();
-  const std::size_t half_top = bottom - l.half_height;
-  const std::size_t addon_top = top + l.addon_drop;
   ElementPlaces places(l);
   for (const Element& e : pattern.elements) {
     const ElementPlaces::Place p = places.Next(e, options.addon_from);
-    if (e.ink != Ink::kSpace) fill(p.x, p.x + p.width, e.ink == Ink::kHalfBar ? half_top : p.addon ? addon_top : top, bottom);
+    if (e.ink == Ink::kSpace) continue;
+    const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+    fill(p.x, p.x + p.width, rows.from, rows.to);
   }
   if (l.bearer > 0) {
     // Across the whole picture, and with the frame down its two sides.

@@ -54,6 +54,8 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
     l.quiet_right = static_cast<std::size_t>(q.right) * unit;
   }
   l.margin = static_cast<std::size_t>(options.margin) * unit;
+  // The vertical quiet zone of a four-state symbol is the least margin.
+  if (postnet && g.quiet_vertical > 0) l.margin = std::max(l.margin, Scaled(unit, g.quiet_vertical, g.bar));
   if (options.height == 0 && postnet) {
     l.bar_height = Scaled(unit, g.full, g.bar);
     l.half_height = std::max<std::size_t>(1, Scaled(unit, g.half, g.bar));
@@ -62,6 +64,11 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
     l.bar_height = modules * unit;
     // A POSTNET half bar is two fifths of a full one, rounded, at least 1 module.
     l.half_height = std::max<std::size_t>(1, (2 * modules + 2) / 5) * unit;
+  }
+  // A tracker in the middle of the full bar, in the USPS proportions, at
+  // least one unit; the extenders above and below it are equal.
+  if (postnet && g.tracker > 0) {
+    l.extender = std::min(Scaled(l.bar_height, g.full - g.tracker, 2 * g.full), (l.bar_height - 1) / 2);
   }
 
   l.bearer = static_cast<std::size_t>(options.bearer) * unit;

@@ -21,6 +21,7 @@ struct Layout {
   std::size_t margin;       // above and below the bars
   std::size_t bar_height;   // full bars
   std::size_t half_height;  // POSTNET half bars, bottom-aligned
+  std::size_t extender;     // four-state bars: the part of a full bar above (and below) the tracker
   std::size_t bearer;       // bearer bars above and below the bars; 0: none
   std::size_t frame;        // the frame's sides, left of the left quiet zone and right of the right; 0: none
   std::size_t addon_drop;   // how much lower an add-on's bars start
@@ -30,6 +31,20 @@ struct Layout {
   std::size_t left() const noexcept { return frame + quiet_left; }  // where the pattern starts
   std::size_t bar_top() const noexcept { return margin + bearer; }
   std::size_t bar_bottom() const noexcept { return bar_top() + bar_height; }  // one past the last bar row
+  // The rows [from, to) an element of this ink covers.
+  struct Rows {
+    std::size_t from, to;
+  };
+  Rows RowsOf(Ink ink, bool addon) const noexcept {
+    const std::size_t top = bar_top(), bottom = bar_bottom();
+    switch (ink) {
+      case Ink::kHalfBar: return {bottom - half_height, bottom};
+      case Ink::kAscender: return {top, bottom - extender};
+      case Ink::kDescender: return {top + extender, bottom};
+      case Ink::kTracker: return {top + extender, bottom - extender};
+      default: return {addon ? top + addon_drop : top, bottom};
+    }
+  }
 };
 
 // Where each element of the pattern stands, left to right: with widths in

@@ -75,8 +75,9 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
   for (const Element& e : pattern.elements) {
     const ElementPlaces::Place p = places.Next(e, options.addon_from);
     if (e.ink != Ink::kSpace) {
-      const std::size_t h = e.ink == Ink::kHalfBar ? l.half_height : p.addon ? l.bar_height - l.addon_drop : l.bar_height;
-      std::snprintf(buf, sizeof buf, "M%zu %zuh%zuv%zuh-%zuz", p.x, bottom - h, p.width, h, p.width);
+      const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+      const std::size_t h = rows.to - rows.from;
+      std::snprintf(buf, sizeof buf, "M%zu %zuh%zuv%zuh-%zuz", p.x, rows.from, p.width, h, p.width);
       svg += buf;
     }
   }

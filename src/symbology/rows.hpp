@@ -9,6 +9,7 @@
 #include "code39/code39_row.hpp"
 #include "datamatrix/datamatrix_row.hpp"
 #include "gs1/gs1_row.hpp"
+#include "imb/imb_row.hpp"
 #include "inter25/inter25_row.hpp"
 #include "kavrel/kavrel.hpp"
 #include "postnet/postnet_row.hpp"
@@ -148,6 +149,16 @@ inline constexpr SymbologyRow kSymbologyRows[] = {
      .draw = upcean::DrawUpcEanGlyph,
      .quiet = {11, 7},
      .height = 69},
+    {.symbology = Symbology::kImb,
+     .name = "imb",
+     .title = "Intelligent Mail barcode",
+     .options = kRoutingOption,
+     .max_glyphs = ImbMaxGlyphs,
+     .encode = imb::EncodeRow,
+     .draw = imb::DrawImbGlyph,
+     .quiet = {6, 6},
+     .height = 7,
+     .geometry = &kImbGeometry},
     {.symbology = Symbology::kDataMatrix,
      .name = "datamatrix",
      .title = "Data Matrix ECC 200",

@@ -77,8 +77,13 @@ EncodeResult CheckedUpcE(std::string_view text) {
   EncodeResult r;
   if (text.size() == 6) {
     r.glyphs = UpcE(text);
-    if (FirstNonDigit(text) == std::string_view::npos)
+    if (FirstNonDigit(text) == std::string_view::npos) {
       r.digits = "0" + std::string(text) + CheckDigit(upcean::View(upcean::UpcEExpand(text)));
+      // Drawn as they are; the notice names the form of their UPC-A number.
+      const std::string canonical = CompressUpcA(upcean::View(upcean::UpcEExpand(text)));
+      if (canonical != text)
+        r.notices.push_back({.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = 6, .characters = canonical});
+    }
     return r;
   }
   if (text.size() != 11 && text.size() != 12)

@@ -61,7 +61,7 @@ TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
         "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
         "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128",
-        "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix"}
+        "KV_IMB": "imb", "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
 EXPORT = {"KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
@@ -128,6 +128,16 @@ CASES = (
     Case("qr code level not a number", "KV_QRCODE", "x", ('"H"',), expect=INVALID),
     Case("gs1 digital link", "KV_GS1DL", "(01)09501101530003(10)ABC123(17)270101"),
     Case("gs1 digital link without its key", "KV_GS1DL", "(10)ABC123", expect=REFUSED),
+    Case("imb in one cell", "KV_IMB", "01234567094987654321-01234567891"),
+    Case("imb without routing code", "KV_IMB", "01234567094987654321"),
+    Case("imb routing code apart", "KV_IMB", "01234567094987654321", ('"01234-5678-91"',),
+         ("--routing", "01234-5678-91")),
+    Case("imb routing code as a number keeps its ZIP Code's zero", "KV_IMB", "01234567094987654321", ("1234",),
+         ("--routing", "01234")),
+    Case("imb routing code empty", "KV_IMB", "01234567094987654321", ('""',)),
+    Case("imb second digit above 4", "KV_IMB", "05234567094987654321", expect=REFUSED),
+    Case("imb routing code of 4 digits", "KV_IMB", "01234567094987654321", ('"0123"',), ("--routing", "0123"),
+         expect=REFUSED),
     # The lines of Kavrel Matrix joined by CR LF, as the tool prints them.
     Case("data matrix", "KV_DATAMATRIX", "Hello, World"),
     Case("data matrix of a Latin-1 text", "KV_DATAMATRIX", "Müller Straße 5 ½"),
@@ -344,7 +354,7 @@ def wizard(args):
             if d["Description"] != f.description:
                 failures.append("%s: described as %r" % (f.name, d["Description"]))
             got = [(a.Name, a.Description, a.IsOptional) for a in d["Arguments"]]
-            want = [(a.name, a.help, a.default is not None) for a in f.arguments]
+            want = [(a.name, a.help, a.optional) for a in f.arguments]
             if got != want:
                 failures.append("%s: arguments %r, expected %r" % (f.name, got, want))
         try:

@@ -63,6 +63,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/ean_family.inc"
 #include "cases/gs1.inc"
 #include "cases/qrcode.inc"
+#include "cases/imb.inc"
 #include "cases/datamatrix.inc"
 };
 

@@ -78,6 +78,10 @@ TEST_F(CliFiles, PngReadByZxingAndZbar) {
   const Case cases[] = {
       {"code128 A1234", "Code128", "A1234"},
       {"code39 --wide 2 --module 2 CODE39", "Code39", "CODE39"},
+      // 2.5 modules: exact at 2 pixels a module, 8 pixels at 3.
+      {"code39 --wide 2.5 --module 2 CODE39", "Code39", "CODE39"},
+      {"i2of5 --wide 2.5 1234567", "ITF", "12345670"},
+      {"codabar --wide 2.5 --module 4 40156", "Codabar", "40156+"},
       {"ean13 400638133393", "EAN13", "4006381333931"},
       {"upce 425261", "UPCE", "04252614"},
       {"i2of5 1234567", "ITF", "12345670"},

@@ -68,12 +68,22 @@ TEST(ParseArgs, ArgumentLists) {
          EXPECT_EQ(i.options.dpi, 300);
          EXPECT_EQ(i.options.height, 0);
          EXPECT_EQ(i.options.quiet, -1);
-         EXPECT_EQ(i.options.wide, 3);
+         EXPECT_EQ(i.options.wide_quarters_drawn, 12);
+         EXPECT_EQ(i.options.font_wide_quarters, 12);
          EXPECT_FALSE(i.options.escapes);
        }},
       {.name = "the last of a repeated option counts",
        .args = {"code39", "--module", "2", "--module", "5"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.module_px, 5); }},
+      {.name = "code39: --wide in quarter modules",
+       .args = {"code39", "--wide", "2.5"},
+       .expect = [](const Invocation& i) { EXPECT_EQ(i.options.wide_quarters_drawn, 10); }},
+      {.name = "font: its own --wide",
+       .args = {"font", "code39", "--wide", "2"},
+       .expect = [](const Invocation& i) {
+         EXPECT_EQ(i.options.font_wide_quarters, 8);
+         EXPECT_EQ(i.options.wide_quarters_drawn, 12);
+       }},
       {.name = "itf14: the wide element in quarter modules, 2.5 by default",
        .args = {"itf14"},
        .expect = [](const Invocation& i) {
@@ -92,8 +102,8 @@ TEST(ParseArgs, ArgumentLists) {
        .error = "from 2.25 to 3 in steps of 0.25"},
       {.name = "itf14 --wide 2.3, not a quarter", .args = {"itf14", "--wide", "2.3"}, .kind = Kind::kUsage},
       {.name = "itf14 --wide 2.", .args = {"itf14", "--wide", "2."}, .kind = Kind::kUsage},
-      {.name = "i2of5 --wide 2.5: whole modules elsewhere", .args = {"i2of5", "--wide", "2.5"}, .kind = Kind::kUsage,
-       .error = "whole number"},
+      {.name = "i2of5 --wide 2.1: quarter modules", .args = {"i2of5", "--wide", "2.1"}, .kind = Kind::kUsage,
+       .error = "steps of 0.25"},
       {.name = "itf14 --bearer 1, thinner than 2 modules", .args = {"itf14", "--bearer", "1"}, .kind = Kind::kUsage},
       {.name = "ean13 --addon", .args = {"ean13", "978020137962", "--addon", "51999"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.addon, "51999"); }},
@@ -183,12 +193,21 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
       EXPECT_EQ(i.options.*(d->field), "12");
       EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "missing digits";
     } else if (const auto* q = std::get_if<Quarters>(&o.effect)) {
-      for (const auto& [text, quarters] : {std::pair{"2.25", 9}, std::pair{"3", 12}, std::pair{"2.50", 10}}) {
-        const Invocation i = Parse({cmd, o.name, text});
-        ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+      // Quarters as decimals: its least and greatest, and 2.50.
+      const auto text = [](int quarters) {
+        std::string t = std::to_string(quarters / 4);
+        if (quarters % 4 != 0) t += std::string(".") + (quarters % 4 == 1 ? "25" : quarters % 4 == 2 ? "5" : "75");
+        return t;
+      };
+      for (const auto& [value, quarters] :
+           {std::pair{text(q->low), q->low}, std::pair{text(q->high), q->high}, std::pair{std::string("2.50"), 10}}) {
+        const Invocation i = Parse({cmd, o.name, value});
+        ASSERT_EQ(i.kind, Kind::kRun) << value << ": " << i.error;
         EXPECT_EQ(i.options.*(q->field), quarters);
       }
-      for (const char* bad : {"2", "3.25", "2.6", "x", ""}) EXPECT_EQ(Parse({cmd, o.name, bad}).kind, Kind::kUsage) << bad;
+      for (const std::string& bad : {text(q->low - 1), text(q->high + 1), std::string("2.6"), std::string("x"),
+                                     std::string()})
+        EXPECT_EQ(Parse({cmd, o.name, bad}).kind, Kind::kUsage) << bad;
     } else if (const auto* flag = std::get_if<Flag>(&o.effect)) {
       const Invocation i = Parse({cmd, o.name, "--full-ascii"});  // --check needs it; others ignore it
       if (i.command->options & kFullAsciiOptions) {

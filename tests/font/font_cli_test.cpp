@@ -58,6 +58,8 @@ TEST_F(FontCli, OneFontWithThePrintersOptions) {
       {.args = "font KavrelITF.ttf --reduce=30 --height 20", .family = "itf",
        .options = {.reduce_percent = 30, .height_modules = 20}},
       {.args = "font postnet --reduce 5", .family = "postnet", .options = {.reduce_percent = 5}},
+      {.args = "font code39 --wide 2.5", .family = "code39", .options = {.wide_halves = 5}},
+      {.args = "font itf14 --wide 2 --reduce 3", .family = "itf14", .options = {.reduce_percent = 3, .wide_halves = 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -83,6 +85,9 @@ TEST_F(FontCli, MistakesAreUsageErrors) {
       {.args = "font code39 --all " + dir_.string(), .status = 2, .says = "not both"},
       {.args = "font --all", .status = 2, .says = "--all takes a folder name"},
       {.args = "font code39 --reduce 31 -o " + file, .status = 2, .says = "--reduce"},
+      {.args = "font code128 --wide 2 -o " + file, .status = 2, .says = "wide elements"},
+      {.args = "font code39 --wide 2.25 -o " + file, .status = 2, .says = "2, 2.5 or 3"},
+      {.args = "font --all " + file + "-dir --wide 2", .status = 2, .says = "one font"},
       {.args = "font postnet --height 10 -o " + file, .status = 2, .says = "POSTNET"},
       {.args = "font code39 --svg a.svg -o " + file, .status = 2, .says = "unknown option '--svg'"},
       {.args = "font code39 -o " + (dir_ / "no" / "such" / "x.ttf").string(), .status = 3, .says = "x.ttf"},
@@ -132,6 +137,9 @@ TEST(FontSizeCli, PointsForWholeDots) {
       // Commands without a row of their own: the font their descriptor names.
       {"font-size issn --dpi 300 --engine windows", "60 pt: a module of 0.3387 mm, 4 dots at 300 dpi, in Kavrel EAN UPC (asked 0.33 mm)\n", 0},
       {"font-size postnet --dpi 300", "12 pt: bars of 0.508 mm, 6 dots at 300 dpi, in Kavrel POSTNET (asked 0.508 mm)\n", 0},
+      {"font-size imb --dpi 300", "10.72 pt: 14 dots a bar and its space at 300 dpi, 21.43 bars to the inch, bars of 0.5218 mm, in Kavrel IMb\n", 0},
+      {"font-size imb --dpi 600", "10.33 pt: 27 dots a bar and its space at 600 dpi, 22.22 bars to the inch, bars of 0.5031 mm, in Kavrel IMb\n", 0},
+      {"font-size imb --dpi 50", "9.19 pt: 2 dots a bar and its space at 50 dpi, 25 bars to the inch, bars of 0.4472 mm, in Kavrel IMb\n", 1},
       {"font-size code128 --dpi 300 --x-dim 0.17 --engine windows", "36 pt: a module of 0.254 mm, 3 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm)\n", 1},
       {"font-size code128 --dpi 300 --x-dim 0.17 --engine libreoffice", "30 pt: a module of 0.2117 mm, 2.5 dots at 300 dpi, in Kavrel Code 128 (asked 0.17 mm, 24.51 % wider); LibreOffice moves the glyphs at 36 pt\n", 1},
       {"font-size ean8 --dpi 300 --module 0.7 --engine windows", "105 pt: a module of 0.5927 mm, 7 dots at 300 dpi, in Kavrel EAN UPC (asked 0.7 mm)\n", 1},

@@ -34,15 +34,18 @@ TEST(FontRead, FreeTypeSetsEverySampleReadably) {
 }
 
 // The options that printers need still read: narrower bars for ink spread,
-// shorter bars.
+// shorter bars, the other wide-to-narrow ratios.
 TEST(FontRead, ReducedAndShortenedFontsRead) {
   for (const Sample& s : Samples()) {
     SCOPED_TRACE(s.name);
     const kavrel::font::Family& f = FamilyOf(s);
-    for (kavrel::font::FontOptions o : {kavrel::font::FontOptions{.reduce_percent = 1},
+    const bool wide = s.reader == Reader::kCode39 || s.reader == Reader::kCodabar || s.reader == Reader::kItf;
+    for (kavrel::font::FontOptions o : {kavrel::font::FontOptions{.wide_halves = wide ? 4 : 6},
+                                        kavrel::font::FontOptions{.wide_halves = wide ? 5 : 6},
+                                        kavrel::font::FontOptions{.reduce_percent = 1},
                                         kavrel::font::FontOptions{.reduce_percent = 15},
                                         kavrel::font::FontOptions{.reduce_percent = 30}}) {
-      SCOPED_TRACE(o.reduce_percent);
+      SCOPED_TRACE(testing::Message() << o.reduce_percent << " %, wide " << o.wide_halves << " halves");
       const FreeTypeFace face(kavrel::font::BuildFont(f, o));
       // 3 pixels a module: the em is 50 modules (62.5 for EAN/UPC) whatever its units.
       const Reading r = Read(s, SetText(face, Typed(s), 3.0 * kavrel::font::kUnitsPerEm / f.bar_units, 0.5));

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "font/truetype.hpp"
 #include "kavrel/font.hpp"
@@ -75,7 +76,7 @@ std::map<FT_ULong, FT_UInt> MappedCodes(const FreeTypeFace& face) {
 }
 
 // What one glyph of `family` draws, as its module string ('1' bar, 'h' half
-// bar, '0' space), read from an outline by looking at the middle of each
+// bar, 'a', 'd', 't' ascender, descender, tracker, '0' space), read from an outline by looking at the middle of each
 // module's cell: a bar module is bar_units wide, a space module space_units.
 // Also checks that the ink lies exactly on the cells.
 std::string ModulesOfOutline(const Family& family, const std::vector<ReadContour>& contours,
@@ -88,8 +89,19 @@ std::string ModulesOfOutline(const Family& family, const std::vector<ReadContour
     const FT_Pos mid = x + w / 2;
     char seen = '0';
     for (const ReadContour& c : contours) {
-      if (c.x0 <= mid && mid < c.x1)
-        seen = c.y1 - c.y0 == family.height_units ? '1' : c.y1 - c.y0 == family.half_units ? 'h' : '?';
+      if (!(c.x0 <= mid && mid < c.x1)) continue;
+      const FT_Pos top = family.height_units, half = family.half_units;
+      if (family.tracker_units == 0) {
+        seen = c.y1 - c.y0 == top ? '1' : c.y1 - c.y0 == half ? 'h' : '?';
+      } else {
+        // Four states round the tracker in the middle of the em.
+        const FT_Pos ext = (top - family.tracker_units) / 2;
+        seen = c.y0 == 0 && c.y1 == top            ? '1'
+               : c.y0 == top - half && c.y1 == top ? 'a'
+               : c.y0 == 0 && c.y1 == half         ? 'd'
+               : c.y0 == ext && c.y1 == top - ext  ? 't'
+                                                   : '?';
+      }
     }
     if (seen != '0') cells_ink += w;
     out += seen;
@@ -172,6 +184,19 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
       EXPECT_NEAR(f.height_units * inch_per_unit, 0.125, 0.010) << "full bars";
       EXPECT_NEAR(f.half_units * inch_per_unit, 0.050, 0.010) << "half bars";
       EXPECT_GE(f.quiet_units * inch_per_unit, 0.125) << "quiet zone";
+    } else if (f.key == "imb") {
+      // The em is the full bar: 0.145 inch at 10.44 pt; 10.5 pt is the default.
+      const double inch_per_unit = 10.5 / 72 / 2000;
+      EXPECT_EQ(f.bar_units + f.space_units, 627);
+      EXPECT_EQ(f.bar_units, 276);
+      EXPECT_EQ(f.tracker_units, 662);
+      EXPECT_EQ(f.height_units, 2000);
+      EXPECT_EQ(f.half_units, (2000 + 662) / 2) << "from the tracker's bottom to the top";
+      EXPECT_NEAR(1 / ((f.bar_units + f.space_units) * inch_per_unit), 22, 0.5) << "bars to the inch";
+      EXPECT_NEAR(f.bar_units * inch_per_unit, 0.020, 0.001) << "bar width";
+      EXPECT_NEAR(f.height_units * inch_per_unit, 0.145, 0.002) << "full bars";
+      EXPECT_NEAR(f.tracker_units * inch_per_unit, 0.048, 0.001) << "trackers";
+      EXPECT_GE(f.quiet_units * 0.145 / 2000, 0.125 - 1e-9) << "quiet zone at the nominal size";
     } else if (f.key == "eanupc") {
       EXPECT_EQ(f.bar_units, 32);
       EXPECT_EQ(f.space_units, 32);
@@ -287,7 +312,8 @@ TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
         }
         for (const ReadContour& c : contours) {
           EXPECT_TRUE(c.rectangle && c.clockwise) << "every bar is a filled rectangle";
-          EXPECT_EQ(c.y0, bearer) << "bars stand on the baseline (on the bearer bar below them)";
+          if (f.tracker_units == 0)
+            EXPECT_EQ(c.y0, bearer) << "bars stand on the baseline (on the bearer bar below them)";
         }
         EXPECT_EQ(ModulesOfOutline(f, contours, shape, slot->metrics.horiAdvance), shape);
       }
@@ -363,6 +389,34 @@ TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
       }
     }
   }
+}
+
+// Another wide-to-narrow ratio: every wide element of every glyph 2 or 2.5
+// modules, narrow ones and the glyph strings as they were, a family of its
+// own name. Code 39's "A" is 3 wide and 6 narrow elements and a narrow gap.
+TEST(FontOptions, WideToNarrowRatios) {
+  const Family& code39 = *kavrel::font::FindFamily("code39");
+  for (const auto& [halves, modules, name] : {std::tuple{4, 13.0, "Kavrel Code 39 Ratio 2"},
+                                              std::tuple{5, 14.5, "Kavrel Code 39 Ratio 2.5"},
+                                              std::tuple{6, 16.0, "Kavrel Code 39"}}) {
+    SCOPED_TRACE(name);
+    const FontOptions o{.wide_halves = halves};
+    for (const kavrel::font::FontGlyph& g : kavrel::font::FontGlyphs(code39, o)) {
+      if (g.codes.empty() || g.codes[0] != 'A') continue;
+      EXPECT_EQ(g.advance, modules * code39.bar_units);
+      for (const kavrel::font::Rectangle& r : g.bars) {
+        const int w = r.x1 - r.x0;
+        EXPECT_TRUE(w == code39.bar_units || w == code39.bar_units * halves / 2) << w;
+      }
+    }
+    const FreeTypeFace face(BuildFont(code39, o));
+    EXPECT_STREQ(face->family_name, name);
+  }
+  for (const char* key : {"codabar", "itf", "itf14"})
+    EXPECT_NO_THROW(BuildFont(*kavrel::font::FindFamily(key), {.wide_halves = 5})) << key;
+  for (const char* key : {"code128", "eanupc", "postnet"})
+    EXPECT_THROW(BuildFont(*kavrel::font::FindFamily(key), {.wide_halves = 5}), std::invalid_argument) << key;
+  EXPECT_THROW(BuildFont(code39, {.wide_halves = 3}), std::invalid_argument);
 }
 
 // Options that printers need: narrower bars for ink spread, exact to 1 % of

@@ -9,6 +9,7 @@
 
 #include "decode/decoders.hpp"
 #include "font/samples.hpp"
+#include "support/imb_reader.hpp"
 
 namespace kavrel::font_test {
 
@@ -82,6 +83,16 @@ inline std::optional<std::string> ReadPostNet(const Picture& p) {
   return digits;
 }
 
+// The Intelligent Mail barcode by the tests' own reader: its tracking code
+// and routing code, joined by a hyphen.
+inline std::optional<std::string> ReadImb(const Picture& p) {
+  const auto raster = testing::ReadImbRaster(p.pixels.data(), p.width, p.height);
+  if (!raster) return std::nullopt;
+  const testing::ImbReading r = testing::ReadImbStates(raster->states);
+  if (!r.ok()) return "unread: " + r.error + " (" + raster->states + ")";
+  return r.tracking + (r.routing.empty() ? "" : "-" + r.routing);
+}
+
 struct Reading {
   std::optional<std::string> zxing, zbar;
 };
@@ -127,6 +138,7 @@ inline Reading Read(const Sample& s, const Picture& whole) {
       r.zbar = decode::ZbarRead(p, ZBAR_UPCE);
       break;
     case Reader::kPostNet: r.zbar = ReadPostNet(InkRows(whole)); break;
+    case Reader::kImb: r.zbar = ReadImb(whole); break;
   }
   return r;
 }

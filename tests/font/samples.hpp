@@ -15,6 +15,7 @@
 #include "kavrel/ean_family.hpp"
 #include "kavrel/font.hpp"
 #include "kavrel/gs1.hpp"
+#include "kavrel/imb.hpp"
 #include "kavrel/inter25.hpp"
 #include "kavrel/postnet.hpp"
 #include "kavrel/upcean.hpp"
@@ -22,7 +23,7 @@
 namespace kavrel::font_test {
 
 // Which decoder formats a sample is read with.
-enum class Reader : std::uint8_t { kCode39, kCode128, kItf, kCodabar, kEan13, kUpcA, kEan8, kUpcE, kPostNet };
+enum class Reader : std::uint8_t { kCode39, kCode128, kItf, kCodabar, kEan13, kUpcA, kEan8, kUpcE, kPostNet, kImb };
 
 struct Sample {
   std::string name;
@@ -30,7 +31,7 @@ struct Sample {
   std::string glyphs;   // what the encoder returns
   Reader reader;
   std::string zxing;    // what zxing-cpp reads; empty: zxing-cpp does not read it
-  std::string zbar;     // what zbar reads (POSTNET: the digits the test's own reader reads)
+  std::string zbar;     // what zbar reads (POSTNET, IMb: the digits the test's own reader reads)
 };
 
 // The expected readings are worked out by hand: the data with its check
@@ -39,32 +40,91 @@ struct Sample {
 // "+"; POSTNET: 1 + ... + 9 = 45, correction 5; UPC-E 425261 stands for UPC-A 04210000526, whose check digit is 4).
 inline std::vector<Sample> Samples() {
   return {
-      {.name = "Code 39", .family = "code39", .glyphs = kavrel::Code39("KAVREL-39"), .reader = Reader::kCode39,
-       .zxing = "KAVREL-39", .zbar = "KAVREL-39"},
-      {.name = "Code 128", .family = "code128", .glyphs = kavrel::Code128("Hello, World"),
-       .reader = Reader::kCode128, .zxing = "Hello, World", .zbar = "Hello, World"},
-      {.name = "Code 128 digits", .family = "code128", .glyphs = kavrel::Code128("A1234567890"),
-       .reader = Reader::kCode128, .zxing = "A1234567890", .zbar = "A1234567890"},
-      {.name = "Interleaved 2 of 5", .family = "itf", .glyphs = kavrel::Inter25("1234567"), .reader = Reader::kItf,
-       .zxing = "12345670", .zbar = "12345670"},
-      {.name = "ITF-14 with bearer bars", .family = "itf14", .glyphs = kavrel::Itf14("1540014128876").glyphs,
-       .reader = Reader::kItf, .zxing = "15400141288763", .zbar = "15400141288763"},
-      {.name = "Codabar", .family = "codabar", .glyphs = kavrel::Codabar("40156"), .reader = Reader::kCodabar,
-       .zxing = "40156+", .zbar = "A40156+B"},
-      {.name = "EAN-13", .family = "eanupc", .glyphs = kavrel::Ean13("400638133393"), .reader = Reader::kEan13,
-       .zxing = "4006381333931", .zbar = "4006381333931"},
-      {.name = "UPC-A", .family = "eanupc", .glyphs = kavrel::UpcA("03600029145"), .reader = Reader::kUpcA,
-       .zxing = "036000291452", .zbar = "036000291452"},
-      {.name = "EAN-8", .family = "eanupc", .glyphs = kavrel::Ean8("9638507"), .reader = Reader::kEan8,
-       .zxing = "96385074", .zbar = "96385074"},
-      {.name = "UPC-E", .family = "eanupc", .glyphs = kavrel::UpcE("425261"), .reader = Reader::kUpcE,
-       .zxing = "04252614", .zbar = "04252614"},
-      {.name = "GS1-128", .family = "code128", .glyphs = kavrel::Gs1128("(01)09501101530003(17)270101"),
-       .reader = Reader::kCode128, .zxing = "010950110153000317270101", .zbar = "010950110153000317270101"},
-      {.name = "ITF-14", .family = "itf", .glyphs = kavrel::Itf14("1540014128876").glyphs, .reader = Reader::kItf,
-       .zxing = "15400141288763", .zbar = "15400141288763"},
-      {.name = "POSTNET", .family = "postnet", .glyphs = kavrel::PostNet("12345-6789"), .reader = Reader::kPostNet,
-       .zxing = "", .zbar = "1234567895"},
+      {.name = "Code 39",
+       .family = "code39",
+       .glyphs = kavrel::Code39("KAVREL-39"),
+       .reader = Reader::kCode39,
+       .zxing = "KAVREL-39",
+       .zbar = "KAVREL-39"},
+      {.name = "Code 128",
+       .family = "code128",
+       .glyphs = kavrel::Code128("Hello, World"),
+       .reader = Reader::kCode128,
+       .zxing = "Hello, World",
+       .zbar = "Hello, World"},
+      {.name = "Code 128 digits",
+       .family = "code128",
+       .glyphs = kavrel::Code128("A1234567890"),
+       .reader = Reader::kCode128,
+       .zxing = "A1234567890",
+       .zbar = "A1234567890"},
+      {.name = "Interleaved 2 of 5",
+       .family = "itf",
+       .glyphs = kavrel::Inter25("1234567"),
+       .reader = Reader::kItf,
+       .zxing = "12345670",
+       .zbar = "12345670"},
+      {.name = "ITF-14 with bearer bars",
+       .family = "itf14",
+       .glyphs = kavrel::Itf14("1540014128876").glyphs,
+       .reader = Reader::kItf,
+       .zxing = "15400141288763",
+       .zbar = "15400141288763"},
+      {.name = "Codabar",
+       .family = "codabar",
+       .glyphs = kavrel::Codabar("40156"),
+       .reader = Reader::kCodabar,
+       .zxing = "40156+",
+       .zbar = "A40156+B"},
+      {.name = "EAN-13",
+       .family = "eanupc",
+       .glyphs = kavrel::Ean13("400638133393"),
+       .reader = Reader::kEan13,
+       .zxing = "4006381333931",
+       .zbar = "4006381333931"},
+      {.name = "UPC-A",
+       .family = "eanupc",
+       .glyphs = kavrel::UpcA("03600029145"),
+       .reader = Reader::kUpcA,
+       .zxing = "036000291452",
+       .zbar = "036000291452"},
+      {.name = "EAN-8",
+       .family = "eanupc",
+       .glyphs = kavrel::Ean8("9638507"),
+       .reader = Reader::kEan8,
+       .zxing = "96385074",
+       .zbar = "96385074"},
+      {.name = "UPC-E",
+       .family = "eanupc",
+       .glyphs = kavrel::UpcE("425261"),
+       .reader = Reader::kUpcE,
+       .zxing = "04252614",
+       .zbar = "04252614"},
+      {.name = "GS1-128",
+       .family = "code128",
+       .glyphs = kavrel::Gs1128("(01)09501101530003(17)270101"),
+       .reader = Reader::kCode128,
+       .zxing = "010950110153000317270101",
+       .zbar = "010950110153000317270101"},
+      {.name = "ITF-14",
+       .family = "itf",
+       .glyphs = kavrel::Itf14("1540014128876").glyphs,
+       .reader = Reader::kItf,
+       .zxing = "15400141288763",
+       .zbar = "15400141288763"},
+      {.name = "POSTNET",
+       .family = "postnet",
+       .glyphs = kavrel::PostNet("12345-6789"),
+       .reader = Reader::kPostNet,
+       .zxing = "",
+       .zbar = "1234567895"},
+      // USPS-B-3200's example with 11 routing digits: tracking code and routing code.
+      {.name = "Intelligent Mail",
+       .family = "imb",
+       .glyphs = kavrel::Imb("01234567094987654321-01234567891").glyphs,
+       .reader = Reader::kImb,
+       .zxing = "",
+       .zbar = "01234567094987654321-01234567891"},
   };
 }
 

@@ -137,3 +137,12 @@ test("pictures, patterns and HTML", () => {
   assert.equal(kavrel.escapeHtml(`<&>"'`), "&#60;&#38;&#62;&#34;&#39;");
   assert.deepEqual(kavrel.fontSize("code128", { dpi: 300 }).dots, 3);
 });
+
+test("two-dimensional symbologies: the grid of the glyph string, and its picture", () => {
+  for (const row of kavrel.symbologies.filter((r) => /Matrix/.test(r.font ?? ""))) {
+    const glyphs = kavrel.encode(row.name, "Kavrel 2026");
+    const lines = kavrel.pattern(row.name, glyphs).split("\n");
+    assert.ok(lines.length > 4 && lines.every((l) => /^[01]+$/.test(l) && l.length === lines[0].length), row.name);
+    assert.match(kavrel.svg(row.name, "Kavrel 2026"), /<svg[^>]*>/, row.name);
+  }
+});

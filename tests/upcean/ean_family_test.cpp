@@ -148,7 +148,7 @@ TEST(UpcECompression, TableOfCases) {
 }
 
 // Every UPC-E number: its UPC-A expansion compresses to a UPC-E number that
-// stands for the same UPC-A number. And an 11-digit number compresses
+// stands for the same UPC-A number, which CheckedUpcE's notice names. And an 11-digit number compresses
 // exactly when some UPC-E number stands for it: numbers one digit away from
 // an expansion are compressed or refused by that rule alone.
 TEST(UpcECompression, ExactlyTheExpansionsCompress) {
@@ -161,6 +161,18 @@ TEST(UpcECompression, ExactlyTheExpansionsCompress) {
     const std::string c = kavrel::CompressUpcA(a);
     ASSERT_EQ(c.size(), 6u) << six;
     ASSERT_EQ(kavrel::testing::UpcEToUpcA(c), a) << six;
+    // The six digits draw as they are, with a notice when they are not the
+    // number's own form, naming it.
+    if (x % 7 == 0) {
+      const EncodeResult r = kavrel::CheckedUpcE(six);
+      ASSERT_EQ(r.glyphs, kavrel::UpcE(six)) << six;
+      if (c == six) {
+        ASSERT_TRUE(r.notices.empty()) << six;
+      } else {
+        ASSERT_EQ(r.notices.size(), 1u) << six;
+        ASSERT_EQ(r.notices[0].characters, c) << six;
+      }
+    }
     expansions.push_back(std::stoull(a));
   }
   std::sort(expansions.begin(), expansions.end());

@@ -961,3 +961,113 @@ void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& lo
 }
 
 }  // namespace
+
+namespace {
+
+// The Intelligent Mail barcode at the sizes users print it: 10.5 pt and the
+// sizes `font-size imb` gives for 300 and 600 dpi, set by HarfBuzz and by
+// LibreOffice Calc (PDF, rasterised by pdftoppm), read back by the tests'
+// own reader, and measured inside USPS's ranges: 20 to 24 bars to the inch,
+// bars 0.015 to 0.025 inch, full bars 0.125 to 0.165 inch, trackers 0.039 to
+// 0.057 inch. Several codes: a few short samples can pass by luck.
+struct ImbSetting {
+  std::string code;  // tracking-routing
+  double points;
+  int dpi;
+};
+
+std::vector<ImbSetting> ImbSettings() {
+  const std::vector<std::string> codes = {"01234567094987654321",           "01234567094987654321-01234",
+                                          "01234567094987654321-012345678", "01234567094987654321-01234567891",
+                                          "00270123456200800001-98765",     "94999999999999999999-99999999999"};
+  const Family& f = *kavrel::font::FindFamily("imb");
+  std::vector<ImbSetting> out;
+  for (const std::string& c : codes) {
+    out.push_back({c, 10.5, 300});
+    out.push_back({c, 10.5, 600});
+    out.push_back({c, kavrel::font::SizeFor(f, 300).points, 300});
+    out.push_back({c, kavrel::font::SizeFor(f, 600).points, 600});
+  }
+  return out;
+}
+
+void ExpectImbReads(const ImbSetting& s, const Picture& p, const std::string& where) {
+  SCOPED_TRACE(where);
+  ASSERT_FALSE(p.pixels.empty()) << "no picture";
+  const auto raster = kavrel::testing::ReadImbRaster(p.pixels.data(), p.width, p.height);
+  ASSERT_TRUE(raster.has_value());
+  const kavrel::testing::ImbReading r = kavrel::testing::ReadImbStates(raster->states);
+  ASSERT_TRUE(r.ok()) << r.error << ": " << raster->states;
+  EXPECT_EQ(r.tracking + (r.routing.empty() ? "" : "-" + r.routing), s.code);
+  const kavrel::testing::ImbInches m = kavrel::testing::InInches(*raster, s.dpi);
+  EXPECT_EQ(kavrel::testing::OutsideUspsRanges(m), "");
+  std::printf("%s: %.2f bars to the inch, bars %.4f in, full %.4f in, ascenders %.4f in, trackers %.4f in\n",
+              where.c_str(), 1 / m.pitch, m.bar_width, m.full, m.ascender, m.tracker);
+}
+
+TEST(Engines, ImbAtUspsSizes) {
+  const Family& f = *kavrel::font::FindFamily("imb");
+  const std::vector<ImbSetting> settings = ImbSettings();
+  // HarfBuzz: the font size in pixels to the em at the resolution.
+  {
+    const fs::path dir = WorkDir("imb-harfbuzz");
+    int n = 0;
+    for (const ImbSetting& s : settings) {
+      const fs::path text = dir / ("imb" + std::to_string(n) + ".txt");
+      WriteFile(text, " " + kavrel::Imb(s.code).glyphs + " ");
+      const fs::path png = dir / ("imb" + std::to_string(n++) + ".png");
+      const fs::path log = dir / "hb-view.log";
+      char font_size[32];
+      std::snprintf(font_size, sizeof font_size, "--font-size=%.4f", s.points / 72 * s.dpi);
+      ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), font_size, "--margin=16",
+                            "--background=#FFFFFF", "--foreground=#000000", "--text-file=" + text.string(),
+                            "--output-format=png", "--output-file=" + png.string()},
+                           log),
+                0)
+          << ReadText(log);
+      ExpectImbReads(s, ReadPng(png),
+                     s.code + " in hb-view at " + std::to_string(s.points) + " pt, " + std::to_string(s.dpi) + " dpi");
+    }
+  }
+  // LibreOffice Calc: one sheet a code and size, all converted in one run.
+  const fs::path dir = WorkDir("imb-calc");
+  std::vector<std::string> argv = {"soffice",      "--headless",
+                                   "--norestore",  "--nolockcheck",
+                                   "--nodefault",  "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                   "--convert-to", "pdf",
+                                   "--outdir",     dir.string()};
+  std::vector<std::pair<ImbSetting, fs::path>> sheets;
+  for (std::size_t i = 0; i < settings.size(); i += 2) {  // 300 and 600 dpi rasterise the same PDF
+    const ImbSetting& s = settings[i];
+    const Sample sample{.name = s.code,
+                        .family = "imb",
+                        .glyphs = kavrel::Imb(s.code).glyphs,
+                        .reader = Reader::kImb,
+                        .zxing = "",
+                        .zbar = s.code};
+    const fs::path sheet = dir / ("imb" + std::to_string(i) + ".fods");
+    WriteFile(sheet, Spreadsheet(sample, s.points));
+    argv.push_back(sheet.string());
+    sheets.push_back({s, dir / ("imb" + std::to_string(i) + ".pdf")});
+  }
+  const fs::path log = dir / "soffice.log";
+  ASSERT_EQ(RunProgram(argv, log, FontconfigEnv(dir), 300), 0) << ReadText(log);
+  for (const auto& [s, pdf] : sheets) {
+    ExpectOnlyTheFontEmbedded(pdf, f, dir);
+    for (int dpi : {300, 600}) {
+      const fs::path stem = dir / (pdf.stem().string() + "-" + std::to_string(dpi));
+      const fs::path raster_log = dir / "pdftoppm.log";
+      ASSERT_EQ(RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), stem.string()},
+                           raster_log),
+                0)
+          << ReadText(raster_log);
+      ImbSetting at = s;
+      at.dpi = dpi;
+      ExpectImbReads(
+          at, ReadPgm(stem.string() + ".pgm"),
+          s.code + " in LibreOffice Calc at " + std::to_string(s.points) + " pt, " + std::to_string(dpi) + " dpi");
+    }
+  }
+}
+
+}  // namespace

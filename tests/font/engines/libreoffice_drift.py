@@ -365,7 +365,9 @@ def read_strips(engine, dpi, symbols, pdf, work, failures):
         done = subprocess.run(['ZXingReader'] + paths, capture_output=True)
         if done.returncode != 0 and len(paths) > 1:
             return ''.join(zxing_blocks([p]) for p in paths)
-        return done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else 'File: %s\n' % paths[0]
+        text = done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else ''
+        # A single file's block has no "File:" line.
+        return 'File: %s\n%s' % (paths[0], text) if len(paths) == 1 else text
 
     zxing, name = {}, None
     for line in zxing_blocks(files).splitlines():
