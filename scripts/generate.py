@@ -251,7 +251,8 @@ def rows_header(descs):
 
 
 GROUPS = {"text": "kTextOptions", "draw": "kDrawOptions", "addon": "kAddOnOptions", "issn": "kIssnOptions",
-          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options"}
+          "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options",
+          "qrcode": "kQrOptions", "gs1-dl": "kDigitalLinkOptions"}
 
 
 def row_groups(s):
@@ -283,6 +284,7 @@ def command_list(descs):
            "",
            '#include "cli/commands.hpp"',
            '#include "cli/font_commands.hpp"',
+           '#include "cli/qr_commands.hpp"',
            '#include "kavrel/kavrel.hpp"',
            ] + ['#include "%s"' % h for h in sorted({c["header"] for d in descs for c in d["command"] if "header" in c})] + [
            "",

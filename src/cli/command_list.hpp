@@ -6,6 +6,7 @@
 
 #include "cli/commands.hpp"
 #include "cli/font_commands.hpp"
+#include "cli/qr_commands.hpp"
 #include "kavrel/kavrel.hpp"
 #include "code128/code128_row.hpp"
 
@@ -161,6 +162,20 @@ inline constexpr Command kCommandDescriptors[] = {
      .font = "",
      .options = kFontSizeOptions,
      .run = RunFontSize},
+    {.name = "qrcode",
+     .summary = "QR Code for the font Kavrel Matrix; --level L|M|Q|H, --version N, --boost-ecc, --mask N, --gs1, --gs1-dl",
+     .synopsis = "qrcode [<TEXT>]",
+     .manual = "QR Code (ISO/IEC 18004) of the text: at `--level` <L|M|Q|H> (default M), the smallest version that holds it (`--version` <N>, 1 to 40, forces one), `--boost-ecc` raising the level as far as that version allows, the segments of the fewest bits, the mask of the lowest penalty (`--mask` <N>, 0 to 7, forces one). A UTF-8 text goes as Latin-1 where it can, else as Shift JIS with Kanji mode, else as UTF-8 under ECI 26. `--gs1`: GS1 QR of element strings, FNC1 in first position. `--gs1-dl`: the symbol of the GS1 Digital Link URI of element strings (`--domain` <D> for the brand's own). The glyph string is the lines of the font Kavrel Matrix joined by CR LF, the quiet zone of 4 modules included; a batch writes an empty line after each symbol. `--svg` and `--png` draw it.",
+     .font = "matrix",
+     .options = kTextOptions | kDrawOptions | kQrOptions,
+     .run = RunQrCode},
+    {.name = "gs1-dl",
+     .summary = "GS1 Digital Link: element strings to their URI, a URI to its element strings; --domain D",
+     .synopsis = "gs1-dl [<TEXT>]",
+     .manual = "GS1 Digital Link: element strings such as `(01)09501101530003(10)ABC123(17)270101` become `https://id.gs1.org/01/09501101530003/10/ABC123?17=270101`, the primary key and its qualifiers in the path in their order, the other element strings (each a Digital Link data attribute) in the query, percent-encoded where needed; `--domain` <D> puts the brand's domain in place of GS1's resolver. A text beginning with http:// or https:// is read back into its element strings. Every element string is checked as for `gs1-128`.",
+     .font = "",
+     .options = kTextOptions | kDigitalLinkOptions,
+     .run = RunDigitalLink},
 };
 
 }  // namespace kavrel::cli

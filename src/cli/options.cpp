@@ -62,6 +62,40 @@ constexpr OptionSpec kOptionRows[] = {
              "text is drawn, with a notice and exit status 1)",
      .group = kGs1Options,
      .effect = Flag{&Options::strict}},
+    {.name = "--level",
+     .value = "L|M|Q|H",
+     .help = "qrcode: the error-correction level (default M)",
+     .group = kQrOptions,
+     .effect = Digits{&Options::qr_level}},
+    // Before the tool's own --version: qrcode finds this one.
+    {.name = "--version",
+     .value = "N",
+     .group = kQrOptions,
+     .effect = Number{&Options::qr_version, 1, 40}},
+    {.name = "--boost-ecc",
+     .help = "qrcode: raise the level as far as the version holds the data",
+     .group = kQrOptions,
+     .effect = Flag{&Options::boost_ecc}},
+    {.name = "--mask",
+     .value = "N",
+     .help = "qrcode: this mask, 0 to 7 (default the lowest penalty)",
+     .group = kQrOptions,
+     .effect = Number{&Options::qr_mask, 0, 7}},
+    {.name = "--gs1",
+     .help = "qrcode: GS1 QR of element strings, FNC1 in first position",
+     .group = kQrOptions,
+     .effect = Flag{&Options::gs1_qr}},
+    {.name = "--gs1-dl",
+     .help = "qrcode: the symbol of the GS1 Digital Link URI of element\n"
+             "strings",
+     .group = kQrOptions,
+     .effect = Flag{&Options::gs1_dl}},
+    {.name = "--domain",
+     .value = "D",
+     .help = "gs1-dl, qrcode --gs1-dl: the URI's domain (default\n"
+             "https://id.gs1.org), such as example.com",
+     .group = kQrOptions | kDigitalLinkOptions,
+     .effect = File{&Options::domain}},
     {.name = "--lf",
      .help = "2D symbols: join the lines of glyphs by LF alone (default\n"
              "CR LF, what spreadsheet cells take)",
@@ -200,7 +234,12 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kGlobalOptions,
      .effect = EndOfOptions{}},
     {.name = "--help", .help = "this help", .group = kGlobalOptions, .effect = Action::kHelp},
-    {.name = "--version", .help = "the version of the tool", .group = kGlobalOptions, .effect = Action::kVersion},
+    {.name = "--version",
+     .help = "the version of the tool; after qrcode, --version N is the\n"
+             "symbol's version, 1 to 40 (default the smallest that holds\n"
+             "the data)",
+     .group = kGlobalOptions,
+     .effect = Action::kVersion},
 };
 
 // The row of an option the command accepts (any command when there is none).

@@ -47,6 +47,15 @@ struct Options {
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
+  // qrcode: the level letter, a version (0: the smallest), a mask (-1: the
+  // best), GS1 QR, the Digital Link URI of element strings; gs1-dl too: the domain.
+  std::optional<std::string> qr_level;
+  int qr_version = 0;
+  int qr_mask = -1;
+  bool boost_ecc = false;
+  bool gs1_qr = false;
+  bool gs1_dl = false;
+  std::optional<std::string> domain;
   // Two-dimensional symbols.
   bool line_feed = false;           // LF alone between the glyph lines, not CR LF
   bool light_on_dark = false;       // pictures: light modules on a dark ground
@@ -72,8 +81,10 @@ enum OptionGroup : unsigned {
   kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
   kGs1Options = 1u << 11,       // gs1-128: --strict
   kImbOptions = 1u << 12,       // --tracking, --routing
-  kMatrixOptions = 1u << 13,      // two-dimensional rows: --lf, --light-on-dark
-  kDataMatrixOptions = 1u << 14,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
+  kQrOptions = 1u << 14,        // qrcode: --level, --version N, --boost-ecc, --mask, --gs1, --gs1-dl, --domain
+  kDigitalLinkOptions = 1u << 15,  // gs1-dl: --domain
+  kMatrixOptions = 1u << 16,      // two-dimensional rows: --lf, --light-on-dark
+  kDataMatrixOptions = 1u << 17,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
 };
 
 // What an option does with its value.

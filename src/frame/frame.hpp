@@ -43,17 +43,27 @@ BSTR RunEncoder(BSTR arg, Units units, Encode encode) noexcept {
   const std::optional<std::size_t> k = units(text->size());
   // SysAllocStringLen takes a 32-bit unit count, and the buffer is 2k bytes.
   if (!k || *k > std::numeric_limits<UINT>::max() / 2) return nullptr;
+  auto run = [&](char* scratch) noexcept {
+    BSTR result = nullptr;
+    try {
+      GlyphSink sink(scratch, *k * 2);
+      encode(*text, sink);
+      if (!sink.overflowed()) result = NewBstr(sink.view());
+    } catch (...) {
+      result = nullptr;  // out of memory for a temporary: no result, nothing leaked
+    }
+    return result;
+  };
+  // A scratch buffer that fits on the stack is taken there: the only heap
+  // allocation of a call is then its result.
+  constexpr std::size_t kStackScratch = 1024;  // bytes; bound: used only when 2k fits
+  if (*k * 2 <= kStackScratch) {
+    char scratch[kStackScratch];
+    return run(scratch);
+  }
   BSTR scratch = SysAllocStringLen(nullptr, static_cast<UINT>(*k));
   if (scratch == nullptr) return nullptr;
-
-  BSTR result = nullptr;
-  try {
-    GlyphSink sink(reinterpret_cast<char*>(scratch), *k * 2);
-    encode(*text, sink);
-    if (!sink.overflowed()) result = NewBstr(sink.view());
-  } catch (...) {
-    result = nullptr;  // out of memory for a temporary: no result, nothing leaked
-  }
+  BSTR result = run(reinterpret_cast<char*>(scratch));
   SysFreeString(scratch);
   return result;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "ascii/ascii.hpp"
 #include "upcean/gtin.hpp"
@@ -24,6 +26,9 @@ constexpr int Number(std::string_view digits) noexcept {
   for (char c : digits) v = v * 10 + (c - '0');
   return v;
 }
+
+// The number of the two digits at `at`.
+constexpr int Two(std::string_view v, std::size_t at) noexcept { return (v[at] - '0') * 10 + (v[at + 1] - '0'); }
 
 constexpr bool AllDigits(std::string_view s) noexcept {
   return std::all_of(s.begin(), s.end(), [](char c) { return IsDigit(c); });
@@ -136,8 +141,8 @@ constexpr int DaysIn(int month, int year) noexcept {
 // century in which every fourth year is a leap year (2000 to 2099 and the
 // GS1 sliding window alike).
 constexpr bool Date(int year, std::string_view v, std::size_t at, bool day_zero, LintFault& f) noexcept {
-  const int month = Number(v.substr(at, 2));
-  const int day = Number(v.substr(at + 2, 2));
+  const int month = Two(v, at);
+  const int day = Two(v, at + 2);
   if (month < 1 || month > 12) return Fail(f, at, 2);
   if (day == 0 ? !day_zero : day > DaysIn(month, year)) return Fail(f, at + 2, 2);
   return true;
@@ -445,14 +450,12 @@ constexpr LinterRow kLinterRows[] = {
      "a winding direction (0, 1 or 9)"},
     {Linter::kYesno, [](std::string_view v, LintFault& f) noexcept { return v == "0" || v == "1" || Fail(f, 0); },
      "0 (no) or 1 (yes)"},
-    {Linter::kYymmd0,
-     [](std::string_view v, LintFault& f) noexcept { return Date(Number(v.substr(0, 2)), v, 2, true, f); },
+    {Linter::kYymmd0, [](std::string_view v, LintFault& f) noexcept { return Date(Two(v, 0), v, 2, true, f); },
      "a date YYMMDD or YYMM00"},
-    {Linter::kYymmdd,
-     [](std::string_view v, LintFault& f) noexcept { return Date(Number(v.substr(0, 2)), v, 2, false, f); },
+    {Linter::kYymmdd, [](std::string_view v, LintFault& f) noexcept { return Date(Two(v, 0), v, 2, false, f); },
      "a date YYMMDD"},
     {Linter::kYyyymmdd,
-     [](std::string_view v, LintFault& f) noexcept { return Date(Number(v.substr(0, 4)), v, 4, false, f); },
+     [](std::string_view v, LintFault& f) noexcept { return Date(Two(v, 0) * 100 + Two(v, 2), v, 4, false, f); },
      "a date YYYYMMDD"},
     {Linter::kZero, [](std::string_view v, LintFault& f) noexcept { return v == "0" || Fail(f, 0); }, "the digit 0"},
 };
@@ -471,8 +474,36 @@ constexpr std::array<std::string_view, 12> kMonths = {"January",   "February", "
 
 }  // namespace
 
-// The GS1 modulo-10 check digit is the EAN/UPC family's (upcean/gtin.hpp).
-char Gs1CheckDigit(std::string_view digits) noexcept { return gtin::CheckDigit(digits); }
+// The GS1 modulo-10 check digit of the EAN/UPC family (gtin::CheckDigit,
+// which the tests compare it with), for digits only, as every GS1 key's are
+// when it is checked: weight 3 on the last digit and every second one before
+// it, 1 on the rest, eight digits at a time from the end (the last of them,
+// byte 7 of the little-endian word, weighs 3), their bytes summed in 16-bit
+// lanes.
+char Gs1CheckDigit(std::string_view digits) noexcept {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+  int three = 0, one = 0;
+  std::size_t left = digits.size();
+  for (; left >= 8; left -= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, digits.data() + left - 8, 8);
+    x -= 0x30 * kOnes;  // digits: no byte borrows
+    three += static_cast<int>((((x >> 8) & kLanes) * 0x0001000100010001ull) >> 48);
+    one += static_cast<int>(((x & kLanes) * 0x0001000100010001ull) >> 48);
+  }
+  for (std::size_t k = 0; k < left; ++k) {
+    const int d = digits[left - 1 - k] - '0';
+    if (k % 2 == 0) {
+      three += d;
+    } else {
+      one += d;
+    }
+  }
+  const int sum = 3 * three + one;
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
 
 void Gs1CheckPair(std::string_view characters, char pair[2]) noexcept {
   int sum = 0;
@@ -484,6 +515,10 @@ void Gs1CheckPair(std::string_view characters, char pair[2]) noexcept {
   sum %= 1021;
   pair[0] = kCset32[static_cast<std::size_t>(sum / 32)];
   pair[1] = kCset32[static_cast<std::size_t>(sum % 32)];
+}
+
+bool LintYymmdd(std::string_view value, bool day_zero, LintFault& fault) noexcept {
+  return Date(Two(value, 0), value, 2, day_zero, fault);
 }
 
 bool Lint(Linter linter, std::string_view value, LintFault& fault) noexcept {

@@ -24,6 +24,9 @@ struct LintFault {
 // True when the value passes the linter; otherwise `fault` says where not.
 bool Lint(Linter linter, std::string_view value, LintFault& fault) noexcept;
 
+// The date linters yymmd0 (day_zero) and yymmdd, for a direct call.
+bool LintYymmdd(std::string_view value, bool day_zero, LintFault& fault) noexcept;
+
 // What a value the linter refuses is not, for a message: "an ISO 3166
 // country code". Empty for the check digits, whose message is their own.
 std::string_view LinterSubject(Linter linter) noexcept;
@@ -32,7 +35,8 @@ std::string_view LinterSubject(Linter linter) noexcept;
 // message; empty when the subject says enough.
 std::string DescribeLintFault(Linter linter, std::string_view value, const LintFault& fault);
 
-// The GS1 modulo-10 check digit of digits (those before the check digit).
+// The GS1 modulo-10 check digit of digits only (those before the check
+// digit), the value of gtin::CheckDigit.
 char Gs1CheckDigit(std::string_view digits) noexcept;
 
 // The two check characters of an alphanumeric key (GS1 General

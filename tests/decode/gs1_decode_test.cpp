@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "decode/decoders.hpp"
+#include "gs1/ai_table.hpp"
+#include "gs1/gs1_samples.hpp"
 #include "kavrel/gs1.hpp"
 #include "peers/zint.hpp"
 
@@ -181,6 +183,27 @@ TEST(Gs1128Decode, RandomElementStrings) {
     }
     EXPECT_EQ(ZxingReadGs1(Picture(Symbology::kCode128, s.glyphs)), (Read{"]C1", want}));
   }
+}
+
+// Every AI of the table at its shortest and its longest data (as far as a
+// symbol holds it), drawn and read back by zxing-cpp as "]C1", the AI and
+// the data.
+TEST(Gs1128Decode, EveryAiAtItsShortestAndLongest) {
+  std::size_t read = 0;
+  for (const kavrel::gs1::AiFormat& f : kavrel::gs1::kAiTable) {
+    for (const bool longest : {false, true}) {
+      std::string data = kavrel::testing::SampleData(f, longest ? 90 : 1, longest);
+      if (data.size() + f.ai.size() > kavrel::kGs1MaxDataCharacters)
+        data.resize(kavrel::kGs1MaxDataCharacters - f.ai.size());
+      const std::string text = "(" + std::string(f.ai) + ")" + data;
+      SCOPED_TRACE(text);
+      const kavrel::Gs1128Symbol s = kavrel::EncodeGs1128(text);
+      ASSERT_TRUE(s.ok()) << s.reason;
+      EXPECT_EQ(ZxingReadGs1(Picture(Symbology::kCode128, s.glyphs)), (Read{"]C1", std::string(f.ai) + data}));
+      ++read;
+    }
+  }
+  EXPECT_EQ(read, 2 * kavrel::gs1::kAiTable.size());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -196,6 +198,62 @@ TEST(Gs1128Zint, SameRefusals) {
       "[91]abc[99]x", "[240]!\"%&'()*+,-./:;<=>?_",
   };
   ExpectTakenAsByZint(texts);
+}
+
+// A large random corpus of element strings built from the table, half of
+// them spoilt (a character, a length, a check digit, a date, a code): each
+// taken here exactly when zint takes it, where both know its AIs and it
+// fits a symbol. zint reports a linter's fault as a warning; either way it
+// says so, and that counts as refusing here.
+TEST(Gs1128Zint, SameOnARandomCorpus) {
+  if (!kavrel::peers::ZintAvailable()) GTEST_SKIP() << "zint is not installed";
+  std::mt19937 rng(2026);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  const auto& table = kavrel::gs1::kAiTable;
+  std::vector<std::string> texts;
+  for (int n = 0; n < 4000; ++n) {
+    std::string text;
+    bool comparable = true;
+    std::size_t characters = 0;
+    const std::size_t elements = 1 + below(3);
+    for (std::size_t e = 0; e < elements; ++e) {
+      const kavrel::gs1::AiFormat& f = table[below(table.size())];
+      if (kNewerThanZint.count(f.ai)) comparable = false;
+      std::string data = kavrel::testing::SampleData(f, 1 + below(20), below(2) == 0);
+      switch (below(12)) {
+        case 0: data[below(data.size())] = "A0#~ /"[below(6)]; break;  // a character
+        case 1: data.push_back(data.back()); break;                    // one more
+        case 2:
+          if (data.size() > 1) data.pop_back();
+          break;                                                                                       // one fewer
+        case 3: data[data.size() - 1] = static_cast<char>('0' + (data.back() - '0' + 1) % 10); break;  // a last digit
+        case 4: data[0] = data[0] == '9' ? '0' : '9'; break;  // a first character
+        case 5:
+          if (data.size() >= 4) data[2] = '1', data[3] = '9';
+          break;         // a month or a code
+        default: break;  // left as it is
+      }
+      text += "[" + std::string(f.ai) + "]" + data;
+      characters += f.ai.size() + data.size() + 1;
+    }
+    if (comparable && characters <= kavrel::kGs1MaxDataCharacters) texts.push_back(text);
+  }
+  const auto complaints = ZintComplaints(texts);
+  std::size_t taken = 0, refused = 0, differ = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
+    const auto it = complaints.find(i + 1);
+    (p.ok() ? taken : refused)++;
+    if (p.ok() != (it == complaints.end())) {
+      ++differ;
+      ADD_FAILURE() << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
+                    << (it == complaints.end() ? "takes it" : it->second);
+    }
+  }
+  std::printf("random corpus: %zu texts, %zu taken, %zu refused\n", texts.size(), taken, refused);
+  EXPECT_GT(taken, texts.size() / 4);
+  EXPECT_GT(refused, texts.size() / 4);
+  EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The qrcode and gs1-dl commands as a user runs them: pictures that
+// ZXingReader and zbarimg read, glyph strings that draw the same symbol, the
+// options, the Digital Link URI both ways, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/tool.hpp"
+#include "kavrel/matrix.hpp"
+#include "kavrel/qrcode.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using kavrel::testing::Kavrel;
+using kavrel::testing::Outcome;
+using kavrel::testing::Shell;
+
+class QrCli : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(dir_.path(), ""); }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  kavrel::testing::TempDir dir_{"kavrel-qrcode-cli"};
+};
+
+// The text ZXingReader and zbarimg read from a picture.
+std::string ZxingText(const std::string& png) {
+  const Outcome r = Shell("ZXingReader -format QRCode " + png + " 2>/dev/null");
+  const std::size_t at = r.out.find("Text:");
+  if (r.status != 0 || at == std::string::npos) return "no symbol read";
+  const std::size_t open = r.out.find('"', at), close = r.out.find("\"\n", at);
+  return r.out.substr(open + 1, close - open - 1);
+}
+std::string ZbarText(const std::string& png) {
+  const Outcome r = Shell("zbarimg -q --raw -Sdisable -Sqrcode.enable " + png + " 2>/dev/null");
+  if (r.status != 0 || r.out.empty()) return "no symbol read";
+  return r.out.substr(0, r.out.size() - 1);
+}
+
+TEST_F(QrCli, ThePictureAndTheGlyphsReadBack) {
+  const std::string png = Path("q.png");
+  const Outcome r = Kavrel("qrcode 'https://example.com/a?b=1' --png " + png);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(ZxingText(png), "https://example.com/a?b=1");
+  EXPECT_EQ(ZbarText(png), "https://example.com/a?b=1");
+  // The glyph string draws the encoder's symbol inside its quiet zone.
+  ASSERT_TRUE(r.out.ends_with("\n"));
+  const std::optional<kavrel::Matrix> drawn = kavrel::MatrixFromGlyphs(r.out.substr(0, r.out.size() - 1));
+  ASSERT_TRUE(drawn);
+  const kavrel::QrSymbol s = kavrel::EncodeQr("https://example.com/a?b=1");
+  EXPECT_TRUE(kavrel::Crop(*drawn, 4, 4, s.matrix.width(), s.matrix.height()) == s.matrix);
+  EXPECT_NE(r.out.find("\r\n"), std::string::npos);
+}
+
+TEST_F(QrCli, OptionsReachTheSymbol) {
+  const std::string png = Path("o.png");
+  // Version, level and mask as asked: the reader sees the size; the text
+  // reads back whatever the options.
+  for (const std::string& options : {"--version 7 --level H", "--mask 3 --level L", "--boost-ecc --level L"}) {
+    ASSERT_EQ(Kavrel("qrcode " + options + " HELLO --png " + png).status, 0) << options;
+    EXPECT_EQ(ZxingText(png), "HELLO") << options;
+  }
+  const Outcome v7 = Kavrel("qrcode --version 7 HELLO");
+  EXPECT_EQ(kavrel::MatrixFromGlyphs(v7.out.substr(0, v7.out.size() - 1))->width(), 45u + 8u);
+  // GS1 QR and the Digital Link QR.
+  ASSERT_EQ(Kavrel("qrcode --gs1-dl '(01)09501101530003(10)ABC123' --png " + png).status, 0);
+  EXPECT_EQ(ZxingText(png), "https://id.gs1.org/01/09501101530003/10/ABC123");
+  EXPECT_EQ(ZbarText(png), "https://id.gs1.org/01/09501101530003/10/ABC123");
+  ASSERT_EQ(Kavrel("qrcode --gs1-dl --domain example.com '(01)09501101530003' --png " + png).status, 0);
+  EXPECT_EQ(ZxingText(png), "https://example.com/01/09501101530003");
+  ASSERT_EQ(Kavrel("qrcode --gs1 '(01)09501101530003(10)ABC123(17)270101' --png " + png).status, 0);
+  const Outcome gs1 = Shell("ZXingReader -format QRCode " + png + " 2>/dev/null");
+  EXPECT_NE(gs1.out.find("]Q3"), std::string::npos) << gs1.out;
+}
+
+TEST_F(QrCli, RefusalsAndUsageErrors) {
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {"qrcode --version 41 x", 2},          {"qrcode --mask 8 x", 2},
+      {"qrcode --level X x", 2},             {"qrcode --gs1 --gs1-dl '(01)09501101530003'", 2},
+      {"qrcode --domain example.com x", 2},  {"qrcode --version 1 " + std::string(40, 'a'), 1},
+      {"qrcode --gs1 '(01)09501101530004'", 1}, {"qrcode --gs1-dl '(10)ABC'", 1},
+      {"gs1-dl '(10)ABC123'", 1},            {"gs1-dl 'https://id.gs1.org/01/09501101530003/21/X/10/Y'", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Kavrel(c.args).status, c.status) << c.args;
+  EXPECT_EQ(Kavrel("--version").status, 0);  // the tool's own version, as before
+}
+
+TEST_F(QrCli, DigitalLinkBothWaysAndInBatches) {
+  Outcome r = Kavrel("gs1-dl '(01)09501101530003(10)ABC123(17)270101'");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "https://id.gs1.org/01/09501101530003/10/ABC123?17=270101\n");
+  r = Kavrel("gs1-dl 'https://id.gs1.org/01/09501101530003/10/ABC123?17=270101'");
+  EXPECT_EQ(r.out, "(01)09501101530003(10)ABC123(17)270101\n");
+  r = Kavrel("gs1-dl --domain example.com '(01)09501101530003(21)A/B'");
+  EXPECT_EQ(r.out, "https://example.com/01/09501101530003/21/A%2FB\n");
+  // One line out for each line in, a refused one empty, status 1.
+  r = Kavrel("gs1-dl", "(01)09501101530003\\n(10)X\\nhttps://id.gs1.org/00/095011015300000010\\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "https://id.gs1.org/01/09501101530003\n\n(00)095011015300000010\n");
+  // qrcode in a batch: each symbol, then an empty line; a refused text an empty line.
+  r = Kavrel("qrcode --version 1", "A\\n" + std::string(40, 'a') + "\\nB\\n");
+  EXPECT_EQ(r.status, 1);
+  const std::size_t first = r.out.find("\n\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_TRUE(kavrel::MatrixFromGlyphs(r.out.substr(0, first)));
+  EXPECT_EQ(r.out.substr(first, 3), "\n\n\n");  // the refused line
+}
+
+TEST_F(QrCli, FontSizeOfQrCode) {
+  const Outcome r = Kavrel("font-size qrcode");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Kavrel Matrix"), std::string::npos) << r.out;
+}
+
+}  // namespace
