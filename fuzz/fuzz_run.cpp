@@ -8,7 +8,8 @@
 //   will not scan), and standard error says something exactly when it is not 0;
 // - a usage error is status 2 with nothing written, the help and the version
 //   status 0.
-// The re-encoding is each text on its own through the command's encoder
+// The re-encoding is each text on its own (UTF-8 read as Latin-1 where the
+// command takes it) through the command's encoder
 // (EncodeText, with the options the tool gives it) into fresh buffers, so
 // that what is checked is the run around it: reading, escaping, the reused
 // buffers of a batch, the output, the messages and the status.
@@ -31,6 +32,7 @@
 #include "cli/io.hpp"
 #include "cli/options.hpp"
 #include "cli/run.hpp"
+#include "cli/text.hpp"
 #include "kavrel/symbology.hpp"
 
 namespace {
@@ -89,10 +91,16 @@ struct Expected {
 Expected Plain(const Invocation& inv, std::string_view raw, bool batch) {
   const Options& o = inv.options;
   if (raw.empty() && batch) return {"", kOk};
-  std::string unescaped;
+  std::string latin1, unescaped;
   std::string_view text = raw;
+  // UTF-8 as its Latin-1 characters where the command takes them.
+  if ((inv.command->options & kLatin1Options) != 0 && !o.bytes) {
+    const Latin1Text t = ToLatin1(raw, latin1);
+    if (t.kind == Latin1Text::Kind::kBeyond) return {"", kRefused};
+    if (t.kind == Latin1Text::Kind::kConverted) text = latin1;
+  }
   if (o.escapes) {
-    if (!Unescape(raw, unescaped)) return {"", kRefused};
+    if (!Unescape(text, unescaped)) return {"", kRefused};
     text = unescaped;
   }
   text = text.substr(0, text.find('\0'));

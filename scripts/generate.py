@@ -252,6 +252,7 @@ def rows_header(descs):
 
 GROUPS = {"text": "kTextOptions", "draw": "kDrawOptions", "addon": "kAddOnOptions", "issn": "kIssnOptions",
           "itf14": "kItf14Options", "font": "kFontOptions", "font-size": "kFontSizeOptions", "gs1": "kGs1Options",
+          "latin1": "kLatin1Options", "plan": "kPlanOptions",
           "qrcode": "kQrOptions", "gs1-dl": "kDigitalLinkOptions"}
 
 

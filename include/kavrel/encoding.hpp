@@ -58,6 +58,9 @@ struct EncodeOptions {
   std::string_view variant = {};  // ISSN: the issue variant of 2 digits; empty: "00"
   bool human_readable = false;    // GS1-128: the human-readable line in place of the symbol
   bool strict = false;            // GS1-128: refuse a broken rule on AIs that stand together
+  // Code 128: a text beginning with "/" is a ready-made plan, as the exports
+  // read it; false: every byte of the text is data.
+  bool plan = true;
   // Intelligent Mail: the routing code, the text then being the tracking
   // code alone; empty: the text holds both.
   std::string_view routing = {};

@@ -74,7 +74,8 @@ struct Bitmap {
 // std::length_error for a picture of more than kMaxPixels pixels.
 Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOptions& options = {});
 
-// The PNG file of a bitmap (8-bit grey, with its dpi in the pHYs chunk).
+// The PNG file of a bitmap (1-bit when it holds black and white only, else
+// 8-bit grey; with its dpi in the pHYs chunk).
 // Throws std::runtime_error when libpng fails, or when this build has no PNG.
 std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, int dpi);
 

@@ -44,6 +44,7 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
                    // --text alone prints the line; with a picture it goes under the bars.
                    .human_readable = options.human_readable && !options.svg && !options.png,
                    .strict = options.strict,
+                   .plan = options.plan,
                    .routing = options.routing ? std::string_view(*options.routing) : std::string_view()};
   if (options.check) eo.check = true;
   if (options.no_check) eo.check = false;

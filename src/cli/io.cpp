@@ -287,7 +287,7 @@ void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix)
 
 // Writes the whole file to `fd` with the mode, owner and group it is to have,
 // and flushes it to the disk; the errno value of the failure, or 0.
-int WriteTemporary(int fd, std::string_view bytes, const struct stat* old, mode_t mode) {
+int WriteTemporary(int fd, std::string_view bytes, const struct stat* old, mode_t mode, Flush flush) {
   int error = WriteWhole(fd, bytes);
   // The owner and group of the file replaced, where the process may give them
   // (root; a user only a group of theirs). Before fchmod: a change of owner
@@ -296,7 +296,7 @@ int WriteTemporary(int fd, std::string_view bytes, const struct stat* old, mode_
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
   }
   if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  if (error == 0 && flush == Flush::kFlushed && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
   return error;
 }
 #endif
@@ -304,7 +304,7 @@ int WriteTemporary(int fd, std::string_view bytes, const struct stat* old, mode_
 }  // namespace
 
 #ifdef _WIN32
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, Temporary) {
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, Temporary, Flush) {
   // A read-only file stays as it is (MoveFileEx would refuse it too, with a
   // less plain message).
   struct _stat64 st {};
@@ -349,7 +349,8 @@ unsigned ReserveStandardDescriptors() noexcept {
   return closed;
 }
 #else
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, Temporary temporary) {
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes, Temporary temporary,
+                                               Flush flush) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
@@ -401,7 +402,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     Descriptor d{::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
     if (d.fd >= 0) {
       (void)::flock(d.fd, LOCK_EX);  // its name, once it has one, is locked from the start
-      error = WriteTemporary(d.fd, bytes, old, mode);
+      error = WriteTemporary(d.fd, bytes, old, mode, flush);
       if (error != 0) return Failure("cannot write", path, error);
       // Named only now that it is whole, beside the target, then renamed over
       // it. Killed between the two (a rename over a file takes milliseconds
@@ -456,7 +457,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
       d.fd = -1;
     }
     if (d.fd < 0) return Failure("cannot write", path, ENOENT);
-    error = WriteTemporary(d.fd, bytes, old, mode);
+    error = WriteTemporary(d.fd, bytes, old, mode, flush);
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     const int fd = d.fd;  // closed after the rename: the lock stays until then
     d.fd = -1;

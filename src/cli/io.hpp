@@ -127,8 +127,16 @@ enum class Temporary {
 // other hard links of the old file keep the old contents. A target that is no
 // regular file (a device such as /dev/stdout, a pipe) is written in place.
 // The message on failure, naming the file and the system's reason.
+//
+// kFlushed waits for the disk before the rename, so that a power cut leaves
+// the old file or the new one whole (fonts). kUnflushed only renames: readers
+// and killed runs still never see part of a file, and after a power cut a new
+// file may be empty. Pictures are written so, one in a millisecond or two where
+// the wait for the disk would take longer than drawing them.
+enum class Flush { kFlushed, kUnflushed };
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                               Temporary temporary = Temporary::kUnnamed);
+                                               Temporary temporary = Temporary::kUnnamed,
+                                               Flush flush = Flush::kFlushed);
 
 // Opens /dev/null on any of the descriptors 0, 1 and 2 that is closed, so that
 // no file the tool opens takes its number; the returned bits (1 << fd) say

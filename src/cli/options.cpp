@@ -62,6 +62,17 @@ constexpr OptionSpec kOptionRows[] = {
              "text is drawn, with a notice and exit status 1)",
      .group = kGs1Options,
      .effect = Flag{&Options::strict}},
+    {.name = "--bytes",
+     .help = "code128, code39: take the text's bytes as they are; by\n"
+             "default a text of valid UTF-8 is taken as its characters,\n"
+             "in Latin-1 as Calc passes them (beyond Latin-1: refused)",
+     .group = kLatin1Options,
+     .effect = Flag{&Options::bytes}},
+    {.name = "--plan",
+     .help = "code128: a text beginning with / is a ready-made plan of\n"
+             "symbols, as KV_Code128 reads it (by default it is data)",
+     .group = kPlanOptions,
+     .effect = Flag{&Options::plan}},
     {.name = "--level",
      .value = "L|M|Q|H",
      .help = "qrcode: the error-correction level (default M)",

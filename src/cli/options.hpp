@@ -47,6 +47,8 @@ struct Options {
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
+  bool bytes = false;                    // code128, code39: the text's bytes as they are, not UTF-8
+  bool plan = false;                     // code128: a text beginning with "/" is a ready-made plan
   // qrcode: the level letter, a version (0: the smallest), a mask (-1: the
   // best), GS1 QR, the Digital Link URI of element strings; gs1-dl too: the domain.
   std::optional<std::string> qr_level;
@@ -83,8 +85,10 @@ enum OptionGroup : unsigned {
   kImbOptions = 1u << 12,       // --tracking, --routing
   kQrOptions = 1u << 14,        // qrcode: --level, --version N, --boost-ecc, --mask, --gs1, --gs1-dl, --domain
   kDigitalLinkOptions = 1u << 15,  // gs1-dl: --domain
-  kMatrixOptions = 1u << 16,      // two-dimensional rows: --lf, --light-on-dark
-  kDataMatrixOptions = 1u << 17,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
+  kLatin1Options = 1u << 16,    // rows that take a UTF-8 text in Latin-1: --bytes
+  kPlanOptions = 1u << 17,      // code128: --plan
+  kMatrixOptions = 1u << 18,      // two-dimensional rows: --lf, --light-on-dark
+  kDataMatrixOptions = 1u << 19,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
 };
 
 // What an option does with its value.

@@ -5,11 +5,14 @@
 #include <cstdarg>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cli/commands.hpp"
 #include "cli/escapes.hpp"
 #include "cli/platform.hpp"
+#include "cli/text.hpp"
 #include "kavrel/version.h"
 
 namespace kavrel::cli {
@@ -85,6 +88,12 @@ class Encoder {
   // stays an empty line; one that is to be drawn is encoded like any text.
   int Line(std::string_view raw, std::size_t line);
 
+  // The files the next line's pictures go to (by default the options').
+  void SetPictures(const std::optional<std::string>& png, const std::optional<std::string>& svg) {
+    png_ = png;
+    svg_ = svg;
+  }
+
  private:
   int Empty() {
     out_.Put('\n');
@@ -96,8 +105,9 @@ class Encoder {
   const Options& opt_;
   Output& out_;
   Reporter& say_;
-  std::string unescaped_, escaped_;
+  std::string latin1_, unescaped_, escaped_;
   Encoding encoding_;
+  std::optional<std::string> png_ = opt_.png, svg_ = opt_.svg;
 };
 
 int Encoder::Line(std::string_view raw, std::size_t line) {
@@ -106,8 +116,20 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     return kOk;
   }
   std::string_view text = raw;
+  // A text of UTF-8 is its characters, in the Latin-1 bytes a spreadsheet
+  // hands the exports; its escapes (\xHH) stay bytes.
+  if ((cmd_.options & kLatin1Options) != 0 && !opt_.bytes) {
+    const Latin1Text latin1 = ToLatin1(raw, latin1_);
+    if (latin1.kind == Latin1Text::Kind::kBeyond) {
+      say_.Say(
+          line, "character %zu, U+%04X, is not in Latin-1, the characters %s takes; --bytes encodes its UTF-8 bytes",
+          latin1.position, static_cast<unsigned>(latin1.character), std::string(RowOf(*cmd_.symbology).title).c_str());
+      return Empty();
+    }
+    if (latin1.kind == Latin1Text::Kind::kConverted) text = latin1_;
+  }
   if (opt_.escapes) {
-    if (!Unescape(raw, unescaped_)) {
+    if (!Unescape(text, unescaped_)) {
       say_.Say(line, "bad escape (use \\t, \\xHH or \\\\)");
       return Empty();
     }
@@ -254,14 +276,15 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::vector<std::uint8_t> png = r::EncodePng(
           r::RenderBitmap(*cmd_.symbology, in_quarters ? draw(false).pattern : drawn.pattern, pixels), ro.dpi);
       const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-      if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
+      if (const std::optional<std::string> failure = WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
         say_.Say(line, "%s", failure->c_str());
         return kIoError;  // the picture asked for is not there
       }
     }
     if (opt_.svg) {
       if (const std::optional<std::string> failure =
-              WriteFileAtomically(*opt_.svg, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro))) {
+              WriteFileAtomically(*svg_, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro), Temporary::kUnnamed,
+                                  Flush::kUnflushed)) {
         say_.Say(line, "%s", failure->c_str());
         return kIoError;  // the picture asked for is not there
       }
@@ -288,7 +311,33 @@ int RunEncoder(const Invocation& inv, Streams& io) {
     say.Say(0, "cannot write standard output: %s", ErrorText(out.error()).c_str());
     return kIoError;
   };
+  // Pictures named after each line ("label-{n}.png"): one picture a line,
+  // every picture name given holding a field.
+  const bool png_each = opt.png && NamesEachLine(*opt.png), svg_each = opt.svg && NamesEachLine(*opt.svg);
+  const bool each_line = png_each || svg_each;
+  if (each_line && ((opt.png && !png_each) || (opt.svg && !svg_each))) {
+    say.Say(0, "--svg and --png name one picture a line with {n} or {text} in both or neither");
+    return kUsageError;
+  }
+  std::set<std::string> written;  // the picture names of this run, each written once
+  // The pictures of line `number` of `lines`; false (said) when a line before
+  // it took the same name.
+  auto name_pictures = [&](std::string_view text, std::size_t number, std::size_t lines) {
+    if (!each_line) return true;
+    std::optional<std::string> png, svg;
+    if (opt.png) png = PictureName(*opt.png, number, lines, text);
+    if (opt.svg) svg = PictureName(*opt.svg, number, lines, text);
+    for (const std::optional<std::string>* name : {&png, &svg}) {
+      if (*name && !written.insert(**name).second) {
+        say.Say(number, "the picture %s was drawn for an earlier line; this line is not drawn", (*name)->c_str());
+        return false;
+      }
+    }
+    encoder.SetPictures(png, svg);
+    return true;
+  };
   if (inv.text) {
+    if (!name_pictures(*inv.text, 1, 1)) return kRefused;
     const int status = encoder.Line(*inv.text, 0);
     return out.Flush() ? status : output_failed();
   }
@@ -331,7 +380,30 @@ int RunEncoder(const Invocation& inv, Streams& io) {
 
   int status = kOk;
   std::size_t number = 0;
-  if (opt.svg || opt.png) {
+  if (each_line) {
+    // The lines first, for the width of their numbers.
+    std::vector<std::string> lines;
+    std::vector<bool> too_long_lines;
+    while (const std::optional<std::string_view> line = reader.Next()) {
+      lines.emplace_back(*line);
+      too_long_lines.push_back(reader.too_long());
+    }
+    if (reader.error() == 0) {
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        number = i + 1;
+        if (too_long_lines[i]) {
+          status = std::max<int>(status, too_long(number));
+        } else if (!name_pictures(lines[i], number, lines.size())) {
+          out.Put('\n');
+          status = std::max<int>(status, kRefused);
+        } else {
+          status = std::max<int>(status, encoder.Line(lines[i], number));
+        }
+        if (out.failed()) break;
+        say.Count(number);
+      }
+    }
+  } else if (opt.svg || opt.png) {
     // A picture holds one symbol: the input must hold exactly one text.
     std::optional<std::string> first;
     bool too_long_first = false;
@@ -340,7 +412,9 @@ int RunEncoder(const Invocation& inv, Streams& io) {
       too_long_first = reader.too_long();
     }
     if (reader.error() == 0 && (!first || reader.Next())) {
-      say.Say(0, "--svg and --png draw one text; the input must hold exactly one line");
+      say.Say(0,
+              "--svg and --png draw one text; the input must hold exactly one line, or the picture's name "
+              "{n} or {text} for one picture a line");
       return kUsageError;
     }
     if (first) status = too_long_first ? too_long(number = 1) : encoder.Line(*first, number = 1);

@@ -256,6 +256,10 @@ void code128::EncodeWithoutZero(std::string_view text, GlyphSink& out) noexcept 
     Walk(out).Run(text);  // a ready-made plan
     return;
   }
+  EncodeDataWithoutZero(text, out);
+}
+
+void code128::EncodeDataWithoutZero(std::string_view text, GlyphSink& out) noexcept {
   // Room for the longest glyph string of the text lets the writer go without
   // a check per symbol (the frame's scratch buffer is sized so).
   // (9n + 10, the bound of Code128MaxGlyphs, cannot overflow below the limit.)

@@ -4,6 +4,7 @@
 
 #include "code128/code128_row.hpp"
 #include "code128/code128_table.hpp"
+#include "code128/encode.hpp"
 #include "kavrel/code128.hpp"
 
 namespace kavrel::code128 {
@@ -31,16 +32,20 @@ bool IsStart(std::int32_t v) noexcept { return v == kStartA || v == kStartB || v
 
 }  // namespace
 
-void EncodeRow(std::string_view text, const EncodeOptions&, GlyphSink& out, EncodeReport* report) {
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
   if (report != nullptr) report->Clear();
   if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
     if (report != nullptr) report->refusal = "a zero byte (at " + std::to_string(zero) + "), which Code 128 does not take";
     return;
   }
   const std::size_t first = out.size();
-  EncodeCode128(text, out);
+  const bool plan = options.plan && !text.empty() && text[0] == kSlash;
+  if (plan) {
+    EncodeWithoutZero(text, out);
+  } else {
+    EncodeDataWithoutZero(text, out);
+  }
   if (report == nullptr) return;  // the exports' path: no notices, nothing allocated
-  const bool plan = !text.empty() && text[0] == kSlash;
   if (plan && !(text.size() >= 2 && IsStart(static_cast<signed char>(text[1]))))
     report->notices.push_back(Notice{.kind = NoticeKind::kNoStart});
   // Every symbol and every error triple is three glyphs; the stop pattern four.

@@ -13,6 +13,10 @@ namespace kavrel::code128 {
 // EncodeCode128 of a text without a zero byte.
 void EncodeWithoutZero(std::string_view text, GlyphSink& out) noexcept;
 
+// The same with every byte taken as data: a "/" at the start draws the
+// character "/", never a ready-made plan.
+void EncodeDataWithoutZero(std::string_view text, GlyphSink& out) noexcept;
+
 }  // namespace kavrel::code128
 
 #endif  // KAVREL_CODE128_ENCODE_HPP

@@ -688,23 +688,35 @@ void WriteLine(const Elements& el, Put&& put) {
 
 }  // namespace
 
+namespace {
+
+// Parses the text and judges its associations into a result with refusal,
+// reason and associations (Gs1Parsed, Gs1128Symbol); false when refused.
+template <class Result>
+bool ParseInto(std::string_view text, const Gs1Options& options, Elements& el, Result& out) {
+  Verdict v{.reason = &out.reason};
+  if (!Parse(text, el, v)) {
+    out.refusal = v.refusal;
+    return false;
+  }
+  CheckAssociations(el, [&](std::size_t i, std::string message) {
+    out.associations.push_back({el.e[i].at, std::move(message)});
+  });
+  if (options.strict && !out.associations.empty()) {
+    out.refusal = Gs1Refusal::kAssociation;
+    out.reason = out.associations.front().message;
+    out.associations.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Gs1Parsed ParseGs1(std::string_view text, const Gs1Options& options) {
   Gs1Parsed parsed;
   Elements el;
-  Verdict v{.reason = &parsed.reason};
-  if (!Parse(text, el, v)) {
-    parsed.refusal = v.refusal;
-    return parsed;
-  }
-  CheckAssociations(el, [&](std::size_t i, std::string message) {
-    parsed.associations.push_back({el.e[i].at, std::move(message)});
-  });
-  if (options.strict && !parsed.associations.empty()) {
-    parsed.refusal = Gs1Refusal::kAssociation;
-    parsed.reason = parsed.associations.front().message;
-    parsed.associations.clear();
-    return parsed;
-  }
+  if (!ParseInto(text, options, el, parsed)) return parsed;
   parsed.elements.reserve(el.count);
   for (std::size_t i = 0; i < el.count; ++i)
     parsed.elements.push_back({std::string(el.e[i].ai()), std::string(el.e[i].data())});
@@ -714,20 +726,7 @@ Gs1Parsed ParseGs1(std::string_view text, const Gs1Options& options) {
 Gs1128Symbol EncodeGs1128(std::string_view text, const Gs1Options& options) {
   Gs1128Symbol symbol;
   Elements el;
-  Verdict v{.reason = &symbol.reason};
-  if (!Parse(text, el, v)) {
-    symbol.refusal = v.refusal;
-    return symbol;
-  }
-  CheckAssociations(el, [&](std::size_t i, std::string message) {
-    symbol.associations.push_back({el.e[i].at, std::move(message)});
-  });
-  if (options.strict && !symbol.associations.empty()) {
-    symbol.refusal = Gs1Refusal::kAssociation;
-    symbol.reason = symbol.associations.front().message;
-    symbol.associations.clear();
-    return symbol;
-  }
+  if (!ParseInto(text, options, el, symbol)) return symbol;
   symbol.glyphs.resize(kGs1128MaxGlyphs);
   GlyphSink sink(symbol.glyphs.data(), symbol.glyphs.size());
   WriteSymbol(el, sink);

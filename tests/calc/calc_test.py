@@ -77,7 +77,7 @@ CASES = (
     Case("code 39 option not TRUE/FALSE", "KV_CODE39", "CODE39", ('"yes"',), expect=INVALID),
     Case("code 128", "KV_CODE128", "A1234"),
     Case("code 128 Latin-1 text", "KV_CODE128", "Müller Straße 5 ½"),
-    Case("code 128 ready-made plan", "KV_CODE128", "/hA/c1234"),
+    Case("code 128 ready-made plan", "KV_CODE128", "/hA/c1234", tool=("--plan",)),
     Case("code 128 number", "KV_CODE128", 0.0),
     Case("code 128 fraction", "KV_CODE128", 12.5),
     Case("code 128 number of 16 digits", "KV_CODE128", 1234567890123456.0),
@@ -85,6 +85,9 @@ CASES = (
     Case("code 128 number of 20 digits", "KV_CODE128", 12345678901234567890.0, expect=UNENCODABLE),
     Case("code 128 character outside Latin-1", "KV_CODE128", "Ωmega", expect=UNENCODABLE),
     Case("code 128 euro sign", "KV_CODE128", "5 €", expect=UNENCODABLE),
+    Case("code 39 full ASCII Latin-1 left out", "KV_CODE39", "Café", ("TRUE()",), ("--full-ascii",)),
+    Case("code 39 full ASCII outside Latin-1", "KV_CODE39", "Ωmega", ("TRUE()",), ("--full-ascii",),
+         expect=UNENCODABLE),
     Case("code 128 empty cell", "KV_CODE128", None, expect=EMPTY),
     Case("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123"),
     Case("gs1-128 in square brackets", "KV_GS1128", "[01]09501101530003[10]A1"),
@@ -140,7 +143,9 @@ CASES = (
          expect=REFUSED),
     # The lines of Kavrel Matrix joined by CR LF, as the tool prints them.
     Case("data matrix", "KV_DATAMATRIX", "Hello, World"),
-    Case("data matrix of a Latin-1 text", "KV_DATAMATRIX", "Müller Straße 5 ½"),
+    # (The tool takes the bytes of a text, UTF-8 marked by --utf8; Calc hands
+    # the function Latin-1: their symbols of a non-ASCII text differ.)
+    Case("data matrix of a part number", "KV_DATAMATRIX", "Part 4711/0815 - Rev. C"),
     Case("data matrix number", "KV_DATAMATRIX", 1234567890.0),
     Case("gs1 datamatrix", "KV_GS1DATAMATRIX", "(01)09501101530003(17)270101(10)ABC123"),
     Case("gs1 datamatrix wrong check digit", "KV_GS1DATAMATRIX", "(01)09501101530004", expect=REFUSED),
@@ -175,15 +180,21 @@ def export_glyphs(library, export, data, options=()):
 
 
 def expected_glyphs(args, case):
-    """What the tool prints for the case's text, as Calc text (Latin-1); the
-    export's result where the tool has no such command."""
+    """What the tool prints for the case's text typed in UTF-8, as Calc text
+    (Latin-1); the export's result where the tool has no such command."""
     text = cell_text(case.data).encode("latin-1")
-    run = subprocess.run([args.kavrel, TOOL.get(case.function, "none"), *case.tool, "--", text],
-                         capture_output=True, timeout=60)
+    run = tool_run(args, case)
     out = run.stdout[:-1] if run.stdout.endswith(b"\n") else run.stdout
     if run.returncode == 2 and not out and case.function in EXPORT:
         out = export_glyphs(args.library, EXPORT[case.function], text, case.export_args)
     return out.decode("latin-1"), run
+
+
+def tool_run(args, case):
+    """The tool on the case's text as a UTF-8 terminal hands it over."""
+    typed = cell_text(case.data).encode("utf-8")
+    return subprocess.run([args.kavrel, TOOL.get(case.function, "none"), *case.tool, "--", typed],
+                          capture_output=True, timeout=60)
 
 
 def formula(case, row):
@@ -241,6 +252,12 @@ def formulas(args):
                 failures.append("%s: the tool does not refuse it, it prints %r" % (case.name, glyphs))
             want = "#VALUE!"
         elif case.expect == UNENCODABLE:
+            # The tool refuses the same character, by its place.
+            beyond = any(ord(ch) > 0xFF for ch in cell_text(case.data))
+            run = tool_run(args, case) if beyond else None
+            if beyond and TOOL.get(case.function) in ("code39", "code128") and (
+                    run.returncode != 1 or b"is not in Latin-1" not in run.stderr):
+                failures.append("%s: the tool does not refuse it (%d): %r" % (case.name, run.returncode, run.stdout))
             want = "#VALUE!"
         elif case.expect == INVALID:
             want = "Err:502"

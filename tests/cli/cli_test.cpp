@@ -77,6 +77,7 @@ TEST_F(CliFiles, PngReadByZxingAndZbar) {
   };
   const Case cases[] = {
       {"code128 A1234", "Code128", "A1234"},
+      {"code128 /orders/123", "Code128", "/orders/123"},  // data, not a ready-made plan
       {"code39 --wide 2 --module 2 CODE39", "Code39", "CODE39"},
       // 2.5 modules: exact at 2 pixels a module, 8 pixels at 3.
       {"code39 --wide 2.5 --module 2 CODE39", "Code39", "CODE39"},
@@ -97,6 +98,32 @@ TEST_F(CliFiles, PngReadByZxingAndZbar) {
       EXPECT_EQ(Shell("zbarimg -q --raw " + png + " 2>/dev/null"), c.reading + "\n");
     }
   }
+}
+
+// A picture name holding {n} or {text} draws one picture a line: the line
+// number padded to the width of the last, the text made safe for a file name.
+TEST_F(CliFiles, PicturesForEachLine) {
+  std::string lines;
+  for (int i = 1; i <= 10; ++i) lines += "A" + std::to_string(i) + "\\n";
+  ASSERT_EQ(Kavrel("code128 --png " + Path("label-{n}.png"), lines).status, 0);
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("label-01.png") + " 2>/dev/null"), "A1");
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("label-10.png") + " 2>/dev/null"), "A10");
+  EXPECT_NE(access(Path("label-1.png").c_str(), F_OK), 0);
+
+  // UTF-8 read as its characters, the name of ASCII only; two lines of the
+  // same name: the second is not drawn over the first, and the status says so.
+  const Outcome r = Kavrel("code128 --svg " + Path("{text}.svg") + " --png " + Path("p-{text}.png"),
+                           "Gr\\303\\274\\303\\237e\\n../up\\n.._up\\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("p-Gr_e.png") + " 2>/dev/null"),
+            "Gr\xFC\xDF"
+            "e");
+  EXPECT_EQ(Shell("ZXingReader -bytes -format Code128 " + Path("p-_._up.png") + " 2>/dev/null"), "../up");
+  EXPECT_EQ(access(Path("Gr_e.svg").c_str(), F_OK), 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << "one output line a line";
+
+  // Every picture named for each line, or none.
+  EXPECT_EQ(Kavrel("code39 --png " + Path("{n}.png") + " --svg " + Path("one.svg"), "A\\nB\\n").status, 2);
 }
 
 // --svg writes the symbol's bars in a view box of its modules and quiet zones.
@@ -141,9 +168,9 @@ TEST_F(CliFiles, DrawingErrors) {
     int status;
   };
   const Case cases[] = {
-      {"upca 123 --png " + png, "", 1},          // rejected: no picture
-      {"code128 '/h\xE9' --png " + png, "", 1},  // "?b?" is no glyph of the font
-      {"c128test 12 --png " + png, "", 2},       // the probe draws nothing
+      {"upca 123 --png " + png, "", 1},                 // rejected: no picture
+      {"code128 --plan '/h\xE9' --png " + png, "", 1},  // "?b?" is no glyph of the font
+      {"c128test 12 --png " + png, "", 2},              // the probe draws nothing
       {"code39 A --wide 4 --png " + png, "", 2},
       {"code39 A --module 0 --png " + png, "", 2},
       {"code39 A --dpi=x --png " + png, "", 2},

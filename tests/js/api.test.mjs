@@ -75,7 +75,9 @@ test("every symbology gives the tool's glyph strings", { skip: !tool && "KAVREL_
   let compared = 0;
   for (const [i, { row, options, args }] of variants.entries()) {
     const texts = corpus(1000 + i, 300);
-    const lines = toolLines(row.name, texts, args);
+    // The package reads a Code 128 text beginning with "/" as a ready-made
+    // plan, as the export does; the tool only with --plan.
+    const lines = toolLines(row.name, texts, row.name === "code128" ? ["--plan", ...args] : args);
     texts.forEach((text, j) => {
       let glyphs = "";
       try {

@@ -131,6 +131,29 @@ TEST(Png, ReadsBackTheBitmap) {
   EXPECT_EQ(png.unit, PNG_RESOLUTION_METER);
 }
 
+// Black and white is written 1 bit a pixel, rows of a width that is no
+// multiple of 8 included; a grey pixel keeps 8-bit grey. Either reads back
+// as the bitmap.
+TEST(Png, BitDepthFollowsThePixels) {
+  const std::vector<std::uint8_t> two_tone = {0,   255, 255, 0,   0,   0, 255, 0, 255, 255, 255,
+                                              255, 0,   0,   255, 255, 0, 255, 0, 0,   0,   0};
+  std::vector<std::uint8_t> grey = two_tone;
+  grey[5] = 128;
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> pixels;
+    int depth;
+  } cases[] = {{"black and white", two_tone, 1}, {"grey", grey, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const r::Bitmap b{.width = 11, .height = 2, .pixels = c.pixels};
+    const std::vector<std::uint8_t> file = r::EncodePng(b, 300);
+    ASSERT_GT(file.size(), 25u);
+    EXPECT_EQ(file[24], c.depth);  // IHDR's bit depth
+    EXPECT_EQ(ReadPng(file).pixels, b.pixels);
+  }
+}
+
 TEST(Png, RefusesWhatIsNoBitmap) {
   EXPECT_THROW(r::EncodePng(r::Bitmap{}, 300), std::invalid_argument);
   r::Bitmap short_pixels{.width = 4, .height = 4, .pixels = std::vector<std::uint8_t>(15)};
