@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kavrel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+# `kavrel font --woff2` loads Google's woff2 library when it is asked for.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "libwoff1")
 # The shlibs file (packages that link libkavrel.so.1 depend on this version or
 # a later one) and the ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

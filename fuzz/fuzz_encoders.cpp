@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "frame/export_table.hpp"
+#include "kavrel/digital_link.hpp"
 #include "kavrel/kavrel.h"
 #include "kavrel/kavrel.hpp"
 
@@ -61,12 +62,36 @@ bool HasErrorTriple(const kavrel::EncodeResult& r) {
   return false;
 }
 
+// QR Code with the options the first byte picks: a symbol exactly when the
+// text is accepted, of its version's size, scored as QrPenalty scores it; and
+// GS1 Digital Link: the element strings of an accepted URI make a URI that
+// reads back as the same element strings.
+void QrCodeAndDigitalLink(std::uint8_t options, std::string_view argument) {
+  const kavrel::QrSymbol s = kavrel::EncodeQr(argument, {.level = static_cast<kavrel::QrLevel>(options & 3),
+                                                         .version = (options & 4) != 0 ? 40 : 0,
+                                                         .boost_ecc = (options & 8) != 0,
+                                                         .mask = (options & 16) != 0 ? (options >> 5) & 7 : -1,
+                                                         .gs1 = (options & 0x80) != 0});
+  Check(s.ok() != s.matrix.empty(), "QR Code: a symbol exactly when accepted");
+  if (s.ok()) {
+    Check(s.matrix.width() == static_cast<std::size_t>(kavrel::QrSize(s.version)), "QR Code: the version's size");
+    Check(kavrel::QrPenalty(s.matrix) == s.penalties[static_cast<std::size_t>(s.mask)], "QR Code: the penalty");
+  }
+  const kavrel::DigitalLink back = kavrel::FromDigitalLink(argument);
+  if (back.ok()) {
+    const kavrel::DigitalLink uri = kavrel::ToDigitalLink(back.text);
+    Check(uri.ok(), "Digital Link: the element strings of a URI make a URI");
+    Check(kavrel::FromDigitalLink(uri.text).text == back.text, "Digital Link: the same element strings");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t options = data[0];
   const std::string_view argument(reinterpret_cast<const char*>(data + 1), size - 1);
+  QrCodeAndDigitalLink(options, argument);
 
   // The rows, on the whole argument: a zero byte is a character there.
   const kavrel::EncodeOptions named{.full_ascii = (options & 1) != 0,

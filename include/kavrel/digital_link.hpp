@@ -33,7 +33,7 @@ struct DigitalLink {
 DigitalLink ToDigitalLink(std::string_view element_strings, std::string_view domain = kGs1Resolver);
 
 // The element strings of a Digital Link URI, "(01)09501101530003(10)ABC123
-// (17)270101": the primary key and its qualifiers from the path (after any
+// (17)270101" (in square brackets where a value holds "("): the primary key and its qualifiers from the path (after any
 // prefix of the domain's), the attributes from the query (parameters that
 // are no AI are left out, as GS1 has it), percent-encoding decoded, and every
 // element string checked. Refused: no key in the path, qualifiers out of

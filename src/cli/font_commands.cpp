@@ -13,6 +13,7 @@
 #include "cli/io.hpp"
 #include "cli/platform.hpp"
 #include "cli/run.hpp"
+#include "cli/woff2.hpp"
 #include "kavrel/font.hpp"
 
 namespace kavrel::cli {
@@ -92,9 +93,24 @@ int RunFont(const Invocation& inv, Output&) {
       return Fail(kUsageError, "kavrel font: %.*s", static_cast<int>(why.size()), why.data());
     }
     const std::string path = o.all_fonts ? dir + "/" + std::string(f->file) : *o.output;
-    const std::optional<std::string> failed = WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (failed) return Fail(kIoError, "kavrel font: %s", failed->c_str());
+    auto write = [](const std::string& file, const std::vector<std::uint8_t>& b) {
+      return WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+    };
+    // One font: the format asked; --all: the TrueType file, and its WOFF2
+    // beside it when asked.
+    if (!o.woff2 || o.all_fonts) {
+      if (const std::optional<std::string> failed = write(path, bytes))
+        return Fail(kIoError, "kavrel font: %s", failed->c_str());
+    }
+    if (o.woff2) {
+      std::string why;
+      const std::optional<std::vector<std::uint8_t>> woff2 = ToWoff2(bytes, why);
+      if (!woff2) return Fail(kIoError, "kavrel font: %s", why.c_str());
+      std::string woff2_path = path;
+      if (o.all_fonts) woff2_path.replace(woff2_path.size() - 4, 4, ".woff2");  // every family's file ends in .ttf
+      if (const std::optional<std::string> failed = write(woff2_path, *woff2))
+        return Fail(kIoError, "kavrel font: %s", failed->c_str());
+    }
   }
   return kOk;
 }

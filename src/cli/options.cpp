@@ -68,6 +68,11 @@ constexpr OptionSpec kOptionRows[] = {
              "in Latin-1 as Calc passes them (beyond Latin-1: refused)",
      .group = kLatin1Options,
      .effect = Flag{&Options::bytes}},
+    {.name = "--html",
+     .help = "print each glyph string as an HTML <span> in its font's\n"
+             "family, escaped (& < > \" ' and bytes 128 to 255 as &#N;)",
+     .group = kTextOptions,
+     .effect = Flag{&Options::html}},
     {.name = "--plan",
      .help = "code128: a text beginning with / is a ready-made plan of\n"
              "symbols, as KV_Code128 reads it (by default it is data)",
@@ -79,10 +84,7 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kQrOptions,
      .effect = Digits{&Options::qr_level}},
     // Before the tool's own --version: qrcode finds this one.
-    {.name = "--version",
-     .value = "N",
-     .group = kQrOptions,
-     .effect = Number{&Options::qr_version, 1, 40}},
+    {.name = "--version", .value = "N", .group = kQrOptions, .effect = Number{&Options::qr_version, 1, 40}},
     {.name = "--boost-ecc",
      .help = "qrcode: raise the level as far as the version holds the data",
      .group = kQrOptions,
@@ -223,6 +225,11 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kFontOptions,
      .effect = Number{&Options::reduce, 0, 30}},
     {.name = "--height", .value = "N", .group = kFontOptions, .effect = Number{&Options::height, 1, 500}},
+    {.name = "--woff2",
+     .help = "font: write the font as WOFF2, for the web; with --all\n"
+             "each .woff2 beside its .ttf",
+     .group = kFontOptions,
+     .effect = Flag{&Options::woff2}},
     {.name = "--dpi", .value = "N", .group = kFontSizeOptions, .effect = Number{&Options::dpi, 50, 10000}},
     {.name = "--x-dim",
      .value = "MM",
@@ -392,6 +399,9 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     inv.text = *opt.tracking;
   }
   if (inv.text && opt.input) return UsageError("give a TEXT or --input, not both");
+  if (opt.html && (inv.command->font.empty() || inv.command->run != nullptr))
+    return UsageError("--html sets a glyph string in its font; this command prints none");
+  if (opt.html && opt.escapes) return UsageError("--html escapes for HTML; --escapes is for the glyph strings as text");
   if (opt.png && !kavrel::render::PngAvailable())
     return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");
   return inv;

@@ -43,12 +43,14 @@ struct Options {
   std::optional<std::string> output;     // font: the file of the one font
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
+  bool woff2 = false;                    // font: WOFF2 (--all: besides the TrueType files)
   int font_wide_quarters = 12;           // font: wide elements in quarter modules, 8, 10 or 12
   std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
   bool bytes = false;                    // code128, code39: the text's bytes as they are, not UTF-8
   bool plan = false;                     // code128: a text beginning with "/" is a ready-made plan
+  bool html = false;                     // each glyph string as an HTML <span> in its font
   // qrcode: the level letter, a version (0: the smallest), a mask (-1: the
   // best), GS1 QR, the Digital Link URI of element strings; gs1-dl too: the domain.
   std::optional<std::string> qr_level;

@@ -13,6 +13,7 @@
 #include "cli/escapes.hpp"
 #include "cli/platform.hpp"
 #include "cli/text.hpp"
+#include "kavrel/font.hpp"
 #include "kavrel/version.h"
 
 namespace kavrel::cli {
@@ -149,10 +150,14 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     return Empty();
   }
   const std::string_view glyphs = encoding_.glyphs;
-  // A two-dimensional symbol is its lines of glyphs: written as they are
-  // (with --escapes on one line), and in a batch followed by an empty line.
-  const bool matrix = !encoding_.matrix.empty();
-  if (matrix && !opt_.escapes) {
+  if (opt_.html) {
+    escaped_.clear();
+    const font::Family* family = font::FindFamily(cmd_.font);
+    AppendHtml(family != nullptr ? family->name : std::string_view(), glyphs, escaped_);
+    out_.Write(escaped_);
+  } else if (!encoding_.matrix.empty() && !opt_.escapes) {
+    // A two-dimensional symbol is its lines of glyphs: written as they are
+    // (with --escapes on one line), and in a batch followed by an empty line.
     out_.Write(glyphs);
     if (line > 0) out_.Put('\n');
   } else if (opt_.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string_view::npos)) {

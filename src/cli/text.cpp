@@ -99,6 +99,19 @@ std::string PictureName(std::string_view pattern, std::size_t line, std::size_t 
   return out;
 }
 
+void AppendHtml(std::string_view family, std::string_view glyphs, std::string& out) {
+  out.append("<span style=\"font-family: '").append(family).append("'; white-space: pre\">");
+  for (const char g : glyphs) {
+    const auto b = static_cast<unsigned char>(g);
+    if (b >= 0x80 || b < 0x20 || g == '&' || g == '<' || g == '>' || g == '"' || g == '\'') {
+      out.append("&#").append(std::to_string(b)).push_back(';');
+    } else {
+      out += g;
+    }
+  }
+  out.append("</span>");
+}
+
 bool NamesEachLine(std::string_view pattern) noexcept {
   return pattern.find(kLineField) != std::string_view::npos || pattern.find(kTextField) != std::string_view::npos;
 }

@@ -36,6 +36,13 @@ std::string SafeFileName(std::string_view text);
 // SafeFileName(text).
 std::string PictureName(std::string_view pattern, std::size_t line, std::size_t lines, std::string_view text);
 
+// Appends the HTML element that draws `glyphs` in the font family `family`:
+// a <span> in that family with white-space: pre, its glyphs escaped so that
+// no glyph reads as markup (& < > " ' as character references) and every
+// byte stands for the same character whatever the page's encoding (bytes 128
+// to 255, and the line breaks of a 2D glyph string, as &#N;).
+void AppendHtml(std::string_view family, std::string_view glyphs, std::string& out);
+
 // Whether a picture name holds "{n}" or "{text}".
 bool NamesEachLine(std::string_view pattern) noexcept;
 

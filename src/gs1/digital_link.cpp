@@ -129,14 +129,24 @@ DigitalLink ToDigitalLink(std::string_view element_strings, std::string_view dom
   if (key == e.end())
     return Refuse("no GS1 Digital Link primary key (such as (01) GTIN, (00) SSCC or (414) GLN): attributes need their key");
 
-  // The qualifier sequence that holds most of the element strings given.
+  // The qualifier sequence that holds most of the element strings given,
+  // among those that leave only data attributes for the query.
   const std::vector<std::vector<std::string_view>> sequences = Sequences(key->ai);
   std::size_t chosen = 0, most = 0;
+  bool chosen_fits = false;
   for (std::size_t s = 0; s < sequences.size(); ++s) {
     std::size_t n = 0;
-    for (const Gs1Element& x : e)
-      if (&x != &*key && PlaceIn(sequences[s], x.ai) >= 0) ++n;
-    if (n > most) most = n, chosen = s;
+    bool fits = true;
+    for (const Gs1Element& x : e) {
+      if (&x == &*key) continue;
+      if (PlaceIn(sequences[s], x.ai) >= 0) {
+        ++n;
+      } else if (!IsAttribute(x.ai)) {
+        fits = false;
+      }
+    }
+    if (n > 0 && ((fits && !chosen_fits) || (fits == chosen_fits && n > most)))
+      most = n, chosen = s, chosen_fits = fits;
   }
   std::vector<std::pair<int, const Gs1Element*>> qualifiers;
   std::vector<const Gs1Element*> attributes;
@@ -282,8 +292,12 @@ DigitalLink FromDigitalLink(std::string_view uri) {
   for (const Gs1Element& x : elements) check += "[" + x.ai + "]" + x.data;
   const Gs1Parsed parsed = ParseGs1(check);
   if (!parsed.ok()) return Refuse(parsed.reason);
+  // Round brackets, as people write element strings; square ones where a
+  // value holds "(", so that the text reads back as the same elements.
+  const bool square = std::any_of(elements.begin(), elements.end(),
+                                  [](const Gs1Element& x) { return x.data.find('(') != std::string::npos; });
   DigitalLink out;
-  for (const Gs1Element& x : elements) out.text += "(" + x.ai + ")" + x.data;
+  for (const Gs1Element& x : elements) out.text += (square ? "[" : "(") + x.ai + (square ? "]" : ")") + x.data;
   return out;
 }
 

@@ -45,6 +45,32 @@ TEST(Cli, Code39) {
   }
 }
 
+// --html: the glyph string as a <span> in its font's family, every glyph that
+// HTML would read as markup, and every byte beyond ASCII, a character reference.
+TEST(Cli, Html) {
+  struct Case {
+    std::string args, out;
+    int status;
+  };
+  const Case cases[] = {
+      // The UPC-A whose "<C;>" vanished as a tag when pasted as it is.
+      {"upca 03600029145 --html",
+       "<span style=\"font-family: 'Kavrel EAN UPC'; white-space: pre\">.036000/&#60;C;&#62;?&#60;.</span>\n", 0},
+      {"code128 --html --bytes 'A&\xE9'",
+       "<span style=\"font-family: 'Kavrel Code 128'; white-space: pre\">%&#34;$!#&#39;&#34;f#!-)$%&#34;f&#34;)&#39;)!1"
+       "</span>\n",
+       0},
+      {"c128test 12 --html", "", 2},  // no font to set it in
+      {"qrcode HI --html", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Kavrel(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
 // The version is written once, in the public header; the build reads it from
 // there (KAVREL_PROJECT_VERSION is the one CMake read) and the tool prints it.
 TEST(Cli, Version) {

@@ -27,6 +27,8 @@ const std::vector<Pair> kBothWays{
     {"(01)09501101530003(21)A/B%C&D", "https://id.gs1.org/01/09501101530003/21/A%2FB%25C%26D"},
     {"(01)09501101530003(10)1,2(400)PO+1=2", "https://id.gs1.org/01/09501101530003/10/1%2C2?400=PO%2B1%3D2"},
     {"(01)09501101530003(17)270101(3103)001234", "https://id.gs1.org/01/09501101530003?17=270101&3103=001234"},
+    // The sequence that leaves only attributes: 235 in the path, 10 in the query.
+    {"(01)09501101530003(235)TPX1(10)ABC", "https://id.gs1.org/01/09501101530003/235/TPX1?10=ABC"},
     {"(00)095011015300000010(01)09501101530003", "https://id.gs1.org/00/095011015300000010?01=09501101530003"},
 };
 
@@ -57,6 +59,8 @@ TEST(DigitalLink, OneWay) {
       {"(01)09501101530003(21)A/B", "HTTPS://id.gs1.org/01/09501101530003/21/A%2fB"},
       {"(01)09501101530003", "https://id.gs1.org/01/9501101530003/"},
       {"(01)09501101530003(17)270101", "https://id.gs1.org/01/09501101530003?foo=1&17=270101"},
+      // A value that holds "(AI)" reads back as one element in square brackets.
+      {"[01]09501101530003[10]A(21)B", "https://id.gs1.org/01/09501101530003/10/A%2821%29B"},
   };
   for (const Pair& p : back) {
     const DigitalLink r = FromDigitalLink(p.uri);
