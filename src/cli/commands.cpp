@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include <charconv>
+
 #include <new>
 
 #include "cli/command_list.hpp"
@@ -34,9 +35,9 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
-  out.glyphs = {};
-  out.matrix = Matrix();
+namespace {
+
+EncodeOptions EncodeOptionsOf(const Options& options) {
   EncodeOptions eo{.full_ascii = options.full_ascii,
                    .full_code = true,
                    .addon = options.addon ? std::string_view(*options.addon) : std::string_view(),
@@ -45,11 +46,22 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
                    .human_readable = options.human_readable && !options.svg && !options.png,
                    .strict = options.strict,
                    .plan = options.plan,
-                   .routing = options.routing ? std::string_view(*options.routing) : std::string_view()};
+                   .routing = options.routing ? std::string_view(*options.routing) : std::string_view(),
+                   .asterisks = options.asterisks};
   if (options.check) eo.check = true;
   if (options.no_check) eo.check = false;
+  return eo;
+}
+
+}  // namespace
+
+void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
+  out.glyphs = {};
+  out.matrix = Matrix();
+  const EncodeOptions eo = EncodeOptionsOf(options);
   if (command.encode != nullptr) {
-    IntoBuffer(out, command.max_glyphs(text.size()), [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
+    IntoBuffer(out, command.max_glyphs(text.size()),
+               [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
     return;
   }
   const SymbologyRow& row = RowOf(*command.symbology);
@@ -87,6 +99,13 @@ void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Opti
       LayOutMatrixGlyphs(out.matrix.width(), out.matrix.height(), row.quiet.left, eo.line_break);
   IntoBuffer(out, l ? std::optional<std::size_t>(l->glyphs) : std::nullopt,
              [&](GlyphSink& s) { WriteMatrixGlyphs(out.matrix, row.quiet.left, eo.line_break, s); });
+}
+
+HumanReadableText HumanReadableOf(const Command& command, std::string_view text, const Options& options,
+                                  const Encoding& encoding) {
+  if (!command.symbology) return {};
+  return HumanReadable(RowOf(*command.symbology), text, EncodeOptionsOf(options), encoding.glyphs,
+                       encoding.report.caption);
 }
 
 }  // namespace kavrel::cli

@@ -99,6 +99,11 @@ const Command* FindCommand(std::string_view name);
 // throw std::bad_alloc, which costs that text only.
 void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out);
 
+// The human-readable text of an accepted encoding of the text by EncodeText;
+// nothing for a command that is no row.
+HumanReadableText HumanReadableOf(const Command& command, std::string_view text, const Options& options,
+                                  const Encoding& encoding);
+
 // Encodes one text through a two-dimensional row with the tool's options on
 // top of `eo`: its matrix into out.matrix, its glyph string into out.glyphs.
 void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, EncodeOptions eo,
