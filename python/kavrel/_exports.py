@@ -6,7 +6,7 @@
 from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401
 
 # The rows of the table of symbologies, in the order of their ids.
-SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb')
+SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix')
 
 EXPORTS = (
     ('KV_Code39', ()),
@@ -33,6 +33,8 @@ EXPORTS = (
     ('KV_IMb', ()),
     ('KV_HRI', ('symbology',)),
     ('KV_CheckDigit', ()),
+    ('KV_DataMatrix', ()),
+    ('KV_GS1DataMatrix', ()),
 )
 
 FUNCTIONS = (
@@ -52,6 +54,8 @@ FUNCTIONS = (
     ('gs1128', 'KV_GS1128', 'Kavrel Code 128', (), None),
     ('gs1128text', 'KV_GS1128Text', '', (), None),
     ('imb', 'KV_IMb', 'Kavrel IMb', (('routing', None, True),), None),
+    ('datamatrix', 'KV_DataMatrix', 'Kavrel Matrix', (), None),
+    ('gs1datamatrix', 'KV_GS1DataMatrix', 'Kavrel Matrix', (), None),
     ('qrcode', 'KV_QRCode', 'Kavrel Matrix', (('level', 1, False),), _qr_level),
     ('gs1dl', 'KV_GS1DigitalLink', 'Kavrel Matrix', (), None),
     ('hri', 'KV_HRI', '', (('symbology', None, False),), _symbology_number),
