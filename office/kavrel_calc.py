@@ -151,7 +151,7 @@ def part_bytes(value, argument):
     return text_bytes(value)
 
 
-def encode(function, text, *option_values):
+def encode(function, text, *option_values, export_options=None):
     """The glyph string of a function for a cell's value, as Calc text.
 
     Raises ValueError for a refused text (so the cell shows an error value)
@@ -163,7 +163,7 @@ def encode(function, text, *option_values):
         if part is not None:
             data += b"-" + part
     flags = [flag(v, a.default) for v, a in given if not a.part]
-    options = function.options(*flags)
+    options = export_options if export_options is not None else function.options(*flags)
     reason = function.refuses(data)
     if reason:
         raise ValueError(reason)
@@ -180,6 +180,9 @@ def encode(function, text, *option_values):
 def _method(function):
     def method(self, *args):
         try:
+            if function.symbology_first:
+                # KV_HRI(symbology; text): the row's number is the export's option.
+                return encode(function, args[1], export_options=(table.symbology_number(args[0]),))
             return encode(function, *args)
         except table.OptionError as e:
             raise IllegalArgumentException(str(e), self, 1)

@@ -444,12 +444,18 @@ def calc_block(descs):
                                                                          tuple(a.get("lengths", ())))
                 return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
             args = [text] + [argument(a) for a in c.get("arguments", [])]
+            if c.get("symbology_first"):  # KV_HRI(symbology; text): the row's command, then the text
+                args = ["_symbology()"] + args
             extra = ["options=%s" % c["options"]] if "options" in c else []
+            extra += ["symbology_first=True"] if c.get("symbology_first") else []
             extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
             out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
             for i, x in enumerate(extra):
                 out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
     out.append(")")
+    out.append("")
+    out.append("# The number of each row (its Symbology enumerator) by its command, for KV_HRI.")
+    out.append("SYMBOLOGY_NUMBERS = {%s}" % ", ".join("%r: %d" % (s["command"], s["id"]) for s in symbologies(descs)))
     return "\n".join(out) + "\n"
 
 

@@ -85,6 +85,14 @@ Public Declare PtrSafe Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String
 ' The QR Code of the GS1 Digital Link URI of element strings such as
 ' "(01)09501101530003(10)ABC123", for the font Kavrel Matrix; "" when refused.
 Public Declare PtrSafe Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+' The human-readable line of Text in symbology Symbology (0 Code 39, 1 Code 128,
+' 2 Interleaved 2 of 5, 3 POSTNET, 4 Codabar, 5 UPC-A, 6 UPC-E, 7 EAN-13,
+' 8 EAN-8, 9 GS1-128, 10 ITF-14, 11 EAN-2, 12 EAN-5, 13 ISBN, 14 ISSN,
+' 15 Intelligent Mail), to print in an ordinary font; "" when refused.
+Public Declare PtrSafe Function KV_HRI Lib "Kavrel.dll" (ByVal Text As String, ByVal Symbology As Integer) As String
+' The GS1 check digit of a GTIN-8/12/13/14, GLN or SSCC given without it;
+' "" for another length.
+Public Declare PtrSafe Function KV_CheckDigit Lib "Kavrel.dll" (ByVal Text As String) As String
 ' END declares for VBA7
 
 Private Declare PtrSafe Function LoadLibraryA Lib "kernel32" (ByVal FileName As String) As LongPtr
@@ -118,6 +126,8 @@ Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As Stri
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 Public Declare Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_HRI Lib "Kavrel.dll" (ByVal Text As String, ByVal Symbology As Integer) As String
+Public Declare Function KV_CheckDigit Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Office before 2010 is 32-bit: KV_Test and KavrelSquareRoot (caller-cleans)
 ' cannot be declared here; use KavrelSqrt.
 ' END declares before VBA7

@@ -64,6 +64,7 @@ struct EncodeOptions {
   std::string_view routing = {};
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
+  bool asterisks = false;  // Code 39: the human-readable line with its start and stop asterisks
 };
 
 // Bits of SymbologyRow::options.
@@ -117,8 +118,18 @@ struct EncodeReport {
   }
 };
 
+// The human-readable text of a symbol, from the characters it draws, check
+// characters included (kavrel/symbology.hpp's HumanReadable says each row's).
+struct HumanReadableText {
+  std::string line;   // under the bars: "4 006381 333931"
+  std::string above;  // ISBN, ISSN: the line over the symbol, "ISBN 978-0-201-37962-4"; else empty
+  std::string addon;  // the add-on's digits, printed over it; empty: no add-on
+  friend bool operator==(const HumanReadableText&, const HumanReadableText&) = default;
+};
+
 // The one result of an encoding: the glyph string and the report.
 struct EncodeResult : EncodeReport {
+  HumanReadableText human_readable;  // Encode with a row fills it for an accepted text
   std::string glyphs;       // empty when refused
   std::string digits;       // the EAN/UPC family: the whole number drawn, check digit included (add-ons: their digits)
   char right_check = 0;     // refused for a wrong check character: the right one

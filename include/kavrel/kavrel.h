@@ -180,6 +180,24 @@ KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);
    attributes) in the query. The glyph string as KV_QRCode's; element strings
    that are refused yield a new empty BSTR. */
 KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);
+
+/* The human-readable line of the text in the symbology of that number, the
+   line to print in an ordinary font under the bars (it holds the check
+   digits): 0 Code 39, 1 Code 128, 2 Interleaved 2 of 5 (with its check digit),
+   3 POSTNET, 4 Codabar, 5 UPC-A, 6 UPC-E, 7 EAN-13, 8 EAN-8, 9 GS1-128,
+   10 ITF-14, 11 EAN-2, 12 EAN-5, 13 ISBN, 14 ISSN, 15 Intelligent Mail; each
+   row's text as its export takes it, and the full codes with their check
+   digit (verified). EAN-13 "400638133393" gives "4 006381 333931"; ISBN and
+   ISSN the line over the symbol, "ISBN 978-0-201-37962-4". A text the row
+   refuses (a wrong check digit among them), another number or a
+   two-dimensional row yields a new empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_HRI(BSTR text, short symbology);
+
+/* The GS1 check digit of the digits before it, "0" to "9": GTIN-8, GTIN-12,
+   GTIN-13 (and GLN), GTIN-14 and SSCC given without it (7, 11, 12, 13 or 17
+   digits). Another length or a character that is not a digit yields a new
+   empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_CheckDigit(BSTR text);
 /* END exports */
 
 #ifdef __cplusplus

@@ -89,6 +89,42 @@ std::optional<std::size_t> MaxGlyphs(const SymbologyRow& row, std::size_t n, con
 EncodeResult Encode(const SymbologyRow& row, std::string_view text, const EncodeOptions& options = {});
 EncodeResult Encode(Symbology symbology, std::string_view text, const EncodeOptions& options = {});
 
+// The human-readable text of an accepted encoding through the row (its glyph
+// string `glyphs`, its report's caption): EAN-13 "4 006381 333931", EAN-8
+// "5512 3457", UPC-A "0 36000 29145 2", UPC-E "0 425261 4", ITF-14
+// "1 54 00141 28876 3", ISBN and ISSN the EAN-13's line with "ISBN
+// 978-0-201-37962-4" or "ISSN 0317-8471" above, the add-on's digits;
+// Interleaved 2 of 5 its digits with the leading 0 and the check digit drawn;
+// Code 39 the characters drawn and the check character (with
+// options.asterisks the start and stop "*"; full ASCII the text itself);
+// Code 128 the text, its control characters written \t and \xHH; Codabar
+// and POSTNET the characters drawn between start and stop, Codabar's start
+// and stop letters included; GS1-128 its caption; Intelligent Mail the
+// text. Nothing for a refused text or a two-dimensional row.
+HumanReadableText HumanReadable(const SymbologyRow& row, std::string_view text, const EncodeOptions& options,
+                                std::string_view glyphs, std::string_view caption = {});
+// Encodes the text through the row and gives its human-readable text.
+HumanReadableText HumanReadable(Symbology symbology, std::string_view text, const EncodeOptions& options = {});
+
+// The GS1 check digit of the digits before it: GTIN-8, -12, -13, -14 (7, 11,
+// 12, 13 digits), GLN (12) and SSCC (17); nothing for another length or a
+// character that is not a digit.
+std::optional<char> Gs1CheckDigit(std::string_view digits) noexcept;
+
+// The exports' encoders: KV_HRI writes the human-readable line of the text
+// in the symbology of that number (the enumerator's value; ISBN and ISSN the
+// line above the symbol), KV_CheckDigit the GS1 check digit; nothing for a
+// refused text, an unknown number or a two-dimensional row.
+void EncodeHumanReadable(std::string_view text, short symbology, GlyphSink& out);
+void EncodeCheckDigit(std::string_view text, GlyphSink& out) noexcept;
+// The most bytes EncodeHumanReadable writes for a text of n bytes: 4n + 24
+// (Code 128's \xHH for every byte; ISBN's prefix and hyphens); nothing when
+// that overflows.
+std::optional<std::size_t> HumanReadableMaxBytes(std::size_t n) noexcept;
+// The same as strings.
+std::string HumanReadableLine(std::string_view text, short symbology);
+std::string CheckDigitOf(std::string_view digits);
+
 }  // namespace kavrel
 
 #endif  // KAVREL_SYMBOLOGY_HPP

@@ -61,6 +61,9 @@ class Function:
     # Why the cell's bytes make an error value although the export draws
     # them; None: they do not.
     refuses: Callable[[bytes], Optional[str]] = field(default=lambda data: None)
+    # The first argument names the symbology (a tool command, "ean13"), the
+    # text follows; the export takes the row's number (SYMBOLOGY_NUMBERS).
+    symbology_first: bool = False
 
 
 def upce_not_zero_suppressed(data):
@@ -101,6 +104,19 @@ def _code39_options(full_ascii, check):
     # The export: mode 1 is native, mode 0 full ASCII; check 1 adds the
     # modulo-43 character in full ASCII only.
     return (0 if full_ascii else 1, 1 if check else 0)
+
+
+def _symbology():
+    return Argument("symbology", "The symbology, by the name of the tool's command: "
+                    "ean13, upca, upce, ean8, isbn, issn, itf14, i2of5, code39, code128, codabar, gs1-128, ...")
+
+
+def symbology_number(name):
+    """The row number of a symbology's command name (any case)."""
+    number = SYMBOLOGY_NUMBERS.get(str(name).strip().lower())
+    if number is None:
+        raise OptionError("no symbology is called %r" % (name,))
+    return number
 
 
 def _qr_level(level):
@@ -189,7 +205,19 @@ FUNCTIONS = (
         name='KV_GS1DL', export='KV_GS1DigitalLink', font='Kavrel Matrix',
         description='The QR Code of the GS1 Digital Link URI of element strings such as (01)09501101530003(10)ABC123, at id.gs1.org, for the font Kavrel Matrix (wrap text on, automatic row height).',
         arguments=(_text('The element strings, each AI in brackets.'),)),
+    Function(
+        name='KV_HRI', export='KV_HRI', font='',
+        description='The human-readable line to print under the bars in an ordinary font, check digits included: =KV_HRI("ean13"; "400638133393") is 4 006381 333931; isbn and issn give the line over the symbol. A text the symbology refuses (a wrong check digit among them) is an error.',
+        arguments=(_symbology(), _text("The data, as the symbology's function takes it (full codes with their check digit too)."),),
+        symbology_first=True),
+    Function(
+        name='KV_CHECKDIGIT', export='KV_CheckDigit', font='',
+        description='The GS1 check digit of a GTIN-8, GTIN-12, GTIN-13 (GLN), GTIN-14 or SSCC given without it (7, 11, 12, 13 or 17 digits): =KV_CHECKDIGIT("400638133393") is 1.',
+        arguments=(_text('The digits without the check digit, as text (a number keeps no leading zeros).'),)),
 )
+
+# The number of each row (its Symbology enumerator) by its command, for KV_HRI.
+SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15}
 # END functions
 
 

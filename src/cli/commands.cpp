@@ -33,8 +33,9 @@ const Command* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
-  out.glyphs = {};
+namespace {
+
+EncodeOptions EncodeOptionsOf(const Options& options) {
   EncodeOptions eo{.full_ascii = options.full_ascii,
                    .full_code = true,
                    .addon = options.addon ? std::string_view(*options.addon) : std::string_view(),
@@ -43,9 +44,18 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
                    .human_readable = options.human_readable && !options.svg && !options.png,
                    .strict = options.strict,
                    .plan = options.plan,
-                   .routing = options.routing ? std::string_view(*options.routing) : std::string_view()};
+                   .routing = options.routing ? std::string_view(*options.routing) : std::string_view(),
+                   .asterisks = options.asterisks};
   if (options.check) eo.check = true;
   if (options.no_check) eo.check = false;
+  return eo;
+}
+
+}  // namespace
+
+void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
+  out.glyphs = {};
+  const EncodeOptions eo = EncodeOptionsOf(options);
   if (command.encode != nullptr) {
     IntoBuffer(out, command.max_glyphs(text.size()),
                [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
@@ -53,6 +63,13 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
   }
   const SymbologyRow& row = RowOf(*command.symbology);
   IntoBuffer(out, MaxGlyphs(row, text.size(), eo), [&](GlyphSink& s) { row.encode(text, eo, s, &out.report); });
+}
+
+HumanReadableText HumanReadableOf(const Command& command, std::string_view text, const Options& options,
+                                  const Encoding& encoding) {
+  if (!command.symbology) return {};
+  return HumanReadable(RowOf(*command.symbology), text, EncodeOptionsOf(options), encoding.glyphs,
+                       encoding.report.caption);
 }
 
 }  // namespace kavrel::cli

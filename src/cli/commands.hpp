@@ -98,6 +98,11 @@ const Command* FindCommand(std::string_view name);
 // throw std::bad_alloc, which costs that text only.
 void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out);
 
+// The human-readable text of an accepted encoding of the text by EncodeText;
+// nothing for a command that is no row.
+HumanReadableText HumanReadableOf(const Command& command, std::string_view text, const Options& options,
+                                  const Encoding& encoding);
+
 }  // namespace kavrel::cli
 
 #endif  // KAVREL_CLI_COMMANDS_HPP

@@ -172,6 +172,16 @@ constexpr OptionSpec kOptionRows[] = {
              "readable line, which --text alone prints)",
      .group = kDrawOptions,
      .effect = Flag{&Options::human_readable}},
+    {.name = "--hri",
+     .help = "print the human-readable line (check digits included,\n"
+             "EAN/UPC in its groups: 4 006381 333931; isbn and issn the\n"
+             "line over the symbol) in place of the glyph string",
+     .group = kDrawOptions,
+     .effect = Flag{&Options::hri}},
+    {.name = "--asterisks",
+     .help = "code39: the human-readable line with its start and stop \"*\"",
+     .group = kDrawOptions,
+     .effect = Flag{&Options::asterisks}},
     {.name = "--output",
      .value = "FILE",
      .help = "font: write the font into FILE (also -o FILE)",

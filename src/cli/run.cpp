@@ -107,6 +107,7 @@ class Encoder {
   Output& out_;
   Reporter& say_;
   std::string latin1_, unescaped_, escaped_;
+  kavrel::HumanReadableText human_readable_;  // --hri, --text: the line of the text just encoded
   Encoding encoding_;
   std::optional<std::string> png_ = opt_.png, svg_ = opt_.svg;
 };
@@ -150,7 +151,18 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     return Empty();
   }
   const std::string_view glyphs = encoding_.glyphs;
-  if (opt_.html) {
+  if (opt_.hri || opt_.human_readable) human_readable_ = HumanReadableOf(cmd_, text, opt_, encoding_);
+  if (opt_.hri) {
+    // The line in place of the glyph string; ISBN and ISSN the one over the symbol.
+    escaped_.clear();
+    const std::string& hri = human_readable_.above.empty() ? human_readable_.line : human_readable_.above;
+    if (opt_.escapes) {
+      AppendEscaped(hri, escaped_);
+    } else {
+      escaped_ = hri;
+    }
+    out_.Write(escaped_);
+  } else if (opt_.html) {
     escaped_.clear();
     const font::Family* family = font::FindFamily(cmd_.font);
     AppendHtml(family != nullptr ? family->name : std::string_view(), glyphs, escaped_);
@@ -216,7 +228,7 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       return kRefused;
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
-    if (opt_.human_readable) ro.text = encoding_.report.caption.empty() ? std::string(text) : encoding_.report.caption;
+    if (opt_.human_readable) ro.text = human_readable_.line.empty() ? std::string(text) : human_readable_.line;
     if (cmd_.longest_mm > 0) {
       const kavrel::QuietZone q =
           opt_.quiet >= 0 ? kavrel::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);

@@ -124,6 +124,14 @@ constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLink([[maybe_unused]
 constexpr std::optional<std::size_t> ScratchOf_KV_IMb([[maybe_unused]] std::size_t n) noexcept {
   return 33;
 }
+// KV_HRI: CheckedLinear(2, n, 12) units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_HRI([[maybe_unused]] std::size_t n) noexcept {
+  return CheckedLinear(2, n, 12);
+}
+// KV_CheckDigit: 1 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_CheckDigit([[maybe_unused]] std::size_t n) noexcept {
+  return 1;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -152,9 +160,11 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_QRCode},
     {"KV_GS1DigitalLink", 25, Signature::kText, true, 1, true, "", ScratchOf_KV_GS1DigitalLink},
     {"KV_IMb", 26, Signature::kText, true, 1, true, "imb", ScratchOf_KV_IMb},
+    {"KV_HRI", 27, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_HRI},
+    {"KV_CheckDigit", 28, Signature::kText, true, 1, true, "", ScratchOf_KV_CheckDigit},
 };
 
-inline constexpr int kLastOrdinal = 26;
+inline constexpr int kLastOrdinal = 28;
 
 }  // namespace kavrel::frame
 

@@ -75,6 +75,7 @@ EncodeResult Encode(const SymbologyRow& row, std::string_view text, const Encode
   EncodeResult result;
   result.glyphs = EncodeToString(MaxGlyphs(row, text.size(), options),
                                  [&](GlyphSink& out) { row.encode(text, options, out, &result); });
+  if (result.ok()) result.human_readable = HumanReadable(row, text, options, result.glyphs, result.caption);
   return result;
 }
 

@@ -37,17 +37,6 @@ Ungrouped Ungroup(std::string_view text, std::size_t longest) {
   return u;
 }
 
-// The mod-11 check character of the digits before it: weights from
-// digits.size() + 1 down to 2, the check makes the sum a multiple of 11, and
-// 10 is written "X".
-char Mod11CheckCharacter(std::string_view digits) {
-  int sum = 0;
-  int weight = static_cast<int>(digits.size()) + 1;
-  for (char c : digits) sum += (c - '0') * weight--;
-  const int check = (11 - sum % 11) % 11;
-  return check == 10 ? 'X' : static_cast<char>('0' + check);
-}
-
 // A number of `length` characters whose last is a mod-11 check character:
 // its digits before the check, or the refusal.
 EncodeResult Mod11Number(const std::string& n, std::string_view name) {

@@ -32,6 +32,18 @@ constexpr char CheckDigit(std::string_view digits) noexcept {
 static_assert(CheckDigit("400638133393") == '1' && CheckDigit("03600029145") == '2');
 static_assert(CheckDigit("1540014128876") == '3');
 
+// The mod-11 check character of the digits before it (ISBN-10, ISSN):
+// weights from digits.size() + 1 down to 2, the check makes the sum a
+// multiple of 11, and 10 is written "X".
+constexpr char Mod11CheckCharacter(std::string_view digits) noexcept {
+  int sum = 0;
+  int weight = static_cast<int>(digits.size()) + 1;
+  for (char c : digits) sum += (c - '0') * weight--;
+  const int check = (11 - sum % 11) % 11;
+  return check == 10 ? 'X' : static_cast<char>('0' + check);
+}
+static_assert(Mod11CheckCharacter("0317847") == '1' && Mod11CheckCharacter("020137962") == '7');
+
 // A character as a message shows it: itself when printable, else its code.
 inline std::string Shown(char c) {
   const auto u = static_cast<unsigned char>(c);

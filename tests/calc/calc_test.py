@@ -64,7 +64,7 @@ TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_IMB": "imb"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
-EXPORT = {"KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
+EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -89,6 +89,18 @@ CASES = (
     Case("code 39 full ASCII outside Latin-1", "KV_CODE39", "Ωmega", ("TRUE()",), ("--full-ascii",),
          expect=UNENCODABLE),
     Case("code 128 empty cell", "KV_CODE128", None, expect=EMPTY),
+    # KV_HRI(symbology; text): its case's options are the symbology, its tool
+    # the command and --hri.
+    Case("human-readable line of an EAN-13", "KV_HRI", "400638133393", ('"ean13"',), ("ean13", "--hri")),
+    Case("human-readable line of a full EAN-13", "KV_HRI", "4006381333931", ('"EAN13"',), ("ean13", "--hri")),
+    Case("human-readable line of an ISBN", "KV_HRI", "0-201-37962-7", ('"isbn"',), ("isbn", "--hri")),
+    Case("human-readable line of an ITF-14", "KV_HRI", "1540014128876", ('"itf14"',), ("itf14", "--hri")),
+    Case("human-readable line, wrong check digit", "KV_HRI", "4006381333932", ('"ean13"',), ("ean13", "--hri"),
+         expect=REFUSED),
+    Case("human-readable line, no such symbology", "KV_HRI", "400638133393", ('"ean14"',), expect=INVALID),
+    Case("check digit of a GTIN-13", "KV_CHECKDIGIT", "400638133393"),
+    Case("check digit of an SSCC", "KV_CHECKDIGIT", "00614141123456789"),
+    Case("check digit of a wrong length", "KV_CHECKDIGIT", "1234", expect=REFUSED),
     Case("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123"),
     Case("gs1-128 in square brackets", "KV_GS1128", "[01]09501101530003[10]A1"),
     Case("gs1-128 wrong check digit", "KV_GS1128", "(01)09501101530004", expect=REFUSED),
@@ -185,12 +197,15 @@ def expected_glyphs(args, case):
 def tool_run(args, case):
     """The tool on the case's text as a UTF-8 terminal hands it over."""
     typed = cell_text(case.data).encode("utf-8")
-    return subprocess.run([args.kavrel, TOOL.get(case.function, "none"), *case.tool, "--", typed],
+    command = [] if case.function == "KV_HRI" else [TOOL.get(case.function, "none")]  # its tool names the command
+    return subprocess.run([args.kavrel, *command, *case.tool, "--", typed],
                           capture_output=True, timeout=60)
 
 
 def formula(case, row):
     text = '"%s"' % case.data if isinstance(case.data, Literal) else "[.B%d]" % row
+    if case.function == "KV_HRI":  # the symbology first
+        return "%s%s(%s)" % (ADDIN, case.function, ";".join(case.options + (text,)))
     return "%s%s(%s)" % (ADDIN, case.function, ";".join((text,) + case.options))
 
 

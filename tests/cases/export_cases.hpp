@@ -54,16 +54,17 @@ constexpr const EncoderExport* FindEncoderExport(std::string_view name) {
 
 // One file of rows per symbology.
 inline constexpr ExportCase kExportCases[] = {
-#include "cases/code39.inc"
-#include "cases/code128.inc"
-#include "cases/inter25.inc"
-#include "cases/postnet.inc"
 #include "cases/codabar.inc"
-#include "cases/upcean.inc"
+#include "cases/code128.inc"
+#include "cases/code39.inc"
 #include "cases/ean_family.inc"
 #include "cases/gs1.inc"
-#include "cases/qrcode.inc"
+#include "cases/human_readable.inc"
 #include "cases/imb.inc"
+#include "cases/inter25.inc"
+#include "cases/postnet.inc"
+#include "cases/qrcode.inc"
+#include "cases/upcean.inc"
 };
 
 }  // namespace kavrel::cases

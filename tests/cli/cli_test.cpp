@@ -160,7 +160,8 @@ TEST_F(CliFiles, Svg) {
   EXPECT_EQ(r.status, 0);
   const std::string doc = ReadFile(svg);
   EXPECT_NE(doc.find("viewBox=\"0 0 113 "), std::string::npos) << doc;  // 11 + 95 + 7 modules
-  EXPECT_NE(doc.find(">400638133393</text>"), std::string::npos);
+  // The human-readable line, its check digit included, in its groups.
+  EXPECT_NE(doc.find(">4 006381 333931</text>"), std::string::npos) << doc;
   EXPECT_EQ(doc.find("<text"), doc.rfind("<text"));
 }
 
