@@ -16,8 +16,8 @@ namespace {
 
 std::string MixedText(std::size_t n, std::uint32_t seed) {
   // Words, numbers and punctuation, as a label or a message has them.
-  static const char* const kWords[] = {"Kavrel", "label",  "order", "2026",  "item",     "No.", "12345678",
-                                       "ship",   "to:",    "Main",  "St.",   "quantity", "42",  "batch"};
+  static const char* const kWords[] = {"Kavrel", "label", "order", "2026", "item",     "No.", "12345678",
+                                       "ship",   "to:",   "Main",  "St.",  "quantity", "42",  "batch"};
   std::mt19937 rng(seed);
   std::string t;
   while (t.size() < n) {
@@ -31,7 +31,7 @@ std::string MixedText(std::size_t n, std::uint32_t seed) {
 const std::string& Text(int which) {
   static const std::string kUrl = "https://kavrel.org/q";  // 20 characters
   static const std::string k300 = MixedText(300, 23);
-  static const std::string k40 = MixedText(2300, 40);      // 40-M holds 2331 bytes
+  static const std::string k40 = MixedText(2300, 40);  // 40-M holds 2331 bytes
   return which == 0 ? kUrl : which == 1 ? k300 : k40;
 }
 
@@ -54,7 +54,8 @@ void Zint(benchmark::State& state) {
     s->symbology = BARCODE_QRCODE;
     s->option_1 = 2;  // M
     s->input_mode = UNICODE_MODE;
-    benchmark::DoNotOptimize(ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(t.data()), static_cast<int>(t.size())));
+    benchmark::DoNotOptimize(
+        ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(t.data()), static_cast<int>(t.size())));
     version = (s->width - 17) / 4;
     ZBarcode_Delete(s);
   }

@@ -201,6 +201,38 @@ void CheckSvg(const std::string& svg, const std::string& text) {
   }
 }
 
+// A two-dimensional row: the glyph lines read back as a matrix and drawn,
+// every pixel where its module is, in both polarities.
+int DrawMatrix(Symbology s, std::string_view glyphs, kavrel::render::RenderOptions o) {
+  const std::optional<kavrel::Matrix> m = kavrel::MatrixFromGlyphs(glyphs);
+  if (!m) return 0;
+  o.light_on_dark = !glyphs.empty() && (glyphs[0] & 1) != 0;
+  const bool in_range = o.module_px >= 1 && o.quiet >= -1 && o.dpi >= 1 && o.dpi <= 100000 && !m->empty();
+  const std::size_t quiet = static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : kavrel::render::DefaultQuietZone(s).left);
+  const std::size_t px = static_cast<std::size_t>(std::max(o.module_px, 0));
+  const std::size_t width = (m->width() + 2 * quiet) * px, height = (m->height() + 2 * quiet) * px;
+  if (in_range && width * height > kPixelBudget) return 0;
+  kavrel::render::Bitmap b;
+  try {
+    b = kavrel::render::RenderBitmap(s, *m, o);
+  } catch (const std::invalid_argument&) {
+    Check(!in_range);
+    return 0;
+  }
+  Check(in_range && b.width == width && b.height == height);
+  const std::uint8_t ink = o.light_on_dark ? 255 : 0;
+  for (std::size_t y = 0; y < b.height; ++y)
+    for (std::size_t x = 0; x < b.width; ++x) {
+      const std::size_t mx = x / px, my = y / px;
+      const bool dark = mx >= quiet && my >= quiet && mx - quiet < m->width() && my - quiet < m->height() &&
+                        m->dark(mx - quiet, my - quiet);
+      Check(b.pixels[y * b.width + x] == (dark ? ink : 255 - ink));
+    }
+  const std::string svg = kavrel::render::RenderSvg(s, *m, o);
+  Check(svg.find("</svg>") != std::string::npos);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -217,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view glyphs(reinterpret_cast<const char*>(data + 7), size - 7);
   const std::string text(glyphs.substr(glyphs.size() / 2));
 
+  if (kavrel::RowOf(s).two_dimensional()) return DrawMatrix(s, glyphs, o);
   kavrel::PatternResult drawn;
   try {
     drawn = kavrel::DrawPattern(s, glyphs, kavrel::PatternOptions{.wide = wide});

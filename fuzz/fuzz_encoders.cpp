@@ -43,6 +43,19 @@ void Compare(Export call, BSTR arg, const std::string& core, std::optional<std::
   Check(units.has_value() && glyphs.size() <= 2 * *units, what);
 }
 
+// The same for an export that returns null exactly for a text of n > 0
+// bytes that the core refuses (its glyph string empty).
+template <class Export>
+void CompareOrNull(Export call, BSTR arg, std::size_t n, const std::string& core, std::optional<std::size_t> units,
+                   const char* what) {
+  BSTR result = call(arg);
+  Check((result == nullptr) == (core.empty() && n > 0), what);
+  const std::string glyphs = Bytes(result);
+  SysFreeString(result);
+  Check(glyphs == core, what);
+  Check(units.has_value() && glyphs.size() <= 2 * *units, what);
+}
+
 bool HasErrorTriple(const kavrel::EncodeResult& r) {
   for (const kavrel::Notice& n : r.notices)
     if (n.kind == kavrel::NoticeKind::kErrorTriple) return true;
@@ -87,7 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kavrel::EncodeResult r = kavrel::Encode(row, argument, named);
     Check(r.glyphs.size() <= *row.max_glyphs(argument.size()), "row bound");
     Check(r.ok() || r.glyphs.empty(), "refused text drew glyphs");
-    Check(HasErrorTriple(r) || kavrel::DrawPattern(row.symbology, r.glyphs).ok(), "row glyph not drawable");
+    if (row.two_dimensional()) {
+      Check(r.glyphs.empty() == !r.ok() && kavrel::MatrixFromGlyphs(r.glyphs).has_value(), "matrix glyphs");
+    } else {
+      Check(HasErrorTriple(r) || kavrel::DrawPattern(row.symbology, r.glyphs).ok(), "row glyph not drawable");
+    }
   }
 
   // The exports, against the core on the text before the first zero byte.

@@ -210,7 +210,7 @@ def enum_block(descs):
 
 
 OPTION_BITS = {"full_ascii": "kFullAsciiOption", "check": "kCheckOption", "addon": "kAddOnOption",
-               "variant": "kVariantOption", "routing": "kRoutingOption"}
+               "variant": "kVariantOption", "routing": "kRoutingOption", "datamatrix": "kDataMatrixOption"}
 HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
@@ -233,13 +233,18 @@ def rows_header(descs):
         if s["check_by_default"]:
             fields.append(".check_by_default = true")
         fields += [".max_glyphs = " + s["max_glyphs"],
-                   ".encode = " + s["encode"],
-                   ".draw = " + s["draw"],
-                   ".quiet = {%d, %d}" % tuple(s["quiet"]),
-                   ".height = %d" % s["height"]]
+                   ".encode = " + s["encode"]]
+        # A two-dimensional row draws a matrix (encode_matrix), not glyph patterns.
+        if "draw" in s:
+            fields.append(".draw = " + s["draw"])
+        fields.append(".quiet = {%d, %d}" % tuple(s["quiet"]))
+        if "height" in s:
+            fields.append(".height = %d" % s["height"])
         if "geometry" in s:
             fields.append(".geometry = " + s["geometry"])
         fields += [HINTS[h] for h in s.get("hints", [])]
+        if "encode_matrix" in s:
+            fields.append(".encode_matrix = " + s["encode_matrix"])
         out.append("    {" + ",\n     ".join(fields) + "},")
     out += ["};", "", "}  // namespace kavrel", "", "#endif  // KAVREL_SYMBOLOGY_ROWS_HPP"]
     return "\n".join(out) + "\n"
@@ -263,6 +268,10 @@ def row_groups(s):
         groups.append("kIssnOptions")
     if "routing" in s["options"]:
         groups.append("kImbOptions")
+    if "encode_matrix" in s:
+        groups.append("kMatrixOptions")
+    if "datamatrix" in s["options"]:
+        groups.append("kDataMatrixOptions")
     groups += [GROUPS[g] for g in s["tool_options"]]
     return groups
 
@@ -503,8 +512,13 @@ def fuzz_exports(descs):
         core = e["core"]
         if e.get("frame") == "copy":
             core = 'text.empty() ? std::string() : std::string(%s)' % core
-        out.append('  Compare([&](BSTR a) { return %s; }, arg, %s, ScratchOf_%s(n), "%s");' % (
-            call, core, e["name"], e["name"]))
+        # An export that returns null for a refused text: null exactly where the core gives nothing.
+        if e.get("refused_is_null"):
+            out.append('  CompareOrNull([&](BSTR a) { return %s; }, arg, n, %s, ScratchOf_%s(n), "%s");' % (
+                call, core, e["name"], e["name"]))
+        else:
+            out.append('  Compare([&](BSTR a) { return %s; }, arg, %s, ScratchOf_%s(n), "%s");' % (
+                call, core, e["name"], e["name"]))
         out.append("}")
     return "\n".join(out) + "\n"
 
@@ -530,8 +544,9 @@ def docs_tables(descs):
            "| --- | --- | --- | --- | --- | --- |"]
     for s in symbologies(descs):
         e = next((e for e in exports(descs) if e.get("row") == s["command"]), None)
-        sym.append("| `%s` | %s | Kavrel %s | %d, %d | %d | %s |" % (
-            s["command"], s["title"], FONT_NAMES[s["font"]], s["quiet"][0], s["quiet"][1], s["height"],
+        sym.append("| `%s` | %s | Kavrel %s | %d, %d | %s | %s |" % (
+            s["command"], s["title"], FONT_NAMES[s["font"]], s["quiet"][0], s["quiet"][1],
+            str(s["height"]) if "height" in s else "(2D)",
             "`%s`" % e["name"] if e else ""))
     for d in descs:
         for c in d["command"]:

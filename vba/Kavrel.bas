@@ -71,6 +71,10 @@ Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) 
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
+' Data Matrix: the lines of the symbol joined by vbCrLf, for KAVREL_FONT_MATRIX (wrap text on).
+Public Declare PtrSafe Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
+' GS1 DataMatrix of element strings such as "(01)09501101530003(17)270101".
+Public Declare PtrSafe Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -122,6 +126,8 @@ Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As Strin
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String

@@ -39,12 +39,14 @@ enum class Symbology : std::uint8_t {
   kIsbn,  // ISBN
   kIssn,  // ISSN
   kImb,  // Intelligent Mail barcode
+  kDataMatrix,  // Data Matrix ECC 200
+  kGs1DataMatrix,  // GS1 DataMatrix
 };
 // END symbologies
 
 // The options a row's encoder reads; each row says which it takes.
 struct EncodeOptions {
-  bool full_ascii = false;    // Code 39: every ASCII character, not only the native ones
+  bool full_ascii = false;         // Code 39: every ASCII character, not only the native ones
   std::optional<bool> check = {};  // the check character; nothing: the row's check_by_default
   // UPC-A, UPC-E, EAN-13, EAN-8: also the full code, its check digit
   // verified (UPC-E: a UPC-A number to compress); the exports take the short
@@ -65,6 +67,13 @@ struct EncodeOptions {
   // Two-dimensional rows: what joins the lines of the glyph string.
   LineBreak line_break = LineBreak::kCrLf;
   bool asterisks = false;  // Code 39: the human-readable line with its start and stop asterisks
+  // Data Matrix: the rectangular sizes allowed too, the DMRE sizes too, or
+  // one size forced (rows x columns; 0: the smallest that holds the data).
+  bool rectangular = false;
+  bool dmre = false;
+  int rows = 0, columns = 0;
+  // An ECI designator ahead of the data (26: UTF-8); none: Latin-1.
+  std::optional<std::uint32_t> eci = {};
 };
 
 // Bits of SymbologyRow::options.
@@ -73,6 +82,7 @@ inline constexpr unsigned kCheckOption = 2;
 inline constexpr unsigned kAddOnOption = 4;    // EncodeOptions::addon
 inline constexpr unsigned kVariantOption = 8;  // EncodeOptions::variant
 inline constexpr unsigned kRoutingOption = 16;  // EncodeOptions::routing
+inline constexpr unsigned kDataMatrixOption = 32;  // rectangular, dmre, rows and columns, eci
 
 // What an encoder did to an accepted text that the caller may want to know.
 enum class NoticeKind : std::uint8_t {
@@ -91,9 +101,9 @@ enum class NoticeKind : std::uint8_t {
 
 struct Notice {
   NoticeKind kind;
-  std::size_t position = 0;  // index (from 0) of the first character concerned in the text
-                             // (kErrorTriple: of the triple in the glyph string)
-  std::size_t count = 0;     // how many characters (triples) are concerned
+  std::size_t position = 0;     // index (from 0) of the first character concerned in the text
+                                // (kErrorTriple: of the triple in the glyph string)
+  std::size_t count = 0;        // how many characters (triples) are concerned
   std::string characters = {};  // the distinct characters concerned, in order of appearance
   friend bool operator==(const Notice&, const Notice&) = default;
 };

@@ -138,12 +138,12 @@ std::uint32_t CodePointOfByte(unsigned char byte) noexcept;
 // dots are those of a bar and its space, a whole number inside 20 to 24 bars
 // to the inch, nearest 22 (module_mm is then the bar width).
 struct FontSize {
-  double points;       // the font size
-  int dots;            // printer dots a module (rounded, for Engine::kLibreOffice)
-  double module_mm;    // the module (for POSTNET the bar width) at that size
-  bool below_limit;    // the X-dimension asked is below the symbology's least one
-  bool above_limit;    // ... or above its greatest one
-  double exact_dots;   // printer dots a module, unrounded
+  double points;      // the font size
+  int dots;           // printer dots a module (rounded, for Engine::kLibreOffice)
+  double module_mm;   // the module (for POSTNET the bar width) at that size
+  bool below_limit;   // the X-dimension asked is below the symbology's least one
+  bool above_limit;   // ... or above its greatest one
+  double exact_dots;  // printer dots a module, unrounded
 };
 
 // Where a text engine puts glyphs, which decides the sizes at which it sets
@@ -167,6 +167,13 @@ enum class Engine : std::uint8_t {
 // at its advance, in points: 0.1 pt times the em over the greatest common
 // divisor of the advances (5 pt for the linear fonts, 6.25 pt for EAN/UPC).
 double LibreOfficeStep(const Family& family);
+
+// The sizes at which LibreOffice Calc both stacks the lines of a matrix font
+// exactly (wrap on, optimal row height: measured exact at 23 of 135 sizes
+// from 1 to 24 pt, these among them) and sets every glyph at its advance (a
+// whole 0.1 pt: multiples of 0.4 pt). Engine::kLibreOffice takes the matrix
+// fonts' size from these.
+inline constexpr double kLibreOfficeMatrixSizes[] = {3.6, 4.0, 7.2, 18.0};
 
 // Throws std::invalid_argument for a dpi outside 50 to 10000 or a module
 // outside 0.01 to 10 mm. 0 asks for the family's nominal X-dimension.

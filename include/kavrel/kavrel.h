@@ -153,6 +153,19 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text);
    a digit, a second digit above 4) yields a new empty BSTR. */
 KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text);
 
+/* Data Matrix ECC 200 of the bytes of the text (Latin-1), in the smallest
+   square size: the glyph string for the font Kavrel Matrix, its lines of
+   glyphs A to P joined by CR LF, the quiet zone included; null for a text
+   that is refused (longer than the largest size holds), the empty glyph
+   string for the empty text. */
+KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text);
+
+/* GS1 DataMatrix of element strings such as "(01)09501101530003(17)270101":
+   FNC1 first, GS after every element whose AI has no predefined length but
+   the last; the glyph string as KV_DataMatrix's, null for element strings the
+   GS1 rules refuse. */
+KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text);
+
 /* Diagnostics. KV_Test fills a buffer of at least 6 bytes with "ABCDE" and a
    zero byte and returns its first byte as it was (signed); a null pointer
    returns 0 and writes nothing. KV_ITest returns 1997. KV_STest returns an

@@ -9,6 +9,7 @@
 #include "kavrel/codabar.hpp"
 #include "kavrel/code128.hpp"
 #include "kavrel/code39.hpp"
+#include "kavrel/datamatrix.hpp"
 #include "kavrel/ean_family.hpp"
 #include "kavrel/glyph_sink.hpp"
 #include "kavrel/gs1.hpp"

@@ -154,8 +154,8 @@ EMSCRIPTEN_KEEPALIVE int kv_pattern(int index, int wide) noexcept {
     }
     const kavrel::PatternResult result = kavrel::DrawPattern(row->symbology, input, {.wide = wide});
     if (!result.ok()) {
-      output = "glyph " + std::to_string(result.error->position + 1) + " (code " +
-               std::to_string(result.error->glyph) + ") is not a glyph of this font";
+      output = "glyph " + std::to_string(result.error->position + 1) + " (code " + std::to_string(result.error->glyph) +
+               ") is not a glyph of this font";
       return int{kRefused};
     }
     output = result.pattern.ToModuleString();

@@ -197,6 +197,14 @@ FUNCTIONS = (
         description='USPS Intelligent Mail barcode, the successor of POSTNET: the 20-digit tracking code and the routing code (0, 5, 9 or 11 digits) as the 65 glyphs F, A, D, T of the font Kavrel IMb, at 10.5 pt.',
         arguments=(_text('The 20-digit tracking code, or the tracking code, a hyphen and the routing code.'), Argument('routing', 'The routing code: ZIP Code, ZIP+4, or ZIP+4 and delivery point (5, 9 or 11 digits); left out or empty for none.', part=True, lengths=(5, 9, 11)),)),
     Function(
+        name='KV_DATAMATRIX', export='KV_DataMatrix', font='Kavrel Matrix',
+        description='Data Matrix: the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on, automatic row height and a font size from font-size (4 pt: a module of 1 pt).',
+        arguments=(_text('The text: its bytes, read as Latin-1.'),)),
+    Function(
+        name='KV_GS1DATAMATRIX', export='KV_GS1DataMatrix', font='Kavrel Matrix',
+        description='GS1 DataMatrix of element strings such as (01)09501101530003(17)270101, every AI checked: the lines of the symbol for the font Kavrel Matrix (wrap text on, automatic row height).',
+        arguments=(_text('The element strings, each AI in brackets.'),)),
+    Function(
         name='KV_QRCODE', export='KV_QRCode', font='Kavrel Matrix',
         description='QR Code: the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on and automatic row height; at 4 pt a module is 1 pt.',
         arguments=(_text('The text: its characters, read as Latin-1.'), Argument('level', 'The error-correction level: 0 L (7 %), 1 M (15 %, the default), 2 Q (25 %), 3 H (30 %).', default=1),),
@@ -217,7 +225,7 @@ FUNCTIONS = (
 )
 
 # The number of each row (its Symbology enumerator) by its command, for KV_HRI.
-SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15}
+SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17}
 # END functions
 
 

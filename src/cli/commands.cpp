@@ -1,5 +1,7 @@
 #include "cli/commands.hpp"
 
+#include <charconv>
+
 #include <new>
 
 #include "cli/command_list.hpp"
@@ -55,6 +57,7 @@ EncodeOptions EncodeOptionsOf(const Options& options) {
 
 void EncodeText(const Command& command, std::string_view text, const Options& options, Encoding& out) {
   out.glyphs = {};
+  out.matrix = Matrix();
   const EncodeOptions eo = EncodeOptionsOf(options);
   if (command.encode != nullptr) {
     IntoBuffer(out, command.max_glyphs(text.size()),
@@ -62,7 +65,40 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
     return;
   }
   const SymbologyRow& row = RowOf(*command.symbology);
+  if (row.two_dimensional() && !eo.human_readable) {
+    EncodeMatrixText(row, text, options, eo, out);
+    return;
+  }
   IntoBuffer(out, MaxGlyphs(row, text.size(), eo), [&](GlyphSink& s) { row.encode(text, eo, s, &out.report); });
+}
+
+void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, EncodeOptions eo,
+                      Encoding& out) {
+  out.report.Clear();
+  eo.line_break = options.line_feed ? LineBreak::kLf : LineBreak::kCrLf;
+  eo.rectangular = options.rectangular;
+  eo.dmre = options.dmre;
+  if (options.eci >= 0) eo.eci = static_cast<std::uint32_t>(options.eci);
+  if (options.utf8) eo.eci = 26;
+  if (options.size) {
+    // ROWSxCOLUMNS, two numbers of 1 to 3 digits.
+    const std::string_view v = *options.size;
+    const std::size_t x = v.find_first_of("xX");
+    const auto number = [](std::string_view d, int& n) {
+      const auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), n);
+      return ec == std::errc() && end == d.data() + d.size() && !d.empty() && d.size() <= 3;
+    };
+    if (x == std::string_view::npos || !number(v.substr(0, x), eo.rows) || !number(v.substr(x + 1), eo.columns)) {
+      out.report.refusal = "--size takes ROWSxCOLUMNS, such as 16x16 or 12x26 (got '" + *options.size + "')";
+      return;
+    }
+  }
+  row.encode_matrix(text, eo, out.matrix, &out.report);
+  if (out.report.refused()) return;
+  const std::optional<MatrixGlyphLayout> l =
+      LayOutMatrixGlyphs(out.matrix.width(), out.matrix.height(), row.quiet.left, eo.line_break);
+  IntoBuffer(out, l ? std::optional<std::size_t>(l->glyphs) : std::nullopt,
+             [&](GlyphSink& s) { WriteMatrixGlyphs(out.matrix, row.quiet.left, eo.line_break, s); });
 }
 
 HumanReadableText HumanReadableOf(const Command& command, std::string_view text, const Options& options,

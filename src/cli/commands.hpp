@@ -63,6 +63,7 @@ struct Encoding {
   // bars and where an add-on begins: the encoder's report, kept for its
   // buffers.
   EncodeReport report;
+  Matrix matrix;  // a two-dimensional symbol's modules (its glyphs are `glyphs`); empty: none
 };
 
 // A command as its descriptor gives it (cli/command_list.hpp): the rows of
@@ -102,6 +103,11 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
 // nothing for a command that is no row.
 HumanReadableText HumanReadableOf(const Command& command, std::string_view text, const Options& options,
                                   const Encoding& encoding);
+
+// Encodes one text through a two-dimensional row with the tool's options on
+// top of `eo`: its matrix into out.matrix, its glyph string into out.glyphs.
+void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, EncodeOptions eo,
+                      Encoding& out);
 
 }  // namespace kavrel::cli
 

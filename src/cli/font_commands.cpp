@@ -165,9 +165,9 @@ int RunFontSize(const Invocation& inv, Output& out) {
   };
   const std::string what = postnet ? "bars" : "a module";
   if (pixels) {
-    text += Decimal(whole.points) + " pt: " + what + " of " + Decimal(whole.module_mm, 4) + " mm, " +
-            dots(whole.dots) + " at " + std::to_string(o.dpi) + " dpi, in " + std::string(f->name) + " (asked " +
-            Decimal(asked, 4) + " mm)";
+    text += Decimal(whole.points) + " pt: " + what + " of " + Decimal(whole.module_mm, 4) + " mm, " + dots(whole.dots) +
+            " at " + std::to_string(o.dpi) + " dpi, in " + std::string(f->name) + " (asked " + Decimal(asked, 4) +
+            " mm)";
     if (libreoffice && lo.points != whole.points) text += " for browsers and Windows";
     text += "\n";
   }
@@ -178,8 +178,19 @@ int RunFontSize(const Invocation& inv, Output& out) {
             " dpi, in " + std::string(f->name) + " (asked " + Decimal(asked, 4) + " mm";
     if (std::abs(cost) >= 0.005) text += ", " + Decimal(std::abs(cost), 2) + " % " + (cost < 0 ? "narrower" : "wider");
     text += ")";
-    if (lo.points != whole.points) text += "; LibreOffice moves the glyphs at " + Decimal(whole.points) + " pt";
+    if (lo.points != whole.points)
+      text += (f->matrix ? "; Calc does not stack the lines exactly at " : "; LibreOffice moves the glyphs at ") +
+              Decimal(whole.points) + " pt";
     text += "\n";
+  }
+  if (libreoffice && f->matrix) {
+    // The sizes of a matrix font that LibreOffice Calc sets exactly.
+    std::string sizes;
+    const std::size_t n = std::size(font::kLibreOfficeMatrixSizes);
+    for (std::size_t i = 0; i < n; ++i)
+      sizes += (i == 0 ? "" : i + 1 == n ? " and " : ", ") + Decimal(font::kLibreOfficeMatrixSizes[i]);
+    text += "LibreOffice Calc stacks the lines exactly at " + sizes +
+            " pt (wrap text on, optimal row height; the print font for PDF and paper)\n";
   }
   out.Write(text);
   const font::FontSize& s = pixels ? whole : lo;

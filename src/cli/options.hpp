@@ -62,6 +62,14 @@ struct Options {
   bool gs1_qr = false;
   bool gs1_dl = false;
   std::optional<std::string> domain;
+  // Two-dimensional symbols.
+  bool line_feed = false;           // LF alone between the glyph lines, not CR LF
+  bool light_on_dark = false;       // pictures: light modules on a dark ground
+  bool rectangular = false;         // datamatrix: the rectangular sizes too
+  bool dmre = false;                // datamatrix: the DMRE sizes too
+  std::optional<std::string> size;  // datamatrix: ROWSxCOLUMNS, checked by the command
+  int eci = -1;                     // datamatrix: the ECI designator; -1: none
+  bool utf8 = false;                // datamatrix: the text is UTF-8 (ECI 26)
 };
 
 // The groups of options; a command names the groups it accepts.
@@ -83,6 +91,8 @@ enum OptionGroup : unsigned {
   kDigitalLinkOptions = 1u << 15,  // gs1-dl: --domain
   kLatin1Options = 1u << 16,    // rows that take a UTF-8 text in Latin-1: --bytes
   kPlanOptions = 1u << 17,      // code128: --plan
+  kMatrixOptions = 1u << 18,      // two-dimensional rows: --lf, --light-on-dark
+  kDataMatrixOptions = 1u << 19,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
 };
 
 // What an option does with its value.

@@ -167,6 +167,11 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     const font::Family* family = font::FindFamily(cmd_.font);
     AppendHtml(family != nullptr ? family->name : std::string_view(), glyphs, escaped_);
     out_.Write(escaped_);
+  } else if (!encoding_.matrix.empty() && !opt_.escapes) {
+    // A two-dimensional symbol is its lines of glyphs: written as they are
+    // (with --escapes on one line), and in a batch followed by an empty line.
+    out_.Write(glyphs);
+    if (line > 0) out_.Put('\n');
   } else if (opt_.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string_view::npos)) {
     escaped_.clear();
     AppendEscaped(glyphs, escaped_);
@@ -199,6 +204,36 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
 
 int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t line) {
   namespace r = kavrel::render;
+  if (!encoding_.matrix.empty()) {
+    try {
+      const r::RenderOptions ro{
+          .module_px = opt_.module_px, .quiet = opt_.quiet, .dpi = opt_.dpi, .light_on_dark = opt_.light_on_dark};
+      if (opt_.png) {
+        const std::vector<std::uint8_t> png =
+            r::EncodePng(r::RenderBitmap(*cmd_.symbology, encoding_.matrix, ro), ro.dpi);
+        const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+        if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
+          say_.Say(line, "%s", failure->c_str());
+          return kRefused;
+        }
+      }
+      if (opt_.svg) {
+        if (const std::optional<std::string> failure =
+                WriteFileAtomically(*opt_.svg, r::RenderSvg(*cmd_.symbology, encoding_.matrix, ro))) {
+          say_.Say(line, "%s", failure->c_str());
+          return kRefused;
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      say_.Say(line, "out of memory while drawing");
+      return kRefused;
+    } catch (const std::exception& e) {
+      const std::string_view why = Reason(e);
+      say_.Say(line, "%.*s", static_cast<int>(why.size()), why.data());
+      return kRefused;
+    }
+    return kOk;
+  }
   try {
     // ITF-14, and a wide element that is not whole modules (--wide 2.5), are
     // drawn in quarter modules: the SVG exactly, the PNG in whole pixels, a

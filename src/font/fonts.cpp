@@ -582,6 +582,23 @@ FontSize SizeFor(const Family& family, int dpi, double module_mm, Engine engine)
   // wide glyphs by less than 0.001 inch.
   if (engine == Engine::kLibreOffice && family.half_units == 0) {
     // Sizes k * step; the module at a size is size * bar_units / em points.
+    if (family.matrix) {
+      // The measured sizes alone: the one whose module is nearest the one
+      // asked, among those not below what reads.
+      const double least = s.dots >= 3 ? 2.5 : s.dots == 2 ? 1.96 : 0;
+      double best = 0;
+      for (double points : kLibreOfficeMatrixSizes) {
+        const double mm = points / 4 / 72 * 25.4;
+        if (mm * dots_per_mm < least - kEps) continue;
+        if (best == 0 || std::abs(mm - module_mm) < std::abs(best / 4 / 72 * 25.4 - module_mm)) best = points;
+      }
+      if (best == 0) best = kLibreOfficeMatrixSizes[std::size(kLibreOfficeMatrixSizes) - 1];
+      s.points = best;
+      s.module_mm = best / 4 / 72 * 25.4;
+      s.exact_dots = s.module_mm * dots_per_mm;
+      s.dots = static_cast<int>(std::lround(s.exact_dots));
+      return s;
+    }
     const double step = LibreOfficeStep(family);
     const double mm_per_step = step * family.bar_units / kUnitsPerEm / 72 * 25.4;
     double k = std::max(1.0, std::round(module_mm / mm_per_step));

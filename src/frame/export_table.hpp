@@ -132,6 +132,14 @@ constexpr std::optional<std::size_t> ScratchOf_KV_HRI([[maybe_unused]] std::size
 constexpr std::optional<std::size_t> ScratchOf_KV_CheckDigit([[maybe_unused]] std::size_t n) noexcept {
   return 1;
 }
+// KV_DataMatrix: 2812 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] std::size_t n) noexcept {
+  return 2812;
+}
+// KV_GS1DataMatrix: 2812 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]] std::size_t n) noexcept {
+  return 2812;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -162,9 +170,11 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_IMb", 26, Signature::kText, true, 1, true, "imb", ScratchOf_KV_IMb},
     {"KV_HRI", 27, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_HRI},
     {"KV_CheckDigit", 28, Signature::kText, true, 1, true, "", ScratchOf_KV_CheckDigit},
+    {"KV_DataMatrix", 29, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
+    {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
 };
 
-inline constexpr int kLastOrdinal = 28;
+inline constexpr int kLastOrdinal = 30;
 
 }  // namespace kavrel::frame
 

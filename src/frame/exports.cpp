@@ -7,6 +7,7 @@
 #include "code128/encode.hpp"
 #include "frame/export_table.hpp"
 #include "frame/frame.hpp"
+#include "kavrel/datamatrix.hpp"
 #include "kavrel/imb.hpp"
 #include "kavrel/kavrel.hpp"
 #include "kavrel/qrcode.hpp"
@@ -95,6 +96,14 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text) {
 
 KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_IMb, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeImb(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_DataMatrix, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeDataMatrix(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_GS1DataMatrix, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DataMatrix(t, out); });
 }
 
 KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level) {

@@ -372,8 +372,8 @@ struct Ops {
     return static_cast<unsigned>(Count(run) + 2 * Count(start) + 40 * (Count(after) + Count(before)));
   }
 
-  KAVREL_INLINE static unsigned Penalty(const std::array<Line, kMaxSize>& rows,
-                                        const std::array<Line, kMaxSize>& cols, int size) {
+  KAVREL_INLINE static unsigned Penalty(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols,
+                                        int size) {
     Line valid_less1{};
     for (int x = 0; x < size - 1; ++x) valid_less1.w[x >> 6] |= std::uint64_t{1} << (x & 63);
     unsigned score = 0;
@@ -401,7 +401,8 @@ struct Ops {
   }
 };
 
-KAVREL_POPCOUNT_CLONES unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols, int size) {
+KAVREL_POPCOUNT_CLONES unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows,
+                                             const std::array<Line, kMaxSize>& cols, int size) {
   if (size <= 64) return Ops<1>::Penalty(rows, cols, size);
   if (size <= 128) return Ops<2>::Penalty(rows, cols, size);
   return Ops<3>::Penalty(rows, cols, size);
@@ -409,8 +410,7 @@ KAVREL_POPCOUNT_CLONES unsigned BoardPenalty(const std::array<Line, kMaxSize>& r
 
 // The symbol under one mask: the data modules inverted where the pattern is
 // dark, the format information of the level and mask in both places.
-void ApplyMask(const Board& base, const Board& data_area, const FormatPlaces& places, int level, int mask,
-               Board& out) {
+void ApplyMask(const Board& base, const Board& data_area, const FormatPlaces& places, int level, int mask, Board& out) {
   const int size = base.size;
   const int words = (size + 63) / 64;
   out.size = size;

@@ -7,6 +7,7 @@
 #include "codabar/codabar_row.hpp"
 #include "code128/code128_row.hpp"
 #include "code39/code39_row.hpp"
+#include "datamatrix/datamatrix_row.hpp"
 #include "gs1/gs1_row.hpp"
 #include "imb/imb_row.hpp"
 #include "inter25/inter25_row.hpp"
@@ -158,6 +159,22 @@ inline constexpr SymbologyRow kSymbologyRows[] = {
      .quiet = {6, 6},
      .height = 7,
      .geometry = &kImbGeometry},
+    {.symbology = Symbology::kDataMatrix,
+     .name = "datamatrix",
+     .title = "Data Matrix ECC 200",
+     .options = kDataMatrixOption,
+     .max_glyphs = datamatrix::MaxGlyphs,
+     .encode = datamatrix::EncodeRow,
+     .quiet = {1, 1},
+     .encode_matrix = datamatrix::EncodeMatrixRow},
+    {.symbology = Symbology::kGs1DataMatrix,
+     .name = "gs1-datamatrix",
+     .title = "GS1 DataMatrix",
+     .options = kDataMatrixOption,
+     .max_glyphs = datamatrix::MaxGlyphs,
+     .encode = datamatrix::EncodeGs1Row,
+     .quiet = {1, 1},
+     .encode_matrix = datamatrix::EncodeGs1MatrixRow},
 };
 
 }  // namespace kavrel

@@ -61,7 +61,7 @@ TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
         "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
         "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128",
-        "KV_IMB": "imb"}
+        "KV_IMB": "imb", "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
 EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
@@ -153,6 +153,14 @@ CASES = (
     Case("imb second digit above 4", "KV_IMB", "05234567094987654321", expect=REFUSED),
     Case("imb routing code of 4 digits", "KV_IMB", "01234567094987654321", ('"0123"',), ("--routing", "0123"),
          expect=REFUSED),
+    # The lines of Kavrel Matrix joined by CR LF, as the tool prints them.
+    Case("data matrix", "KV_DATAMATRIX", "Hello, World"),
+    # (The tool takes the bytes of a text, UTF-8 marked by --utf8; Calc hands
+    # the function Latin-1: their symbols of a non-ASCII text differ.)
+    Case("data matrix of a part number", "KV_DATAMATRIX", "Part 4711/0815 - Rev. C"),
+    Case("data matrix number", "KV_DATAMATRIX", 1234567890.0),
+    Case("gs1 datamatrix", "KV_GS1DATAMATRIX", "(01)09501101530003(17)270101(10)ABC123"),
+    Case("gs1 datamatrix wrong check digit", "KV_GS1DATAMATRIX", "(01)09501101530004", expect=REFUSED),
 )
 
 

@@ -65,6 +65,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/postnet.inc"
 #include "cases/qrcode.inc"
 #include "cases/upcean.inc"
+#include "cases/datamatrix.inc"
 };
 
 }  // namespace kavrel::cases

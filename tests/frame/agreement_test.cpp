@@ -89,7 +89,9 @@ TEST(Agreement, CppInterfaceAndExportsGiveTheSameBytes) {
       if (!o.full_ascii && (row.options & kavrel::kFullAsciiOption) && o.check.value_or(false)) continue;
       for (const std::string& text : texts) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        EXPECT_EQ(kavrel::Encode(row, text, o).glyphs, CallExport(call, text, o, row.check_by_default))
+        // A two-dimensional export returns null for a text its row refuses.
+        const kavrel::EncodeResult r = kavrel::Encode(row, text, o);
+        EXPECT_EQ(row.two_dimensional() && !r.ok() ? "null" : r.glyphs, CallExport(call, text, o, row.check_by_default))
             << "full ASCII " << o.full_ascii << " check " << o.check.value_or(row.check_by_default);
       }
     }

@@ -57,8 +57,7 @@ BSTR Call(const ExportCase& c, BSTR arg) {
       return reinterpret_cast<TextOptionFn>(fn)(arg, c.option1);
     case Signature::kTextModeCheck:
       return reinterpret_cast<TextModeCheckFn>(fn)(arg, c.option1, c.option2);
-    case Signature::kOther:
-      break;
+    case Signature::kOther: break;
   }
   return nullptr;
 }

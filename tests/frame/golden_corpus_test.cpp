@@ -238,7 +238,11 @@ TEST(GoldenCorpus, EveryRowWritesTheSameGlyphsIntoASinkOfAnyRoom) {
         kavrel::GlyphSink sink(buffer.data(), buffer.size());
         row.encode(text, options, sink, &report);
         ASSERT_EQ(sink.overflowed(), room < glyphs.size()) << ::testing::PrintToString(text);
-        ASSERT_EQ(sink.view(), std::string_view(glyphs).substr(0, room)) << ::testing::PrintToString(text);
+        // A matrix is written whole or not at all: a cut one would scan as another symbol.
+        const std::string_view expected = row.two_dimensional() && room < glyphs.size()
+                                              ? std::string_view()
+                                              : std::string_view(glyphs).substr(0, room);
+        ASSERT_EQ(sink.view(), expected) << ::testing::PrintToString(text);
       }
     }
   }

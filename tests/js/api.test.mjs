@@ -142,9 +142,11 @@ test("pictures, patterns and HTML", () => {
 
 test("two-dimensional symbologies: the grid of the glyph string, and its picture", () => {
   for (const row of kavrel.symbologies.filter((r) => /Matrix/.test(r.font ?? ""))) {
-    const glyphs = kavrel.encode(row.name, "Kavrel 2026");
+    // GS1 rows take element strings only.
+    const text = row.name.startsWith("gs1-") ? "(01)09501101530003(10)ABC123" : "Kavrel 2026";
+    const glyphs = kavrel.encode(row.name, text);
     const lines = kavrel.pattern(row.name, glyphs).split("\n");
     assert.ok(lines.length > 4 && lines.every((l) => /^[01]+$/.test(l) && l.length === lines[0].length), row.name);
-    assert.match(kavrel.svg(row.name, "Kavrel 2026"), /<svg[^>]*>/, row.name);
+    assert.match(kavrel.svg(row.name, text), /<svg[^>]*>/, row.name);
   }
 });

@@ -190,6 +190,11 @@ TEST(Pattern, GlyphStringIsItsGlyphsJoined) {
   } counts[] = {{"code39", 44}, {"code128", 15}, {"i2of5", 58}, {"postnet", 11}, {"codabar", 20},
                 {"upca", 36},   {"upce", 36},    {"ean13", 36}, {"ean8", 36}};
   for (const kavrel::SymbologyRow& row : kavrel::Symbologies()) {
+    if (row.two_dimensional()) {
+      // A matrix has no pattern: asking for one is an error, never a picture of nothing.
+      EXPECT_THROW(DrawGlyph(row.symbology, 'A'), std::invalid_argument);
+      continue;
+    }
     for (int wide = 2; wide <= 3; ++wide) {
       SCOPED_TRACE(::testing::Message() << row.name << " wide " << wide);
       std::string all;

@@ -54,7 +54,8 @@ TEST(Symbologies, EveryRowKeepsItsPromises) {
     SCOPED_TRACE(row.name);
     ASSERT_NE(row.encode, nullptr);
     ASSERT_NE(row.max_glyphs, nullptr);
-    ASSERT_NE(row.draw, nullptr);
+    // A two-dimensional row draws a matrix, a linear one a pattern.
+    ASSERT_EQ(row.draw == nullptr, row.two_dimensional());
     EXPECT_EQ(kavrel::FindSymbology(row.name), &row);
     EXPECT_EQ(&kavrel::RowOf(row.symbology), &row);
     for (const EncodeOptions& options : OptionsOf(row)) {
@@ -73,7 +74,12 @@ TEST(Symbologies, EveryRowKeepsItsPromises) {
         }
         bool triples = false;
         for (const Notice& n : r.notices) triples |= n.kind == NoticeKind::kErrorTriple;
-        if (!triples) {
+        if (row.two_dimensional()) {
+          // The lines of "Kavrel Matrix", the symbol inside its quiet zone.
+          const std::optional<kavrel::Matrix> m = kavrel::MatrixFromGlyphs(r.glyphs);
+          ASSERT_TRUE(m) << r.glyphs;
+          EXPECT_GE(m->width(), 2u * static_cast<unsigned>(row.quiet.left) + 8);
+        } else if (!triples) {
           EXPECT_TRUE(kavrel::DrawPattern(row.symbology, r.glyphs).ok()) << r.glyphs;
         }
       }

@@ -4,12 +4,14 @@
 // spreadsheet converted to PDF), Chromium (an HTML page with @font-face
 // printed to PDF) and Windows GDI under wine. The PDFs must embed the
 // project's fonts and no other: LibreOffice silently takes a near name.
+#include <dmtx.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +23,9 @@
 
 #include "font/read.hpp"
 #include "font/samples.hpp"
+#include "kavrel/datamatrix.hpp"
 #include "kavrel/qrcode.hpp"
+#include "kavrel/symbology.hpp"
 
 namespace {
 
@@ -422,6 +426,7 @@ class Wine {
   bool ok_ = true;
 };
 
+void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log);
 // ------------------------------------------------------ QR Code in Kavrel Matrix
 
 // QR Code glyph strings (lines joined by CR LF), set in "Kavrel Matrix" by
@@ -652,6 +657,287 @@ TEST(Engines, WindowsGdiUnderWine) {
                 0)
           << ReadText(log);
       ExpectReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(ppem) + " ppem");
+    }
+  }
+  DrawMatricesInGdi(wine, dir, log);
+}
+
+// ---------------------------------------------------------------------------
+// Two-dimensional symbols: Data Matrix glyph lines set in Kavrel Matrix (on
+// screens and in GDI) and Kavrel Matrix Print (in the PDF routes), read by
+// zxing-cpp and libdmtx. Each picture is cut to its ink and given a white
+// margin of a few modules first: ZXingReader 1.4 misses pixel-identical Data
+// Matrix symbols depending on the margins round them.
+
+struct MatrixSample {
+  std::string name;
+  std::string text;  // what the decoders read (GS1: the element strings, GS separated)
+  std::string input;
+  bool gs1 = false;
+};
+
+std::vector<MatrixSample> MatrixSamples() {
+  return {
+      {"Hello, World", "Hello, World", "Hello, World"},
+      {"GS1",
+       "010950110153000310ABC123\x1D"
+       "17270101",
+       "(01)09501101530003(10)ABC123(17)270101", true},
+      {"digits", "0123456789012345678901234567890123456789", "0123456789012345678901234567890123456789"},
+      {"mixed", "PART 4711/0815-REV.C lot a7 qty 12", "PART 4711/0815-REV.C lot a7 qty 12"},
+      {"lower", "the quick brown fox jumps over the lazy dog", "the quick brown fox jumps over the lazy dog"},
+  };
+}
+
+// The glyph lines of a sample, LF between them.
+std::string MatrixLines(const MatrixSample& s) {
+  const kavrel::EncodeResult r =
+      kavrel::Encode(s.gs1 ? kavrel::Symbology::kGs1DataMatrix : kavrel::Symbology::kDataMatrix, s.input,
+                     {.line_break = kavrel::LineBreak::kLf});
+  EXPECT_TRUE(r.ok()) << r.refusal;
+  return r.glyphs;
+}
+
+// The picture cut to its ink, with a white margin of `margin` pixels.
+Picture InkWithMargin(const Picture& p, std::size_t margin) {
+  std::size_t x0 = p.width, y0 = p.height, x1 = 0, y1 = 0;
+  for (std::size_t y = 0; y < p.height; ++y)
+    for (std::size_t x = 0; x < p.width; ++x)
+      if (p.pixels[y * p.width + x] < 128)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+  Picture out;
+  if (x1 == 0) return out;
+  out.width = x1 - x0 + 2 * margin;
+  out.height = y1 - y0 + 2 * margin;
+  out.pixels.assign(out.width * out.height, 255);
+  for (std::size_t y = y0; y < y1; ++y)
+    std::copy(p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.width + x0),
+              p.pixels.begin() + static_cast<std::ptrdiff_t>(y * p.width + x1),
+              out.pixels.begin() + static_cast<std::ptrdiff_t>((y - y0 + margin) * out.width + margin));
+  return out;
+}
+
+std::optional<std::string> DmtxRead(const Picture& b) {
+  std::vector<unsigned char> pixels(b.pixels.begin(), b.pixels.end());
+  DmtxImage* img = dmtxImageCreate(pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height), DmtxPack8bppK);
+  DmtxDecode* dec = dmtxDecodeCreate(img, 1);
+  std::optional<std::string> out;
+  DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 10000);
+  if (DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout)) {
+    if (DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined)) {
+      out = std::string(reinterpret_cast<const char*>(msg->output), static_cast<std::size_t>(msg->outputIdx));
+      dmtxMessageDestroy(&msg);
+    }
+    dmtxRegionDestroy(&reg);
+  }
+  dmtxDecodeDestroy(&dec);
+  dmtxImageDestroy(&img);
+  return out;
+}
+
+// Both decoders; libdmtx gives GS1's FNC1 in first position as nothing it
+// can show, so it judges the other samples.
+void ExpectMatrixReads(const MatrixSample& s, const Picture& raw, double module_px, const std::string& where) {
+  SCOPED_TRACE(where);
+  const Picture p = InkWithMargin(raw, static_cast<std::size_t>(std::lround(4 * module_px)));
+  ASSERT_FALSE(p.pixels.empty()) << "nothing drawn";
+  EXPECT_EQ(kavrel::decode::ZxingRead(p, ZXing::BarcodeFormat::DataMatrix), s.text) << "zxing-cpp";
+  if (!s.gs1) {
+    EXPECT_EQ(DmtxRead(p), s.text) << "libdmtx";
+  }
+}
+
+TEST(MatrixEngines, HarfBuzzView) {
+  const fs::path dir = WorkDir("matrix-harfbuzz");
+  int n = 0;
+  for (const MatrixSample& s : MatrixSamples()) {
+    const fs::path text = dir / ("matrix" + std::to_string(n) + ".txt");
+    WriteFile(text, MatrixLines(s));
+    for (const char* funcs : {"ot", "ft"}) {
+      for (int module_px : {2, 3, 4}) {
+        const fs::path png = dir / ("matrix" + std::to_string(n++) + ".png");
+        const fs::path log = dir / "hb-view.log";
+        ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(MatrixFamily(false)).string(),
+                              std::string("--font-funcs=") + funcs, "--font-size=" + std::to_string(4 * module_px),
+                              "--margin=16", "--background=#FFFFFF", "--foreground=#000000",
+                              "--text-file=" + text.string(), "--output-format=png", "--output-file=" + png.string()},
+                             log),
+                  0)
+            << ReadText(log);
+        ExpectMatrixReads(s, ReadPng(png), module_px,
+                          s.name + " in hb-view (" + funcs + ") at " + std::to_string(module_px) + " px");
+      }
+    }
+  }
+}
+
+// The glyph lines in a cell as LibreOffice stores them (a paragraph a line),
+// wrap on, the row of optimal height, on a page the size of the symbol.
+std::string MatrixSpreadsheet(const MatrixSample& s, const Family& f, double points) {
+  std::vector<std::string> lines;
+  std::istringstream in(MatrixLines(s));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const double width = Millimetres(static_cast<int>(lines.front().size()) * f.bar_units, points) + 6;
+  const double height = Millimetres(static_cast<int>(lines.size()) * 2000, points) + 6;
+  std::string paragraphs;
+  for (const std::string& l : lines) paragraphs += "<text:p>" + l + "</text:p>";
+  char styles[2048];
+  std::snprintf(styles, sizeof styles,
+                "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+                "style:column-width=\"%.2fmm\"/></style:style>\n"
+                "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+                "style:use-optimal-row-height=\"true\"/></style:style>\n"
+                "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:table-cell-properties "
+                "fo:wrap-option=\"wrap\" style:vertical-align=\"top\" style:shrink-to-fit=\"false\"/>"
+                "<style:text-properties style:font-name=\"%s\" fo:font-size=\"%.1fpt\"/></style:style>\n"
+                "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"%.2fmm\" "
+                "fo:page-height=\"%.2fmm\" fo:margin-top=\"4mm\" fo:margin-bottom=\"4mm\" fo:margin-left=\"4mm\" "
+                "fo:margin-right=\"4mm\" style:print=\"\" style:scale-to=\"100%%\"/>"
+                "<style:header-style/><style:footer-style/></style:page-layout>\n",
+                width, std::string(f.name).c_str(), points, width + 12, height + 12);
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+             "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+             "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+             "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
+             "<office:font-face-decls><style:font-face style:name=\"") +
+         std::string(f.name) + "\" svg:font-family=\"&apos;" + std::string(f.name) +
+         "&apos;\"/></office:font-face-decls>\n<office:automatic-styles>\n" + styles +
+         "<style:style style:name=\"ta1\" style:family=\"table\" style:master-page-name=\"Kavrel\">"
+         "<style:table-properties table:display=\"true\"/></style:style>\n"
+         "</office:automatic-styles>\n<office:master-styles><style:master-page style:name=\"Kavrel\" "
+         "style:page-layout-name=\"pm1\"><style:header style:display=\"false\"/><style:footer "
+         "style:display=\"false\"/></style:master-page></office:master-styles>\n"
+         "<office:body><office:spreadsheet><table:table table:name=\"Labels\" table:style-name=\"ta1\">"
+         "<table:table-column table:style-name=\"co1\"/><table:table-row table:style-name=\"ro1\">"
+         "<table:table-cell table:style-name=\"ce1\" office:value-type=\"string\">" +
+         paragraphs +
+         "</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body>\n"
+         "</office:document>\n";
+}
+
+// Calc at sizes where it stacks the lines exactly (FONTS.md): 4 pt (a
+// module of 1 pt) and 7.2 pt, in the print font; PDF rasterised at 300 and
+// 600 dpi. One soffice run converts every sheet.
+TEST(MatrixEngines, LibreOfficeCalc) {
+  const fs::path dir = WorkDir("matrix-calc");
+  const Family& f = MatrixFamily(true);
+  struct Sheet {
+    MatrixSample sample;
+    double points;
+    fs::path stem;
+  };
+  std::vector<Sheet> sheets;
+  std::vector<std::string> argv = {"soffice",      "--headless",
+                                   "--norestore",  "--nolockcheck",
+                                   "--nodefault",  "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                   "--convert-to", "pdf",
+                                   "--outdir",     dir.string()};
+  for (const MatrixSample& s : MatrixSamples()) {
+    for (double points : {4.0, 7.2}) {
+      const fs::path stem = dir / ("matrix" + std::to_string(sheets.size()));
+      WriteFile(stem.string() + ".fods", MatrixSpreadsheet(s, f, points));
+      argv.push_back(stem.string() + ".fods");
+      sheets.push_back({s, points, stem});
+    }
+  }
+  const fs::path log = dir / "soffice.log";
+  ASSERT_EQ(RunProgram(argv, log, FontconfigEnv(dir), 300), 0) << ReadText(log);
+  for (const Sheet& sh : sheets) {
+    const fs::path pdf = sh.stem.string() + ".pdf";
+    ExpectOnlyTheFontEmbedded(pdf, f, dir);
+    for (int dpi : {300, 600}) {
+      const fs::path out = sh.stem.string() + "-" + std::to_string(dpi);
+      const fs::path plog = dir / "pdftoppm.log";
+      ASSERT_EQ(
+          RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), out.string()}, plog),
+          0)
+          << ReadText(plog);
+      ExpectMatrixReads(
+          sh.sample, ReadPgm(out.string() + ".pgm"), sh.points / 4 / 72 * dpi,
+          sh.sample.name + " in Calc at " + std::to_string(sh.points) + " pt, " + std::to_string(dpi) + " dpi");
+    }
+  }
+}
+
+// Chromium prints a page with the lines in a <pre> (line-height 1), the
+// print font at 12 CSS pixels (9 pt: lines on whole CSS pixels), rasterised
+// at 300 and 600 dpi.
+TEST(MatrixEngines, ChromiumPrint) {
+  const fs::path dir = WorkDir("matrix-chromium");
+  const Family& f = MatrixFamily(true);
+  fs::copy_file(FontPath(f), dir / f.file);
+  constexpr double kPoints = 9;
+  int n = 0;
+  for (const MatrixSample& s : MatrixSamples()) {
+    const std::string lines = MatrixLines(s);
+    const std::size_t columns = lines.find('\n'),
+                      rows = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n')) + 1;
+    char style[1024];
+    std::snprintf(style, sizeof style,
+                  "@font-face { font-family: \"%s\"; src: url(\"%s\") format(\"truetype\"); }\n"
+                  "@page { size: %.2fmm %.2fmm; margin: 0; }\n"
+                  "html, body { margin: 0; padding: 0; background: #fff; }\n"
+                  "pre { font-family: \"%s\"; font-size: %.0fpt; line-height: 1; white-space: pre; margin: 4mm; "
+                  "color: #000; font-kerning: none; letter-spacing: 0; }\n",
+                  std::string(f.name).c_str(), std::string(f.file).c_str(),
+                  Millimetres(static_cast<int>(columns) * f.bar_units, kPoints) + 12,
+                  Millimetres(static_cast<int>(rows) * 2000, kPoints) + 12, std::string(f.name).c_str(), kPoints);
+    const fs::path page = dir / ("matrix" + std::to_string(n) + ".html");
+    const fs::path pdf = dir / ("matrix" + std::to_string(n++) + ".pdf");
+    WriteFile(page, std::string("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n") + style +
+                        "</style></head><body><pre>" + lines + "</pre></body></html>\n");
+    std::vector<std::string> argv = {"chromium",
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--allow-file-access-from-files",
+                                     "--virtual-time-budget=5000",
+                                     "--user-data-dir=" + (dir / "profile").string(),
+                                     "--no-pdf-header-footer",
+                                     "--print-to-pdf=" + pdf.string()};
+    if (geteuid() == 0) argv.push_back("--no-sandbox");
+    argv.push_back("file://" + page.string());
+    const fs::path log = dir / "chromium.log";
+    ASSERT_EQ(RunProgram(argv, log, {{"HOME", dir.string()}}, 120), 0) << ReadText(log);
+    ExpectOnlyTheFontEmbedded(pdf, f, dir);
+    for (int dpi : {300, 600}) {
+      const fs::path out = dir / (pdf.stem().string() + "-" + std::to_string(dpi));
+      const fs::path plog = dir / "pdftoppm.log";
+      ASSERT_EQ(
+          RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), out.string()}, plog),
+          0)
+          << ReadText(plog);
+      ExpectMatrixReads(s, ReadPgm(out.string() + ".pgm"), kPoints / 4 / 72 * dpi,
+                        s.name + " in Chromium at " + std::to_string(dpi) + " dpi");
+    }
+  }
+}
+
+// GDI under wine: the lines one under the other at the font's line height,
+// the exact font at whole pixels to the em (2, 3 and 4 pixels a module), Data
+// Matrix and then QR Code. Run within Engines.WindowsGdiUnderWine, in its
+// wine session: two sessions of one prefix at once stop each other's server.
+void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log) {
+  const Family& f = MatrixFamily(false);
+  int n = 0;
+  for (const MatrixSample& s : MatrixSamples()) {
+    const fs::path text = dir / ("matrix" + std::to_string(n) + ".txt");
+    WriteFile(text, MatrixLines(s));
+    for (int module_px : {2, 3, 4}) {
+      const fs::path pgm = dir / ("matrix" + std::to_string(n++) + ".pgm");
+      ASSERT_EQ(wine({KAVREL_GDI_DRAW, WinPath(FontPath(f)), std::string(f.name), std::to_string(4 * module_px),
+                      WinPath(text), WinPath(pgm)}),
+                0)
+          << ReadText(log);
+      ExpectMatrixReads(s, ReadPgm(pgm), module_px, s.name + " in GDI at " + std::to_string(4 * module_px) + " ppem");
     }
   }
   // The QR Code symbols in Kavrel Matrix, in the same wine server (one
