@@ -84,6 +84,12 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/fonts/
 
 install(FILES ${PROJECT_SOURCE_DIR}/vba/Kavrel.bas
   DESTINATION ${CMAKE_INSTALL_DATADIR}/kavrel/vba COMPONENT runtime)
+# The Python package, where Debian's python3 finds it (python3-kavrel).
+if(NOT WIN32)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/kavrel
+    DESTINATION lib/python3/dist-packages COMPONENT python
+    FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 # The pages the README links to, with their pictures.

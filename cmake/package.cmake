@@ -4,6 +4,8 @@
 #                  VBA module and the docs (the "runtime" component)
 #   libkavrel-dev  the headers, the static libraries, the CMake package and
 #                  kavrel.pc (the "development" component)
+#   python3-kavrel the kavrel Python package over libkavrel (the "python"
+#                  component), in Debian's dist-packages
 # dpkg-shlibdeps finds the libraries the binaries load (libc, libstdc++, libgcc,
 # libpng); the development package adds libpng-dev, which Kavrel::render's
 # users link.
@@ -19,7 +21,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development)
+set(CPACK_COMPONENTS_ALL runtime development python)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -61,6 +63,19 @@ pictures), the link name of libkavrel, the CMake package
 (find_package(Kavrel) with the targets Kavrel::kavrel, Kavrel::core and
 Kavrel::render) and kavrel.pc for pkg-config.")
 
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-kavrel)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "kavrel (= ${PROJECT_VERSION}), python3")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Kavrel turns the data of a barcode into the string of characters that
+draws the barcode when set in the matching barcode font.
+.
+This package holds the kavrel Python package: one function per symbology
+(kavrel.code128(text), kavrel.code39(text, full_ascii=True), ...) over the
+shared library libkavrel through ctypes, bytes in and out or str as
+Latin-1, refusals raised as kavrel.KavrelError.")
+
 # Every Debian package carries its copyright file and changelog in
 # /usr/share/doc/<package>/.
 option(KAVREL_DEBIAN_DOCS "Install the copyright and changelog files of the Debian packages" OFF)
@@ -76,6 +91,8 @@ if(KAVREL_DEBIAN_DOCS)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kavrel COMPONENT runtime)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libkavrel-dev COMPONENT development)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-kavrel COMPONENT python)
 endif()
 
 include(CPack)

@@ -17,6 +17,7 @@ rows). This script writes from them, and from nothing else:
   tests/cases/row_exports.inc                       the agreement test's exports
   fuzz/fuzz_exports.inc                             the fuzz target's exports
   bench/rows.inc                                    the benchmark rows
+  python/kavrel/_exports.py                         the Python package's functions
   docs/exports.md                                   the blocks of tables
 
   generate.py           rewrite the files that differ
@@ -434,33 +435,38 @@ def vba_block(descs, vba7):
     return "\r\n".join(out) + "\r\n"
 
 
-def calc_block(descs):
-    out = ["FUNCTIONS = ("]
+def calc_functions(descs):
+    """(export, its Calc function, the font) of every export with a Calc function."""
     for d in descs:
         for e in d["export"]:
             c = e.get("calc")
             if c is None:
                 continue
             row = next((s for s in symbologies(descs) if s["command"] == e.get("row")), None)
-            font = c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
-            out.append("    Function(")
-            out.append("        name=%r, export=%r, font=%r," % (c["name"], e["name"], font))
-            out.append("        description=%r," % flow(c["description"]))
-            text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
-            def argument(a):
-                if a.get("part"):  # a further part of the text, which a formula may leave out
-                    return "Argument(%r, %r, part=True, lengths=%r)" % (a["name"], flow(a["help"]),
-                                                                         tuple(a.get("lengths", ())))
-                return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
-            args = [text] + [argument(a) for a in c.get("arguments", [])]
-            if c.get("symbology_first"):  # KV_HRI(symbology; text): the row's command, then the text
-                args = ["_symbology()"] + args
-            extra = ["options=%s" % c["options"]] if "options" in c else []
-            extra += ["symbology_first=True"] if c.get("symbology_first") else []
-            extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
-            out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
-            for i, x in enumerate(extra):
-                out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
+            yield e, c, c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
+
+
+def calc_block(descs):
+    out = ["FUNCTIONS = ("]
+    for e, c, font in calc_functions(descs):
+        out.append("    Function(")
+        out.append("        name=%r, export=%r, font=%r," % (c["name"], e["name"], font))
+        out.append("        description=%r," % flow(c["description"]))
+        text = "_text(%r)" % c["text_help"] if "text_help" in c else "_text()"
+        def argument(a):
+            if a.get("part"):  # a further part of the text, which a formula may leave out
+                return "Argument(%r, %r, part=True, lengths=%r)" % (a["name"], flow(a["help"]),
+                                                                     tuple(a.get("lengths", ())))
+            return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
+        args = [text] + [argument(a) for a in c.get("arguments", [])]
+        if c.get("symbology_first"):  # KV_HRI(symbology; text): the row's command, then the text
+            args = ["_symbology()"] + args
+        extra = ["options=%s" % c["options"]] if "options" in c else []
+        extra += ["symbology_first=True"] if c.get("symbology_first") else []
+        extra += ["refuses=%s" % c["refuses"]] if "refuses" in c else []
+        out.append("        arguments=(%s,)%s" % (", ".join(args), "," if extra else ")," ))
+        for i, x in enumerate(extra):
+            out.append("        %s%s" % (x, ")," if i == len(extra) - 1 else ","))
     out.append(")")
     out.append("")
     out.append("# The number of each row (its Symbology enumerator) by its command, for KV_HRI.")
@@ -539,6 +545,37 @@ def bench_rows(descs):
     return "\n".join(out) + "\n"
 
 
+def python_table(descs):
+    """The Python package's table: every encoder export with its option
+    arguments, and the named functions (those with a Calc function), whose
+    option mapping is the Calc one (kavrel/_options.py holds the named ones)."""
+    out = ["# " + MARK + ".",
+           "# Every encoder export and its 16-bit option arguments, in the order of the",
+           "# ordinals; then one named function per export with a Calc function:",
+           "# (name, export, font, arguments, options); an argument is (name, default,",
+           "# part), options turns the arguments' values into the export's.",
+           "from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401",
+           "",
+           "# The rows of the table of symbologies, in the order of their ids.",
+           "SYMBOLOGIES = %r" % (tuple(s["command"] for s in symbologies(descs)),),
+           "",
+           "EXPORTS = ("]
+    for e in by_ordinal(descs):
+        if e.get("defined") is None:
+            out.append("    (%r, %r)," % (e["name"], tuple(n for _, n in e["args"])))
+    out += [")", "", "FUNCTIONS = ("]
+    for e, c, font in calc_functions(descs):
+        args = tuple((a["name"], a.get("default"), bool(a.get("part"))) for a in c.get("arguments", []))
+        options = c.get("options", "None")
+        if c.get("symbology_first"):  # the row's command, as a keyword: hri(text, symbology="ean13")
+            args = (("symbology", None, False),) + args
+            options = "_symbology_number"
+        name = c["name"].lower().removeprefix("kv_")
+        out.append("    (%r, %r, %r, %r, %s)," % (name, e["name"], font, args, options))
+    out.append(")")
+    return "\n".join(out) + "\n"
+
+
 def docs_tables(descs):
     sym = ["| Command | Symbology | Font | Quiet zones (modules) | Height (modules) | Export |",
            "| --- | --- | --- | --- | --- | --- |"]
@@ -589,6 +626,7 @@ def outputs(descs):
         "tests/cases/row_exports.inc": row_exports(descs),
         "fuzz/fuzz_exports.inc": fuzz_exports(descs),
         "bench/rows.inc": bench_rows(descs),
+        "python/kavrel/_exports.py": python_table(descs),
     }
     symbology_table, export_list = docs_tables(descs)
     blocks = [

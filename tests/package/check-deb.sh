@@ -17,7 +17,7 @@ dist=$1 work=$2 fonts=${3:-}
 fail() { echo "deb check: $*" >&2; exit 1; }
 mkdir -p "$work"
 
-debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb)
+debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb "$dist"/python3-kavrel_*.deb)
 for deb in "${debs[@]}"; do [[ -f $deb ]] || fail "no $deb"; done
 
 # Each package carries the project's copyright file (the licences: Apache-2.0
@@ -59,7 +59,7 @@ mkdir -p /run/lock
 exec 9>/run/lock/kavrel-deb-check.lock
 flock -w 1800 9 || fail "another Kavrel package check holds the lock"
 
-remove() { dpkg_waiting --purge libkavrel-dev kavrel || true; }
+remove() { dpkg_waiting --purge python3-kavrel libkavrel-dev kavrel || true; }
 trap remove EXIT
 
 echo "deb check: dpkg -i"
@@ -69,6 +69,12 @@ dpkg_waiting -i "${debs[@]}" || fail "dpkg -i failed"
 [[ $(/usr/bin/kavrel code39 CODE39) == "*CODE39*" ]] || fail "/usr/bin/kavrel code39 CODE39"
 bash "$here/../consumer/check.sh" --prefix /usr --work "$work/consumer" --fonts "$fonts" ||
   fail "the consumer does not build against /usr"
+# The Python package as a user meets it: the system's python3, from any folder.
+echo "deb check: pytest over python3-kavrel"
+(cd "$work" && env -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -q -p no:cacheprovider \
+  "$here/../python") || fail "pytest fails over the installed python3-kavrel"
+(cd "$work" && /usr/bin/python3 -B -c 'import kavrel, sys; sys.exit(kavrel.code39("CODE39") != "*CODE39*")') ||
+  fail "python3 -c 'import kavrel' does not encode Code 39"
 # Installed fonts are the system's fonts: fontconfig lists them at once.
 if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null && command -v fc-list >/dev/null; then
   fc-list : family | grep -q '^Kavrel Code 128' || fail "fontconfig does not list the installed Kavrel fonts"
@@ -76,8 +82,8 @@ fi
 
 echo "deb check: dpkg --purge"
 trap - EXIT
-dpkg_waiting --purge libkavrel-dev kavrel || fail "dpkg --purge failed"
-for f in /usr/bin/kavrel /usr/include/kavrel /usr/share/doc/kavrel /usr/share/kavrel; do
+dpkg_waiting --purge python3-kavrel libkavrel-dev kavrel || fail "dpkg --purge failed"
+for f in /usr/lib/python3/dist-packages/kavrel /usr/bin/kavrel /usr/include/kavrel /usr/share/doc/kavrel /usr/share/kavrel; do
   [[ ! -e $f ]] || fail "$f is left after removing the packages"
 done
 if compgen -G "/usr/lib/*/libkavrel*" >/dev/null; then fail "libkavrel is left after removing the packages"; fi
