@@ -62,11 +62,16 @@ function render() {
     label.querySelector('.text').textContent = text;
     const glyphs = label.querySelector('.glyphs');
     glyphs.style.fontFamily = `"${r.font}"`;
-    glyphs.style.fontSize = `${Number($('size').value)}pt`;
+    glyphs.classList.toggle('matrix', r.twoDimensional);
+    // Chromium stacks a matrix symbol's lines exactly only at whole CSS pixels.
+    const points = Number($('size').value);
+    glyphs.style.fontSize = r.twoDimensional ? `${Math.max(1, Math.round((points * 4) / 3))}px` : `${points}pt`;
     try {
       const g = Kavrel.encode(r.name, text, options());
       // As text, never as markup: glyph strings hold < > & " and '.
-      glyphs.textContent = ` ${g} `;  // a blank glyph each side: the quiet zones
+      // A linear symbol gets a blank glyph on each side for its quiet zones;
+      // a matrix symbol's glyph string holds its quiet zone already.
+      glyphs.textContent = r.twoDimensional ? g : ` ${g} `;
       label.dataset.glyphs = g;
       label.querySelector('.copy').onclick = () => copy(g);
       label.querySelector('.copy-html').onclick = () => copy(Kavrel.html(r.name, text, options()));

@@ -115,7 +115,7 @@ function makeKavrel(wasmBase64) {
     const k = core();
     rows = [];
     for (let i = 0, n = k._kv_row_count(); i < n; i++) {
-      const [name, title, options, checkByDefault] = call(k._kv_row(i)).split("\t");
+      const [name, title, options, checkByDefault, twoDimensional] = call(k._kv_row(i)).split("\t");
       rows.push({
         index: i,
         name,
@@ -123,6 +123,7 @@ function makeKavrel(wasmBase64) {
         fullAscii: (Number(options) & 1) !== 0,
         check: (Number(options) & 2) !== 0,
         checkByDefault: checkByDefault === "1",
+        twoDimensional: twoDimensional === "1",
         font: k._kv_font(i) === 0 ? output() : null,
       });
     }

@@ -85,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t kv_notices_size() noexcept { return notices.siz
 EMSCRIPTEN_KEEPALIVE int kv_row_count() noexcept { return static_cast<int>(kavrel::Symbologies().size()); }
 
 // The row's name, title and options, written to the output as
-// "name\ttitle\toptions\tcheck_by_default"; kFailed for no such row.
+// "name\ttitle\toptions\tcheck_by_default\ttwo_dimensional"; kFailed for no such row.
 EMSCRIPTEN_KEEPALIVE int kv_row(int index) noexcept {
   return Guarded([&] {
     const kavrel::SymbologyRow* row = RowAt(index);
@@ -100,6 +100,8 @@ EMSCRIPTEN_KEEPALIVE int kv_row(int index) noexcept {
     output += std::to_string(row->options);
     output += '\t';
     output += row->check_by_default ? '1' : '0';
+    output += '\t';
+    output += row->two_dimensional() ? '1' : '0';
     return int{kOk};
   });
 }

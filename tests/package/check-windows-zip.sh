@@ -82,6 +82,28 @@ for arch in x86 x64; do
   out=$(cd "$u/$arch" && "$root/tests/windows/wine-run.sh" lib_caller.exe) || fail "$arch: the lld-link program failed: $out"
   [[ $out == ok* ]] || fail "$arch: the lld-link program said: $out"
   echo "windows zip check: $arch: the program linked with lld-link against Kavrel.lib runs"
+  # README-Windows.txt's MinGW command for this bitness, as written (the
+  # cross compiler for gcc, / for \\), builds a program that runs.
+  line=$(tr -d '\r' <"$u/README-Windows.txt" | sed -n 's/^ *gcc \(app\.c .*'"$arch"'\\libKavrel\.dll\.a.*\)$/\1/p')
+  [[ -n $line ]] || fail "$arch: README-Windows.txt shows no MinGW command"
+  gcc=$([[ $arch == x86 ]] && echo i686-w64-mingw32-gcc || echo x86_64-w64-mingw32-gcc)
+  cat >"$u/app.c" <<'C'
+#include <stdio.h>
+#include "kavrel.h"
+int main(void) {
+  BSTR text = SysAllocStringByteLen("CODE39", 6);
+  BSTR glyphs = KV_Code39(text);
+  printf("%.*s\n", (int)SysStringByteLen(glyphs), (const char*)glyphs);
+  SysFreeString(glyphs);
+  SysFreeString(text);
+  return 0;
+}
+C
+  (cd "$u" && $gcc ${line//\\//}) || fail "$arch: README-Windows.txt's command '$line' does not build"
+  mv "$u/app.exe" "$u/$arch/app.exe"
+  out=$(cd "$u/$arch" && "$root/tests/windows/wine-run.sh" app.exe) || fail "$arch: the MinGW program failed: $out"
+  [[ $out == "*CODE39*"* ]] || fail "$arch: the MinGW program printed '$out'"
+  echo "windows zip check: $arch: README-Windows.txt's MinGW command builds a program that runs"
   bash "$root/tests/windows/check_tool.sh" "$root/tests/windows/wine-run.sh" "$u/$arch/kavrel.exe" "$version"
 done
 echo "windows zip check: $name holds what it should, and its programs run"
