@@ -2,8 +2,8 @@ Attribute VB_Name = "Kavrel"
 ' Kavrel barcode-font encoders for VBA (Excel, Access, Word).
 '
 ' Import this module (File > Import File in the VBA editor) and put the
-' Kavrel.dll of your Office's bitness where Windows finds it: win32\Kavrel.dll
-' for 32-bit Office, win64\Kavrel.dll for 64-bit Office (see the README).
+' Kavrel.dll of your Office's bitness where Windows finds it: x86\Kavrel.dll
+' for 32-bit Office, x64\Kavrel.dll for 64-bit Office (the zip's folders; see README-Windows.txt).
 '
 ' Every encoder takes the text and returns the glyph string; set the result
 ' in the matching barcode font:
