@@ -478,8 +478,13 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
   if (options.wide_halves != 6) variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
   // Another wide-to-narrow ratio is a family of its own, to install beside
   // the 3:1 one: "Kavrel Code 39 Ratio 2.5".
-  const std::string name = std::string(family.name) + (options.wide_halves == 6 ? ""
-                                                        : options.wide_halves == 5 ? " Ratio 2.5" : " Ratio 2");
+  // So are a reduced and a re-heighted font: "Kavrel Code 128 R25" (bars 25 %
+  // narrower), "Kavrel ITF H20" (bars 20 modules tall), so that beside the
+  // plain font a font matcher never takes one for the other.
+  std::string name = std::string(family.name) + (options.wide_halves == 6 ? ""
+                                                  : options.wide_halves == 5 ? " Ratio 2.5" : " Ratio 2");
+  if (options.reduce_percent > 0) name += " R" + std::to_string(options.reduce_percent);
+  if (options.height_modules > 0) name += " H" + std::to_string(options.height_modules);
   std::string postscript;
   for (char c : name)
     if (c != ' ') postscript += c;

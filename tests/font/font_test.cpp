@@ -419,6 +419,29 @@ TEST(FontOptions, WideToNarrowRatios) {
   EXPECT_THROW(BuildFont(code39, {.wide_halves = 3}), std::invalid_argument);
 }
 
+// A reduced or re-heighted font is a family of its own, its PostScript name
+// too: installed beside the plain font, neither is taken for the other.
+TEST(FontOptions, VariantsHaveNamesOfTheirOwn) {
+  const struct {
+    const char* family;
+    FontOptions options;
+    const char* name;
+    const char* postscript;
+  } cases[] = {
+      {"code128", {}, "Kavrel Code 128", "KavrelCode128-Regular"},
+      {"code128", {.reduce_percent = 25}, "Kavrel Code 128 R25", "KavrelCode128R25-Regular"},
+      {"itf", {.height_modules = 20}, "Kavrel ITF H20", "KavrelITFH20-Regular"},
+      {"code39", {.reduce_percent = 5, .height_modules = 30, .wide_halves = 5}, "Kavrel Code 39 Ratio 2.5 R5 H30",
+       "KavrelCode39Ratio2.5R5H30-Regular"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FreeTypeFace face(BuildFont(*kavrel::font::FindFamily(c.family), c.options));
+    EXPECT_STREQ(face->family_name, c.name);
+    EXPECT_STREQ(FT_Get_Postscript_Name(face.get()), c.postscript);
+  }
+}
+
 // Options that printers need: narrower bars for ink spread, exact to 1 % of
 // a module in a font of 200 units to the module (the bar keeps its centre,
 // the advance stays a whole number of modules), other heights.
