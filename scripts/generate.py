@@ -600,6 +600,11 @@ def docs_tables(descs):
 # ---------------------------------------------------------------------------
 # Writing.
 
+# Generated blocks inside hand-formatted C and C++ files are left as written.
+FORMAT_OFF = {"c": "/* clang-format off */\n", "cpp": "// clang-format off\n"}
+FORMAT_ON = {"c": "/* clang-format on */\n", "cpp": "// clang-format on\n"}
+
+
 def splice(path, text, block, style, newline="\n"):
     """The file's text with the block between its BEGIN and END lines replaced."""
     begin = {"c": "/* BEGIN %s */", "cpp": "// BEGIN %s", "vba": "' BEGIN %s", "py": "# BEGIN %s",
@@ -628,6 +633,14 @@ def outputs(descs):
         "bench/rows.inc": bench_rows(descs),
         "python/kavrel/_exports.py": python_table(descs),
     }
+    # Generated C and C++ carry the licence line, and are kept as written
+    # here: the house format check (tests/style/check.sh) leaves them alone.
+    for path, text in files.items():
+        if path.endswith((".hpp", ".cpp", ".inc")) and text.startswith("// " + MARK):
+            first, rest = text.split("\n", 1)
+            files[path] = "// SPDX-License-Identifier: Apache-2.0\n" + first + "\n" + FORMAT_OFF["cpp"] + rest
+        elif path.endswith(".py") and text.startswith("# " + MARK):
+            files[path] = "# SPDX-License-Identifier: Apache-2.0\n" + text
     symbology_table, export_list = docs_tables(descs)
     blocks = [
         ("include/kavrel/kavrel.h", "c", "n", [("exports", header_block(descs))]),
@@ -643,7 +656,7 @@ def outputs(descs):
             text = f.read()
         for block, body in parts:
             head, tail = splice(path, text, block, style, newline)
-            text = head + body + tail
+            text = head + FORMAT_OFF.get(style, "") + body + FORMAT_ON.get(style, "") + tail
         files[path] = text
     return files
 
