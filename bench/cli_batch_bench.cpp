@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's batch loop on 200,000 Code 128 lines (part numbers, GS1-like
 // digit runs and mixed-case words), from a file into a file, beside:
 // - the floor: the same file copied in the same blocks, which is the cost of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // KV_Code128 as a host calls it: through the shared library, with arguments
 // made by SysAllocStringByteLen. Short typical texts, and long texts built to
 // make a planner that rescans the rest of the text at every switch take

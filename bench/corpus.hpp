@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The texts the benchmarks encode, made from a fixed seed so that every run
 // and every machine sees the same ones: what hosts typically send each export.
 #ifndef KAVREL_BENCH_CORPUS_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data Matrix: the encoder and its matrix (the shortest path over the
 // schemes, Reed-Solomon, placement) on texts of 20, 100 and 1000
 // characters, beside zint's ZBarcode_Encode and libdmtx's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every encoder export as a host calls it, through the shared library with
 // BSTR arguments, on the corpus of its row; beside each, in the same run, the
 // floor (a result BSTR of the same length allocated and freed) and zint's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Calls one benchmark row's function a fixed number of times, for counting
 // instructions under callgrind (bench/instructions.sh): the export itself, its
 // floor (FloorCall: a result BSTR of the same length allocated and freed) or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Instructions per call of every benchmark row under callgrind: the export,
 # zint's ZBarcode_Encode on the same texts and the floor (a result BSTR of the
 # same length allocated and freed), with the export's ratio to both. Counts

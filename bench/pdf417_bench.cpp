@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PDF417: Kavrel's codewords (compaction by the shortest path, the level,
 // the size and Reed-Solomon over GF(929)) beside zint's ZBarcode_Encode on
 // the same 100- and 1,000-character texts in the same run. zint also draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code: the encoder and its matrix (segments, Reed-Solomon, placement and
 // all eight masks scored) on three texts at level M, beside zint's
 // ZBarcode_Encode and libqrencode's QRcode_encodeString on the same texts in

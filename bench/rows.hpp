@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the benchmarks measure: every encoder export on the corpus of texts its
 // hosts typically send, the floor beside it (allocating and freeing a result
 // BSTR of the same length, which no export can avoid) and, where zint encodes

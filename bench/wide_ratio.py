@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The wide-to-narrow ratio of Code 39, Codabar and Interleaved 2 of 5,
 measured: random symbols drawn with wide elements of 2, 2.5 and 3 modules at
 2, 2.5 and 3 pixels a module, blurred and noised the way a print scanned

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What `cmake --install` puts where (the GNU directories), the CMake package
 # that find_package(Kavrel CONFIG) reads, and the pkg-config file.
 #

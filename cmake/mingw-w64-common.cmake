@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What both mingw-w64 toolchain files share: the tools and search paths of
 # KAVREL_MINGW_TRIPLE, which the including file sets.
 set(CMAKE_SYSTEM_NAME Windows)

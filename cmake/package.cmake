@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian packages, made by `cpack -G DEB` in a build configured for the
 # prefix /usr (the "package" preset; scripts/package.sh runs it):
 #   kavrel         the shared library, the tool and its manual, the fonts, the

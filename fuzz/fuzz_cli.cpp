@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary argument lists and texts to the tool's argument and escape
 // parsing, and runs what parses, with a TEXT, on a glyph string written into
 // /dev/null. Checks what must hold for every input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary glyph strings and picture options to the drawing path: glyph
 // string to pattern, pattern to bitmap, bitmap to PNG, pattern to SVG. Checks
 // what must hold for every input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary bytes to every row of the table of symbologies and to every
 // export, and checks what must hold for every input:
 // - each row: its glyph string fits the row's bound, a refused text draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Builds every font family with arbitrary options and reads the result with
 // FreeType. Checks what must hold for every input:
 // - BuildFont refuses (std::invalid_argument) exactly the options outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 parsing on arbitrary bytes, and what must hold for every input:
 // - the parser and the encoder agree: both refuse a text for the same reason,
 //   or both take it, and the encoder's glyphs are those of the parsed element

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the whole tool, as main does, on arbitrary arguments and input bytes,
 // with standard input and output in memory, and checks what it wrote against
 // a plain re-encoding of each text:

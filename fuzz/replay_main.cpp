@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a fuzz target's function on files, as libFuzzer would on its corpus:
 // every file named, and every file in the folders named, in name order. Built
 // with any compiler, so that ctest replays the committed seed corpus in every

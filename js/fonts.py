@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The package's fonts: every Kavrel TrueType font of a native build as WOFF2,
 and the CSS that declares their families.
 

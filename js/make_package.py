@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the npm package "kavrel" into a folder.
 
 From the WebAssembly module emscripten built (its glue and its bytes) and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the files of the Kavrel Calc extension that follow from the table of
 functions (pythonpath/kavrel_functions.py): the type library's IDL, the
 Function Wizard's texts, the component registration, the manifest and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Kavrel's Calc add-in: the encoders as spreadsheet functions.
 
 A UNO component that Calc calls for =KV_CODE39(A2) and the rest. Each function

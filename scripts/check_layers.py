@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Checks the include layering of src/ and include/kavrel/.
 
 Each file belongs to the first layer of LAYERS whose patterns match its path;

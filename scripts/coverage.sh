@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Line coverage per folder of src/ over a ctest run of the coverage build
 # (gcc --coverage, read by gcovr). No threshold: it shows where the tests do
 # not reach. The tool's own runs count too (the tests start it through the

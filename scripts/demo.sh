@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what building and running the tool needs (scripts/deps/tool.txt:
 # no test dependencies), builds the tool if needed (the "tool" preset, in
 # build/tool) and prints the glyph string of a sample text (or runs the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes every copy of the facts the descriptors hold.
 
 Each symbology's folder has a descriptor, src/<folder>/descriptor.toml: its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Makes the packages into build/dist/:
 #   kavrel_<version>_<arch>.deb, libkavrel-dev_<version>_<arch>.deb
 #     (cpack -G DEB from the "package" preset: prefix /usr)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages listed in scripts/deps/*.txt that are missing:
 # those of every list, or of the lists named (scripts/setup.sh tool installs
 # scripts/deps/tool.txt alone). As root it runs apt-get; otherwise it prints

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what is missing (every list of scripts/deps/), builds every
 # configuration and runs every test: the demo's tool-only build (which needs
 # nothing beyond scripts/deps/tool.txt), the release build, the npm package

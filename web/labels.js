@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The label page: every line of the data becomes a label, its symbol set in
 // the symbology's Kavrel font (and, if asked, drawn as SVG beside it).
 'use strict';

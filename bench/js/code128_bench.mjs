@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 in Node: the npm package against bwip-js (its raw encoder, which
 // gives the bars without drawing them), on the same 100,000 texts, in pairs
 // of rounds (Kavrel, bwip-js, Kavrel, ...) so that the machine's drift falls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codabar: start "A", the Codabar characters of the text, the modulo-16 check, stop "B".
 #ifndef KAVREL_CODABAR_HPP
 #define KAVREL_CODABAR_HPP

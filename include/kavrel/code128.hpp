@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 with automatic code sets or a ready-made plan, and the start-set probe.
 #ifndef KAVREL_CODE128_HPP
 #define KAVREL_CODE128_HPP

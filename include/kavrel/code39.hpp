@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 39, native and full ASCII, with the optional modulo-43 check character.
 #ifndef KAVREL_CODE39_HPP
 #define KAVREL_CODE39_HPP

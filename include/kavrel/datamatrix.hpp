@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data Matrix ECC 200 (ISO/IEC 16022) and GS1 DataMatrix: the module matrix
 // of a text, and its glyph string for the font "Kavrel Matrix"
 // (kavrel/matrix.hpp, docs/datamatrix.md).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 Digital Link: GS1 element strings as a web address that a phone opens
 // and a GS1 scanner reads as the same data, and back. The primary key and its
 // key qualifiers go in the path, in the order GS1 gives them; the other

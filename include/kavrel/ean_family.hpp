@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rest of the EAN/UPC family: full codes with their check digit verified,
 // UPC-E compression, the 2- and 5-digit add-ons, book and serial numbers
 // (ISBN, ISSN) as EAN-13, and ITF-14 (a GTIN-14 in Interleaved 2 of 5).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The words every encoder and its callers share: which symbol (enum class
 // Symbology), the options a row reads, the notices of what an encoder did,
 // the report an encoder gives in the same pass and the one result type. It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Kavrel's own barcode fonts, made from the same glyph knowledge the encoders
 // and the renderer use (DrawGlyph), so that a font never disagrees with the
 // encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where an encoder writes its glyph string: a caller-owned buffer of fixed
 // capacity, and the checked size arithmetic that every buffer is sized with.
 #ifndef KAVREL_GLYPH_SINK_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1-128: element strings of GS1 Application Identifiers, checked against
 // the AI table and drawn as a Code 128 symbol with FNC1 in first position and
 // FNC1 separators where the GS1 rules need them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The USPS Intelligent Mail barcode (IMb, USPS-B-3200): a 20-digit tracking
 // code and a routing code of 0, 5, 9 or 11 digits in 65 bars of four states.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interleaved 2 of 5 with the optional modulo-10 check digit.
 #ifndef KAVREL_INTER25_HPP
 #define KAVREL_INTER25_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * Kavrel: barcode-font encoders behind a plain C interface.
  *

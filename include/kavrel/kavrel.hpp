@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C++ interface of Kavrel: every encoder as a pure function from the
 // input text (bytes) to the glyph string (bytes), with named options; the
 // table of symbologies (symbology.hpp), whose rows also say why a text was

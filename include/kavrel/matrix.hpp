@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A two-dimensional symbol as its grid of modules: what the matrix and stacked
 // encoders (Data Matrix, QR Code, PDF417) give, before any quiet zone, font or
 // picture. The linear symbols' counterpart is the Pattern of pattern.hpp.

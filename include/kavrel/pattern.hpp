@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the glyphs of each barcode font draw, in modules: the runs of bars and
 // spaces of one glyph and of a whole glyph string.
 //

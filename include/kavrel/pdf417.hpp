@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PDF417 (ISO/IEC 15438): a text in, the codewords of its symbol out.
 //
 // The encoder is a pure function. It compacts the text into data codewords

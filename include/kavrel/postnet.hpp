@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // POSTNET: the digits of a postal code framed by "*", with the correction digit.
 #ifndef KAVREL_POSTNET_HPP
 #define KAVREL_POSTNET_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code (ISO/IEC 18004): a text in, the grid of modules of its symbol out.
 //
 // The encoder is a pure function: it chooses the character set (ISO/IEC 8859-1

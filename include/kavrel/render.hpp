@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Drawing glyph strings without a font: the SVG and PNG pictures of the
 // pattern (kavrel/pattern.hpp) of a whole symbol.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of symbologies: one row for each symbol the encoders write, with
 // everything a caller needs to encode, bound, draw and frame it (the words
 // they share, the options, the report and the result, are kavrel/encoding.hpp). The renderer,

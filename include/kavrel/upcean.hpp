@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UPC-A, UPC-E, EAN-13 and EAN-8, each given without its check digit.
 #ifndef KAVREL_UPCEAN_HPP
 #define KAVREL_UPCEAN_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * The version of the library, its tool and its packages: the one place it is
  * written (the build reads it from here). The Windows version resource and

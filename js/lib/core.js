@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The package's API over the WebAssembly module. make_package.py wraps this
 // file, the module's glue (createKavrelModule) and the module's bytes
 // (KAVREL_WASM_BASE64) into the CommonJS, ES module and <script> builds; each

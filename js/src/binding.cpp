@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WebAssembly face of the core: a handful of C functions that the
 // package's JavaScript (js/lib/core.js) calls through the module's exports.
 // Texts and results travel as bytes in the module's memory: JavaScript writes

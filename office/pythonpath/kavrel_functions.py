@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The Calc functions of the Kavrel extension, one row per function.
 
 The build writes the type library (IDL), the Function Wizard's texts

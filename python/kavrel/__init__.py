@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Kavrel from Python: the glyph strings of the barcode fonts, through the
 shared library libkavrel (Kavrel.dll on Windows) and ctypes.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The option mappings that the named functions share with the Calc
 extension: the values of an export's 16-bit options for the Python
 arguments, or an error for a combination the export cannot draw."""

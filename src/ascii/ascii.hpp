@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The character classes every encoder reads its text with: one function a
 // class. Characters are bytes; 128 to 255 belong to no class here.
 #ifndef KAVREL_ASCII_ASCII_HPP

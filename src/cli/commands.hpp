@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's commands, as the descriptors (src/*/descriptor.toml) list them:
 // one for each row of the symbology table (kavrel/symbology.hpp), named after
 // it, then the descriptors' other commands (cli/command_list.hpp, written by

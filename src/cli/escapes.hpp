@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The escape notation of --escapes: \t (tab), \xHH (the byte of hex code HH)
 // and \\ (one backslash), read in the texts and written in the glyph strings.
 #ifndef KAVREL_CLI_ESCAPES_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's font commands:
 //   kavrel font NAME -o FILE [--reduce PERCENT] [--height MODULES]
 //   kavrel font --all DIR [--reduce PERCENT] [--height MODULES]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's input and output, every call checked: standard output written in
 // large blocks, texts read in large blocks and cut into lines without an
 // allocation per line, and files replaced atomically.

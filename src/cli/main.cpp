@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kavrel: the command-line face of the encoders and the renderer.
 //
 //   kavrel COMMAND [OPTIONS] [TEXT]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the generated sections of the manual page (cli/manual.hpp):
 //   kavrel_make_manual PAGE          rewrites PAGE when they differ
 //   kavrel_make_manual --check PAGE  rewrites nothing; exit status 1 when they differ

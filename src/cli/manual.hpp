@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The manual page's generated sections: the commands from the descriptors'
 // command list and the options from the option table, in roff, the same
 // sources that --help reads. kavrel_make_manual writes them into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's options: one table that the parser, the help and the tests read,
 // and ParseArgs, which turns an argument list into what to run without running
 // anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the tool needs of the system's file interface, the same on POSIX
 // systems and on Windows (mingw-w64, whose C runtime has the POSIX names
 // read, write, open and close).

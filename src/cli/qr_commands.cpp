@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's qrcode and gs1-dl commands: QR Code symbols as glyph strings of
 // the font Kavrel Matrix (and pictures), and GS1 Digital Link URIs.
 #include "cli/qr_commands.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's commands for QR Code and GS1 Digital Link.
 #ifndef KAVREL_CLI_QR_COMMANDS_HPP
 #define KAVREL_CLI_QR_COMMANDS_HPP

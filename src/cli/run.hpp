@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Running the tool: an argument list in, lines and pictures out, an exit status.
 #ifndef KAVREL_CLI_RUN_HPP
 #define KAVREL_CLI_RUN_HPP

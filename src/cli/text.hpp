@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the tool makes of the texts people type: UTF-8 read as characters for
 // the symbologies that take Latin-1, and texts made into picture file names.
 #ifndef KAVREL_CLI_TEXT_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WOFF2 files of the fonts, for the web, through Google's woff2 library
 // (Debian's libwoff1), loaded when a WOFF2 file is asked for: the tool starts
 // without it (and without the C++ runtime it brings) for everything else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Codabar characters and their check values.
 #ifndef KAVREL_CODABAR_CODABAR_TABLE_HPP
 #define KAVREL_CODABAR_CODABAR_TABLE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Code 128 row's encoder: the glyph string and what a caller should know
 // of it, read from the text and the glyphs, never from the planner's inside.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Code 128 symbol table: one row for each symbol value 0 to 105, with its
 // characters in code sets A, B and C and the three font glyphs that draw it.
 #ifndef KAVREL_CODE128_CODE128_TABLE_HPP

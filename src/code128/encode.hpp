@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 for a caller that already knows its text holds no zero byte (the
 // exports cut their input text at the first one): the encoder without the
 // scan that refuses such a text.

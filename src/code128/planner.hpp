@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The code-set planner: chooses the start symbol, the switches, the shifts
 // and the FNC4 of every extended character, in one pass over the text, and
 // hands each decision to a writer as it is made. The encoder's writer draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The start-set probe: the facts the planner's first start rule tests.
 #ifndef KAVREL_CODE128_PROBE_HPP
 #define KAVREL_CODE128_PROBE_HPP

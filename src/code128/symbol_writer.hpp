@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing Code 128 symbols: the glyphs of a symbol value, the check sum as
 // symbols are drawn, and the check symbol and stop pattern that end every
 // glyph string. The Code 128 encoders and GS1-128 write through these, so

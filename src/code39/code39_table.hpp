@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Code 39 character table: one row for each 7-bit character code.
 #ifndef KAVREL_CODE39_CODE39_TABLE_HPP
 #define KAVREL_CODE39_CODE39_TABLE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data Matrix ECC 200: the symbol size, padding, Reed-Solomon error
 // correction with block interleaving, the module placement of ISO/IEC 16022
 // annex F and the finder pattern round every data region.

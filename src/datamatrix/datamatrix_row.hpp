@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rows of Data Matrix and GS1 DataMatrix in the table of symbologies:
 // their matrix encoders and their glyph strings for "Kavrel Matrix".
 #ifndef KAVREL_DATAMATRIX_ROW_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The constant facts of Data Matrix ECC 200: the symbol sizes of ISO/IEC
 // 16022 (table 7) and of DMRE (ISO/IEC 21471, table 1), the Galois field
 // GF(256) and the Reed-Solomon generator polynomials of ISO/IEC 16022

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The encodation schemes of ISO/IEC 16022 5.2 and the shortest path over
 // them.
 #include "datamatrix/encodation.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data codewords of a Data Matrix symbol: the encodation schemes of
 // ISO/IEC 16022 5.2 chosen by a shortest path over them.
 #ifndef KAVREL_DATAMATRIX_ENCODATION_HPP

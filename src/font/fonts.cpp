@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The barcode font families: their geometry, their glyphs drawn from
 // DrawGlyph (the matrix fonts': from the bits of kavrel/matrix.hpp's glyph
 // columns), and their TrueType files.

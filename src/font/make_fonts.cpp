@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the Kavrel fonts into the folder given: what the build runs.
 #include <cstdio>
 #include <exception>

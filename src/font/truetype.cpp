@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The TrueType tables of a font of rectangles, and the file that holds them.
 #include "font/truetype.hpp"
 

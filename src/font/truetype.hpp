@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small TrueType writer for fonts whose outlines are rectangles.
 //
 // It writes the tables every text engine needs and nothing that could move or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The BSTR where OLE Automation is not at hand: the same memory layout as the
 // real one, so that callers that build BSTRs by hand keep working. A string
 // is one heap block: a 32-bit byte length, the data, two zero bytes; the BSTR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The diagnostic exports: they encode nothing, and answer with a fixed or
 // simply derived value.
 #include <cmath>

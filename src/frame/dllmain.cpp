@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The module's start-up on Windows. Loading fails unless a small block of
 // local memory can be had, so that a host short of memory learns it at
 // LoadLibrary and not in the middle of a call; the block is freed at once.

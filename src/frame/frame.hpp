@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame every encoder export runs: read the argument, obtain the scratch
 // buffer, let the encoder write the glyph string, make the result, release
 // everything else. The encoders themselves never see a BSTR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scratch buffer each export asks for, in 16-bit units (two bytes each),
 // for a text of n bytes: each export's descriptor writes its formula, and
 // frame/export_table.hpp holds them as ScratchOf_<export>. These sizes are

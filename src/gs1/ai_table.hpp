@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GS1 Application Identifiers, each with the components of its data and
 // what GS1 says about it: the GS1 Barcode Syntax Dictionary
 // (third_party/gs1/gs1-syntax-dictionary.txt), which the build turns into

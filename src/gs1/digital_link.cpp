@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 Digital Link URIs (GS1 Digital Link Standard: URI Syntax) from and to
 // element strings, on the AI table's Digital Link data: primary keys
 // ("dlpkey"), their qualifier sequences, and the data attributes ("?").

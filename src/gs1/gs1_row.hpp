@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the row of GS1-128 in the table of symbologies holds from this folder:
 // its encoder with its report. It draws with the glyphs of the Code 128 font.
 #ifndef KAVREL_GS1_GS1_ROW_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The linters of the GS1 Barcode Syntax Dictionary: each checks the content
 // of one component beyond its characters and length (a check digit, a date,
 // a country code, ...). Each is a small function on the component's

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 # Copyright The Kavrel Authors. Licensed under the Apache License, Version 2.0.
 """Writes the constant AI table of GS1 parsing from the GS1 Barcode Syntax
 Dictionary (third_party/gs1/gs1-syntax-dictionary.txt).

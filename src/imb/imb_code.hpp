@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The numbers of the Intelligent Mail barcode (USPS-B-3200): the 102-bit
 // binary value of a tracking and routing code, its frame check sequence, and
 // the characters of its ten codewords.

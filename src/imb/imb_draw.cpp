@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "imb/imb_row.hpp"
 #include "imb/imb_table.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The constant tables of the Intelligent Mail barcode (USPS-B-3200): the
 // 5-of-13 and 2-of-13 characters, the bar-to-character mapping, and the
 // glyphs of the four bar states.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "inter25/inter25_row.hpp"
 
 #include "inter25/inter25_table.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Interleaved 2 of 5 font: the glyph pair that draws each digit pair, and
 // the start and stop glyphs.
 #ifndef KAVREL_INTER25_INTER25_TABLE_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ITF-14: a GTIN-14 drawn in Interleaved 2 of 5, its check digit computed
 // from 13 digits or verified on 14. One rule accepts the text, one writer
 // draws it; Itf14 adds the reason of a refusal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The glyph-string form of a module matrix, for the font "Kavrel Matrix",
 // and its reverse.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The building blocks every symbology's drawer writes its glyphs with.
 #ifndef KAVREL_PATTERN_DRAW_HPP
 #define KAVREL_PATTERN_DRAW_HPP

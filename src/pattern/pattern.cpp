@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each glyph of each barcode font draws, and the pattern of a glyph string.
 #include "kavrel/pattern.hpp"
 

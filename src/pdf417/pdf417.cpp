@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PDF417 (ISO/IEC 15438): compaction, error correction, size and row
 // indicators. The module patterns of the three clusters are not here yet.
 #include "kavrel/pdf417.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "postnet/postnet_row.hpp"
 
 #include "ascii/ascii.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the row of POSTNET in the table of symbologies holds from this folder:
 // its encoder with its report, and what each glyph of its font draws.
 #ifndef KAVREL_POSTNET_POSTNET_ROW_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The POSTNET font: the glyph of each digit and of the frame, and the bars
 // each draws.
 #ifndef KAVREL_POSTNET_POSTNET_TABLE_HPP

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 # Writes the table of QR Code's Kanji mode: every character of JIS X 0208
 # whose Shift JIS code lies in the two ranges that Kanji mode compacts
 # (0x8140 to 0x9FFC and 0xE040 to 0xEBBF, ISO/IEC 18004 section 7.4.6), as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code's glyph strings for the font "Kavrel Matrix", as the exports give them.
 #include <string>
 

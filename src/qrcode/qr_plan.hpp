@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The first half of the QR Code encoder: the text read into the bytes of its
 // character set, and split into the segments of the fewest bits.
 #ifndef KAVREL_QRCODE_QR_PLAN_HPP

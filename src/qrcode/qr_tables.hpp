@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The constant facts of QR Code (ISO/IEC 18004): the error-correction block
 // structure of every version and level, the codewords each version holds, the
 // positions of the alignment patterns, the BCH codes of the format and

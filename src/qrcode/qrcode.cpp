@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code: the bit stream of the planned segments, the Reed-Solomon blocks,
 // the grid with its function patterns, and the choice of the mask. The grid
 // is kept as bit rows (and the same bits as columns) of up to 192 modules, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon error-correction codewords over GF(256), for any field
 // polynomial and first root of the generator: QR Code uses the field of
 // x^8 + x^4 + x^3 + x^2 + 1 (0x11D) with the roots a^0 .. a^(n-1)

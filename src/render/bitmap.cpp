@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bitmap of a pattern.
 #include <algorithm>
 #include <stdexcept>

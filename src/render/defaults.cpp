@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The quiet zones and bar heights each symbology is drawn with by default:
 // those of its row.
 #include "kavrel/render.hpp"

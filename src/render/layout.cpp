@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The layout of a picture: where the quiet zones, bars, bearer bars and
 // add-on of a pattern stand, for the bitmap and the SVG writers.
 #include <algorithm>

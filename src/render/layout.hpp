@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the bars of a pattern stand in a picture, in units of the picture
 // (pixels for the bitmap, view-box units for SVG); shared by the bitmap and
 // the SVG writers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bitmap and the SVG document of a two-dimensional symbol.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer of a build without libpng (the Windows tool: Debian has no
 // libpng for mingw-w64): bitmaps and SVG as everywhere, no PNG files.
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PNG file of a bitmap, through libpng.
 #include <png.h>
 

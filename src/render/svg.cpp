@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SVG document of a pattern.
 #include <algorithm>
 #include <cstdio>

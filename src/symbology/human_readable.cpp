@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The human-readable text of every row, from what its symbol draws; the
 // EAN/UPC family's groups and ISBN ranges are that folder's
 // (upcean/human_readable.hpp).

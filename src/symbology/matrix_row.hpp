@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The glyph string of a two-dimensional row: its matrix encoder, then the
 // matrix as glyphs of "Kavrel Matrix" (kavrel/matrix.hpp).
 #ifndef KAVREL_SYMBOLOGY_MATRIX_ROW_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Collecting the notices of an encoding, for the rows' encoders: vocabulary
 // that needs no encoder (scripts/check_layers.py), though it stands here.
 #ifndef KAVREL_SYMBOLOGY_NOTICES_HPP

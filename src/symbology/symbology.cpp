@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of symbologies: one row each, from the descriptor of its folder.
 #include "kavrel/symbology.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EAN-2 and EAN-5 add-ons: the gap after the main symbol, the add-on
 // guard, and the digits in number sets A and B, a delineator between each
 // two. The parity pattern carries a checksum; no check character is drawn.

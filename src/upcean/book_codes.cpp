@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Book and serial numbers as EAN-13: ISBN-10 and ISBN-13 to the EAN-13 of
 // prefix 978 or 979, ISSN to 977, its seven digits and the issue variant.
 #include "kavrel/ean_family.hpp"

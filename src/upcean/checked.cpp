@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UPC-A, EAN-13, EAN-8 and UPC-E with their check digit verified when it is
 // given, and UPC-A numbers compressed to UPC-E.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ITF-14 and the add-ons straight into a sink, for the exports: the glyph
 // string of an accepted text, and nothing for a refused one, with neither
 // the result nor its reason built as strings (Itf14, Ean2 and Ean5 of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "upcean/family_rows.hpp"
 
 #include "kavrel/ean_family.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rows of ITF-14, the EAN-2 and EAN-5 add-ons, ISBN and ISSN in the table
 // of symbologies: their encoders with the reason of a refusal, and the
 // add-on that UPC-A, UPC-E, EAN-13, ISBN and ISSN append when the options ask

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the checked UPC/EAN codes, the add-ons, the book codes and ITF-14
 // share: digit tests, the GS1 modulo-10 check digit and the refusal texts.
 #ifndef KAVREL_UPCEAN_GTIN_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The human-readable text of the EAN/UPC family and ITF-14 as GS1 prints it:
 // the digits the symbol draws, check digit included, in their groups.
 #include "upcean/human_readable.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The human-readable text of the EAN/UPC family and ITF-14.
 #ifndef KAVREL_UPCEAN_HUMAN_READABLE_HPP
 #define KAVREL_UPCEAN_HUMAN_READABLE_HPP

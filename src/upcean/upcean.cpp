@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UPC-A, EAN-8, EAN-13 and UPC-E: guards, the digits of the two halves in
 // their glyph sets, and the check digit, computed here and never passed in.
 #include "kavrel/upcean.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The vocabulary shared by the UPC and EAN encoders: the guard glyphs, the
 // three digit glyph sets, the two tables of parity patterns, the weighted
 // modulo-10 check value and the UPC-E zero expansion. Constants and pure

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Kavrel.oxt in a real Calc: installed with unopkg into a profile of the
 test's own, a sheet of formulas recalculated headless and converted to CSV,
 every cell compared with what the tool prints for the same text; a sheet of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """A LibreOffice of the test's own: a fresh profile under the build tree, the
 extension added to it with unopkg, flat spreadsheets converted headless."""
 

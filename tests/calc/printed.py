@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The printed page: a sheet whose formula column is set in the project's
 fonts, converted to PDF by Calc, its fonts listed by pdffonts, its pages
 rasterised by pdftoppm and every symbol read by zxing-cpp and zbar."""

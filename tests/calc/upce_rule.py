@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The Calc add-in's test of UPC-E's zero-suppressed form against the tool's
 notice, for every six-digit text: the add-in makes an error value of what the
 tool draws with a notice, and names the same canonical form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of export cases, shared by every runner that calls the exports:
 // the native one through the shared library, and the Windows ones through the
 // DLLs under wine. Plain C++, no test framework.

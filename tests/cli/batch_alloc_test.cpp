@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's batch loop allocates nothing per line once its buffers have
 // grown: a batch of ten times the lines makes as many allocations.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The code128 and c128test commands of the tool print what the library draws;
 // the texts people type: data unless --plan, UTF-8 as its characters.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The datamatrix and gs1-datamatrix commands as a user runs them: pictures
 // that ZXingReader and dmtxread read back, the glyph lines, the size and
 // line-break options, refusals, batches and the human-readable line.

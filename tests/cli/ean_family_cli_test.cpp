@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's EAN/UPC family beyond the four symbols, as a user runs it: full
 // codes checked, UPC-E compression, add-ons, ISBN and ISSN, ITF-14; and the
 // pictures read back by the decoders' own tools.

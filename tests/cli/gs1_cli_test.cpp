@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gs1-128 command as a user runs it: pictures that ZXingReader reads as
 // "]C1" and the element strings with their separators, refusals that name the
 // fault, the human-readable line, the quiet zones and the length warning.

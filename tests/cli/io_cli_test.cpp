@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool never reports success after losing data: every way its input or
 // output can fail, run against the built tool through the shell.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's line reader on small blocks and a small limit: lines cut at
 // "\n" with a "\r" before it dropped, and lines longer than the limit handed
 // out empty and marked, wherever the block boundaries fall.

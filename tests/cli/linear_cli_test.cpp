@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The i2of5, postnet, codabar and imb commands of the tool as a user runs them.
 #include <gtest/gtest.h>
 

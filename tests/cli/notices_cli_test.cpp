@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool says when a symbol will not scan: it prints the glyph string the
 // exports give, names the line and what happened on standard error, and exits
 // with 1. Where a decoder reads the symbology, the picture of each such symbol

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's argument handling, as argument lists given to ParseArgs: no
 // process is started.
 #include <gtest/gtest.h>

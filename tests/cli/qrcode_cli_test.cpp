@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The qrcode and gs1-dl commands as a user runs them: pictures that
 // ZXingReader and zbarimg read, glyph strings that draw the same symbol, the
 // options, the Digital Link URI both ways, and the exit statuses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replacing a file with each kind of temporary: the new contents in place
 // under names up to the longest a folder takes, the mode kept, and what a
 // killed run left behind removed by the next write of the same target.

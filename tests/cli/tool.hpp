@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the kavrel tool as a user does, through the shell.
 #ifndef KAVREL_TESTS_CLI_TOOL_HPP
 #define KAVREL_TESTS_CLI_TOOL_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The four UPC/EAN commands of the kavrel tool, as a user runs them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "codabar/codabar_table.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Code 128 reader for the tests: takes a glyph string apart into symbol
 // values through the table's glyphs, checks the check symbol and the stop
 // pattern, and reads the data the way a scanner does (start sets, Code A/B/C,

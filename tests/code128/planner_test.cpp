@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "code128/planner.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds and runs the consumer project against an installed Kavrel, as another
 # project would: once with CMake (find_package(Kavrel CONFIG)) and once with a
 # plain compiler command and pkg-config: `pkg-config --cflags --libs kavrel`

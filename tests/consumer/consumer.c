@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A C program that calls the installed library through its public header.
    Built once by CMake (find_package) and once by a plain compiler command
    with pkg-config's flags; exits non-zero on any difference. */

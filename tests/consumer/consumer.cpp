@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A C++ program that uses the installed C++ encoders and the renderer: the
 // glyph string of a text, its pattern, and its PNG picture (through libpng,
 // which Kavrel::render brings along). Exits non-zero on any difference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data Matrix ECC 200: the codewords of each encodation scheme, the worked
 // example of ISO/IEC 16022, the choice of size, and what is refused. The
 // decode tests read the symbols back with zxing-cpp and libdmtx.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data Matrix against zint (`zint -b 71 --dump`), an independent encoder:
 // never a larger symbol than zint's for the same text over a corpus of mixed
 // texts, square and with rectangles, GS1 too; and module for module the same

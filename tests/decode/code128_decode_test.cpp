@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 drawn and read back by zxing-cpp (its raw bytes, FNC4 extended
 // characters included) and zbar (which drops FNC4, so only where there is none).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 39 drawn and read back by zxing-cpp and zbar.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data Matrix read back by two independent decoders, zxing-cpp and libdmtx,
 // in process: random texts of every character class and length up to the
 // largest symbol, every size, ECI, GS1 element strings, and the tool's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Real decoders, in process, reading rendered symbols back: zxing-cpp and
 // zbar. Each returns the bytes it read, or nothing when it read no symbol.
 #ifndef KAVREL_TESTS_DECODE_DECODERS_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ITF-14, the EAN-2 and EAN-5 add-ons and ISBN drawn and read back by
 // zxing-cpp and zbar.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1-128 drawn and read back by real decoders: zxing-cpp reports the
 // symbology identifier "]C1" (FNC1 in first position) and a GS (0x1D) for
 // every separator; zbar marks the symbol as GS1. zint encodes the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interleaved 2 of 5, Codabar and POSTNET drawn and read back: the first two
 // by zxing-cpp and zbar, POSTNET, which neither reads, from the picture's
 // pixels by the reader below.

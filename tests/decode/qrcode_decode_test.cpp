@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code symbols read back by three real decoders: zxing-cpp and zbar in
 // process, jsQR under Node (one process for the whole batch). Random texts
 // of every mode mix at every version and level, Kanji, Latin-1, UTF-8 under

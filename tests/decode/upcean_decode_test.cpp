@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UPC-A, UPC-E, EAN-13 and EAN-8 drawn and read back by zxing-cpp and zbar.
 #include <gtest/gtest.h>
 

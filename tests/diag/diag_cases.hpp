@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cases of the diagnostic exports, shared by the native runner
 // (diag_test) and the Windows runner under wine. Plain C++, no test framework.
 #ifndef KAVREL_TESTS_DIAG_DIAG_CASES_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The diagnostic exports through the shared library, with the cases the
 // Windows runner shares. Where there is no message box, the message of
 // KavrelSquareRoot goes to standard error.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The docs hold together: README.md stays a page of at most 150 lines, and
 every relative link of README.md and docs/*.md names a file that exists and,
 for a page, a heading it has (as the anchors GitHub-flavoured Markdown makes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's font commands as a user runs them: the fonts it writes are the
 // library's bytes, its size table the library's sizes, and its mistakes say
 // what is wrong.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A glyph string of every symbology set in its font by FreeType, unhinted, at
 // fractional pen positions and 2 to 4 pixels a module, and read back by
 // zxing-cpp and zbar (POSTNET by the test's own pixel reader).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The font files as FreeType reads them: tables, metrics, names, the cmap
 // against the glyph patterns, and every outline against what its glyph draws.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Loads a font with fontTools, strictly: every table decompiled, checksums
 checked, and the few things the fonts promise (no table that could move or
 replace a glyph, installable embedding, metrics of the line box)."""

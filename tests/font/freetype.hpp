@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // FreeType as an independent reader of the font files: it parses them, and
 // sets glyph strings in them at fractional pen positions, unhinted, with
 // anti-aliasing, into a grey picture.

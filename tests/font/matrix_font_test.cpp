@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The matrix fonts as FreeType reads them: every glyph a column of four
 // module cells, CR and LF of no advance, lines that stack at the em, and the
 // print variant's bleed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a picture of a sample set in a font: zxing-cpp and zbar in
 // process, and POSTNET, which neither reads, from the pixels.
 #ifndef KAVREL_TESTS_FONT_READ_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A glyph string of every font's symbology and what a reader reads from it,
 // shared by the FreeType round trips and the text-engine tests.
 #ifndef KAVREL_TESTS_FONT_SAMPLES_HPP

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """`kavrel font --woff2` as a web developer uses it: `--all DIR --woff2`
 writes each font's .woff2 beside its .ttf, and `font NAME --woff2 -o FILE`
 the one font; fontTools reads every WOFF2 file back to the TrueType font's

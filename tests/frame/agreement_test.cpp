@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C++ interface and the exports give the same bytes for every text
 // without a zero byte: each row of the table of symbologies against the
 // export that draws it, for every option the row reads.

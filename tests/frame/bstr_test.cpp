@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's own BSTR: the layout of the OLE Automation one.
 #include <gtest/gtest.h>
 

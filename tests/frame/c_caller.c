@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A plain C host: includes the public header as C, makes its argument with
    the library's SysAllocStringByteLen and calls an export. Exits non-zero on
    any difference. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exports as a host sees them: the shared library loaded by path, every
 // function found by its name, real BSTRs of the library's own type.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame's handling of sizes and failures that no real text can reach.
 #include "frame/frame.hpp"
 

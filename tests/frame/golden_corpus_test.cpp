@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every encoder export on a large seeded corpus, compared with the outputs of
 // an earlier implementation kept as one hash per export: a change anywhere in
 // an encoder that alters a single byte for a single text shows up here, while

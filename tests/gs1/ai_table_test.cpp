@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The AI table the build generates from the GS1 Barcode Syntax Dictionary,
 // against the vendored file itself: its size, and rows of every kind of
 // entry (ranges, optional components, linters, req and ex, Digital Link).

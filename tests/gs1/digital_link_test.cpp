@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 Digital Link: element strings and URIs both ways, percent-encoding,
 // the domain, and the refusals.
 #include <gtest/gtest.h>

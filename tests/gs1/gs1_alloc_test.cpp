@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1-128 into a sink allocates nothing for a text it accepts (the exports'
 // success path), and the human-readable line neither: the operator new of
 // this test program counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Valid data for any AI of the table, built from its components and their
 // linters: every fixed component at its length, a variable one at a chosen
 // length, optional ones present or left out, check digits and check pairs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1-128: element strings parsed and checked, FNC1 placed, code sets chosen.
 // Glyph strings are read back into symbol values through the Code 128
 // table's glyphs and then into the data a scanner reports, with "]C1" for

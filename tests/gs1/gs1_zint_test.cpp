@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zint, an independent encoder with its own GS1 checks, as the peer for what
 // GS1-128 refuses: a text zint refuses is refused here and the other way
 // round, apart from the differences the README states.

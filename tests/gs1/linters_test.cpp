@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every linter the GS1 Barcode Syntax Dictionary names, with values it must
 // take and values it must refuse (and where the fault lies), from the
 // linter's definition: the GS1 General Specifications for check digits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Intelligent Mail barcode: USPS-B-3200's worked examples bar for bar,
 // the refusals, zint as the peer on random codes, and the test reader's way
 // back from the bars to the codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "kavrel/inter25.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ITF-14: the check digit computed or verified, and the symbol module by
 // module against zint's ITF-14.
 #include <gtest/gtest.h>

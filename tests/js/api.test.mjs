@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The npm package's API under Node: the same glyph strings as the tool of a
 // native build on seeded corpora of every symbology, the same module through
 // require and import, and the errors a caller meets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The glyph-string form of a module matrix: the layout of its lines, its
 // bound, and the reverse.
 #include <gtest/gtest.h>

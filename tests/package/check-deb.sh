@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Debian packages as a user meets them: lintian finds no error in them;
 # `dpkg -i` installs them; the tool runs from /usr/bin; the consumer project
 # builds against /usr with CMake and with pkg-config; `dpkg --purge` removes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Windows zip as a Windows user meets it. Unpacked, it holds what
 # README-Windows.txt lists (the fonts of this build among them). For each
 # bitness, a C program compiled for the MSVC ABI (clang) and linked with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A C program linked, with lld-link and without any C runtime, against the
    MSVC import library Kavrel.lib of the Windows zip. It references every
    export of the module-definition file (exports.c, written by the test from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The licences agree wherever they are written: LICENSE is the Apache License
 # 2.0 word for word (as Debian ships it, when this machine has it), and the
 # Debian copyright file is DEP-5 with the code under Apache-2.0, the fonts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The modules a glyph string draws in its font, as the tests compare them.
 #ifndef KAVREL_TESTS_PATTERN_FONT_MODULES_HPP
 #define KAVREL_TESTS_PATTERN_FONT_MODULES_HPP

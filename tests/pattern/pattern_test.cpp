@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Patterns: what each glyph and each glyph string draws, checked for
 // structure, for errors, and element by element against zint, an independent
 // encoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PDF417's codewords: a table of cases per compaction mode, an independent
 // decoder of the data codewords written here from ISO/IEC 15438, the
 // error-correction codewords checked by their syndromes over GF(929), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zint, an independent barcode encoder, as a peer for the tests: the modules
 // (1 bar, 0 space) it draws for a symbol, read from its "--dump" output.
 #ifndef KAVREL_TESTS_PEERS_ZINT_HPP

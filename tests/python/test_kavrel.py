@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The Python package against the tool: the same glyph strings for a table of
 texts through every named function, the exports by name, refusals, Latin-1
 and bytes. KAVREL_LIBRARY names the library under test, KAVREL_TOOL the

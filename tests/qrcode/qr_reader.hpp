@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plain reader of QR Code symbols for the tests, written apart from the
 // encoder from ISO/IEC 18004's layout: it finds the format information,
 // takes the mask off, collects the codewords in placement order, undoes the

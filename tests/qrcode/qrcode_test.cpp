@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code: the standard's worked example, the segments chosen per mode, the
 // masks against a penalty recomputed here, the capacities, the refusals,
 // and zint (an independent encoder) module for module and bit for bit.

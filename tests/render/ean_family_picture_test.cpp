@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pictures of ITF-14 and of add-ons: patterns in finer units, bearer bars
 // and their frame, the add-on's lower bars; read back pixel by pixel.
 #include <gtest/gtest.h>

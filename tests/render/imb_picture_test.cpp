@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pictures of the Intelligent Mail barcode: to USPS-B-3200's dimensions at
 // any resolution, and read back bar by bar by the tests' own reader.
 #include <gtest/gtest.h>

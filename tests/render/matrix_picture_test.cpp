@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pictures of two-dimensional symbols: every module where the matrix puts
 // it, the quiet zone round it, both polarities, and the size checks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pictures of patterns: the bitmap's geometry, the PNG file read back through
 // libpng, and the bars of the SVG path read back.
 #include <gtest/gtest.h>

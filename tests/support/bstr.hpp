@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a BSTR the library returned, for the tests of the exports.
 #ifndef KAVREL_TESTS_SUPPORT_BSTR_HPP
 #define KAVREL_TESTS_SUPPORT_BSTR_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A reader of the Intelligent Mail barcode for the tests, since no common
 // decoder reads it: bars of a picture or of a font's raster back to their
 // four states, and the states back to the tracking and routing codes in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Module matrices for the tests of the 2D foundation.
 #ifndef KAVREL_TESTS_SUPPORT_MATRIX_HPP
 #define KAVREL_TESTS_SUPPORT_MATRIX_HPP

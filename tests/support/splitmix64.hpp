@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // splitmix64: the same numbers on every platform and compiler, for the texts
 // of the golden corpus and of the benchmarks, which must not depend on the
 // standard library's generators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A scratch folder for the files a test or benchmark writes, under the
 // temporary directory the environment names (TMPDIR, else /tmp), never in the
 // source tree or the folder the test runs in; and reading a file back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts for the tests: random texts of a fixed seed, byte ranges, and the
 // check digit computed independently of the encoders.
 #ifndef KAVREL_TESTS_SUPPORT_TEXTS_HPP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The human-readable text of every row: the worked examples of each, short
 // forms and full codes, add-ons, ISBN-10 and ISBN-13, and the check digit.
 #include <gtest/gtest.h>

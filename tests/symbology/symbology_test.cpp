@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of symbologies: what every row promises for any text, and what
 // each encoder says beside its glyphs (refusals and notices).
 #include "kavrel/symbology.hpp"

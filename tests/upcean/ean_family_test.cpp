@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Full codes checked, UPC-E compression, the add-ons and ISBN/ISSN: tables of
 // cases, and zint (an independent encoder) compared module by module.
 #include "kavrel/ean_family.hpp"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The VBA editor imports a module only when its lines end in CR LF: a module
 # with bare line feeds arrives as one long line of errors.
 if grep -nv $'\r$' "$1"; then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The npm package as a user meets it: `npm pack` of the built package,
 // installed offline into a fresh project, used through require and import
 // under Node, and from a page without a bundler, served by a static server on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The label page in a real browser: Debian's Chromium, driven by
 // playwright-core, opens the page from file:// (no server), encodes a column
 // of texts for each symbology, and both its screenshots and its printed PDF

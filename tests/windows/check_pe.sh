@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Reads a Kavrel.dll with objdump -p and checks its export and import tables:
 # exactly the plain names at their ordinals, the module name
 # Kavrel.dll, and imports of system DLLs only.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # kavrel.exe as a Windows user runs it, under wine: its version, glyph strings
 # of a text and of a batch on standard input (bytes in and out: no "\r\n" added,
 # a 0x1A byte is no end of file), an SVG picture, --png refused plainly in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exports of Kavrel.dll as a host sees them: found by name and by
 // ordinal, called through pointers of their declared conventions with BSTRs
 // of the real OLE Automation, on the table of cases every runner shares.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small harness for the Windows runner: checks that report and count their
 // failures, the DLL as a host loads it, and (on 32-bit) a call that measures
 // the bytes a function removes from the stack.

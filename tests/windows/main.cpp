@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Windows runner of Kavrel.dll, run under wine by CTest:
 //   kavrel_wine_test.exe [exports|module|square-root]...
 // With no group named it runs them all. Exit status 0 when every check held.

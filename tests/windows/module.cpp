@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Kavrel.dll as a module: the name in its export directory, its description,
 // its version resource, its load and unload, and a load that must fail.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // KavrelSquareRoot under wine: the root of a positive number at once, and for
 // a number that is not positive the message box. Wine's null graphics driver
 // makes the box a real window; a watcher thread finds it among the calling

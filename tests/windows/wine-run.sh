@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs a Windows program under wine for the tests: in the test prefix of this
 # build tree (made on first use: a win64 prefix runs 32-bit and 64-bit
 # programs alike), quiet, with no display, and never for longer than

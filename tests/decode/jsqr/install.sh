@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs jsQR from the npm registry into a folder of the build tree, from the
 # committed package.json and package-lock.json. Without npm or the registry it
 # says so and leaves no modules: the jsQR tests then skip with that message.

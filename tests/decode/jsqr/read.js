@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads a batch of grey pictures with jsQR and prints, one line for each, the
 // bytes it decoded in hexadecimal, or "-" when it found no symbol.
 // The batch: for every picture its width and height (32-bit little endian)

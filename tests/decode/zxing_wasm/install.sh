@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs zxing-wasm from the npm registry into a folder of the build tree,
 # from the committed package.json and package-lock.json (the WebAssembly file
 # comes in the package: nothing is fetched when it reads). Without npm or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads PNG pictures with zxing-wasm (zxing-cpp built for WebAssembly) under
 // Node and prints, one line for each, the symbology identifier, a space and
 // the bytes it read in hexadecimal, or "-" when it found no Data Matrix.

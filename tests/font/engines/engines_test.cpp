@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The glyph strings set in the fonts by real text engines, each picture read
 // by zxing-cpp and zbar (POSTNET by the test's own reader) wherever a module
 // is at least 2 pixels: HarfBuzz (hb-view), LibreOffice Calc (a flat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Sets a text in a font with Windows GDI, as a Windows host does, and writes
  * the picture as a grey PGM file:
  *   gdi_draw FONT.ttf "FAMILY" PIXELS_PER_EM TEXT_FILE OUT.pgm

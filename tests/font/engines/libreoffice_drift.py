@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Random glyph strings of every linear family set in LibreOffice Writer and
 Calc at the size `kavrel font-size --engine libreoffice` gives for 203, 300 and
 600 dpi, exported to PDF and checked twice:

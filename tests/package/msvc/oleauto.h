@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The OLE Automation string functions kavrel.h relies on, as the Windows SDK
    declares them (see windows.h here). */
 #ifndef KAVREL_TEST_MSVC_OLEAUTO_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The little of the Windows headers that kavrel.h and lib_caller.c use, for
    clang compiling to the MSVC ABI on a machine without the Windows SDK. The
    declarations are those of the SDK. */
