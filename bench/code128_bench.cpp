@@ -28,12 +28,18 @@ void EncodeText(benchmark::State& state, std::string_view text) {
 void BM_Code128_PartNumber(benchmark::State& state) { EncodeText(state, "PN-4711-AB/X2-0042-Z"); }
 void BM_Code128_Gs1Digits(benchmark::State& state) { EncodeText(state, "0109501101020917171905081012345678"); }
 void BM_Code128_MixedWithControls(benchmark::State& state) { EncodeText(state, "Order\t42\r\nQty: 7 pcs\x04"); }
-void BM_Code128_Latin1(benchmark::State& state) { EncodeText(state, "Gr\xFC\xDF" "e aus K\xF6ln, 12345678"); }
+void BM_Code128_Latin1(benchmark::State& state) {
+  EncodeText(state,
+             "Gr\xFC\xDF"
+             "e aus K\xF6ln, 12345678");
+}
 
 // A control character and a lower-case letter, then "1234X" over and over:
 // every "X" after a run of digits is a decision that looks at the rest.
 std::string Adversarial(std::size_t n) {
-  std::string text = "\x01" "a";
+  std::string text =
+      "\x01"
+      "a";
   while (text.size() < n) text += "1234X";
   text.resize(n);
   return text;

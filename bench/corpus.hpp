@@ -50,8 +50,7 @@ enum class Corpus {
 // and 3 alternately towards the first.
 inline char Gs1CheckDigit(std::string_view digits) {
   int sum = 0;
-  for (std::size_t i = 0; i < digits.size(); ++i)
-    sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
+  for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
   return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
@@ -101,25 +100,15 @@ inline std::string MakeText(Corpus corpus, Random& rng) {
     case Corpus::kCode39:
       for (int i = 0; i < 10; ++i) t += rng.Below(3) == 0 ? rng.Upper() : rng.Digit();
       break;
-    case Corpus::kInter25:
-      digits(14);
-      break;
-    case Corpus::kEan13:
-      digits(12);
-      break;
-    case Corpus::kUpcA:
-      digits(11);
-      break;
+    case Corpus::kInter25: digits(14); break;
+    case Corpus::kEan13: digits(12); break;
+    case Corpus::kUpcA: digits(11); break;
     case Corpus::kUpcE:
       t += '0';
       digits(5);
       break;
-    case Corpus::kEan8:
-      digits(7);
-      break;
-    case Corpus::kPostNet:
-      digits(9);
-      break;
+    case Corpus::kEan8: digits(7); break;
+    case Corpus::kPostNet: digits(9); break;
     case Corpus::kCodabar:
       for (int i = 0; i < 12; ++i) t += rng.Below(6) == 0 ? "-$"[rng.Below(2)] : rng.Digit();
       break;
@@ -137,15 +126,9 @@ inline std::string MakeText(Corpus corpus, Random& rng) {
       for (std::size_t i = 0, k = 3 + rng.Below(6); i < k; ++i) t += rng.Below(2) == 0 ? rng.Upper() : rng.Digit();
       break;
     }
-    case Corpus::kItf14:
-      digits(13);
-      break;
-    case Corpus::kEan2:
-      digits(2);
-      break;
-    case Corpus::kEan5:
-      digits(5);
-      break;
+    case Corpus::kItf14: digits(13); break;
+    case Corpus::kEan2: digits(2); break;
+    case Corpus::kEan5: digits(5); break;
     case Corpus::kIsbn: {
       std::string d = "978";
       for (int i = 0; i < 9; ++i) d += rng.Digit();

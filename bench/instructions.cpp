@@ -31,7 +31,8 @@ __attribute__((noinline)) void FloorCall(const char* bytes, UINT n) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
-    for (const Row& row : kavrel::bench::kRows) std::printf("%.*s %d\n", static_cast<int>(row.name.size()), row.name.data(), row.zint_symbology != 0);
+    for (const Row& row : kavrel::bench::kRows)
+      std::printf("%.*s %d\n", static_cast<int>(row.name.size()), row.name.data(), row.zint_symbology != 0);
     return 0;
   }
   if (argc == 3 && std::string_view(argv[1]) == "--sample") {

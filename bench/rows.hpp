@@ -20,13 +20,13 @@ namespace kavrel::bench {
 using Export = BSTR (*)(BSTR);
 
 struct Row {
-  std::string_view name;    // export/corpus, the benchmark's name
-  Export encode;            // the export, called as a host calls it
-  Corpus corpus;            // the texts
-  int zint_symbology = 0;   // zint's symbology for the same texts, 0 for none
-  int zint_option_2 = 0;    // zint's check-digit option, where it has one
+  std::string_view name;             // export/corpus, the benchmark's name
+  Export encode;                     // the export, called as a host calls it
+  Corpus corpus;                     // the texts
+  int zint_symbology = 0;            // zint's symbology for the same texts, 0 for none
+  int zint_option_2 = 0;             // zint's check-digit option, where it has one
   std::string_view zint_frame = {};  // characters zint wants around the text (Codabar's start and stop)
-  bool zint_plain = false;  // zint wants the text without its separators: "[01]" for "(01)", no hyphens
+  bool zint_plain = false;           // zint wants the text without its separators: "[01]" for "(01)", no hyphens
 };
 
 // The rows of the descriptors (src/*/descriptor.toml).

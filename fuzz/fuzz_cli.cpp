@@ -69,14 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Invocation inv = kavrel::cli::ParseArgs(args);
   Check(Same(inv, kavrel::cli::ParseArgs(args)));
   switch (inv.kind) {
-    case Invocation::Kind::kUsage:
-      Check(!inv.error.empty());
-      return 0;
+    case Invocation::Kind::kUsage: Check(!inv.error.empty()); return 0;
     case Invocation::Kind::kHelp:
-    case Invocation::Kind::kVersion:
-      return 0;
-    case Invocation::Kind::kRun:
-      break;
+    case Invocation::Kind::kVersion: return 0;
+    case Invocation::Kind::kRun: break;
   }
   Check(inv.command != nullptr && inv.error.empty());
   Check(!(inv.text && inv.options.input));

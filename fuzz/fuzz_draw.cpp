@@ -242,11 +242,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Symbology s = rows[data[0] % rows.size()].symbology;
   const int wide = static_cast<int>(data[1] % 5);  // 0 to 4: 2 and 3 are in range
   kavrel::render::RenderOptions o;
-  o.module_px = static_cast<int>(data[2] % 8);     // 0 is out of range
-  o.height = static_cast<int>(data[3]) - 8;        // -8 to 247: below 0 out of range, 0 the default
-  o.quiet = static_cast<int>(data[4]) - 2;         // -2 out of range, -1 the default
-  o.margin = static_cast<int>(data[5] % 8) - 1;    // -1 out of range
-  o.dpi = static_cast<int>(data[6]) * 400 - 400;   // 0 and below out of range, 100400 above
+  o.module_px = static_cast<int>(data[2] % 8);    // 0 is out of range
+  o.height = static_cast<int>(data[3]) - 8;       // -8 to 247: below 0 out of range, 0 the default
+  o.quiet = static_cast<int>(data[4]) - 2;        // -2 out of range, -1 the default
+  o.margin = static_cast<int>(data[5] % 8) - 1;   // -1 out of range
+  o.dpi = static_cast<int>(data[6]) * 400 - 400;  // 0 and below out of range, 100400 above
   const std::string_view glyphs(reinterpret_cast<const char*>(data + 7), size - 7);
   const std::string text(glyphs.substr(glyphs.size() / 2));
 
@@ -270,8 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(drawn.pattern == expected);
   CheckPattern(drawn.pattern);
 
-  const bool in_range = o.module_px >= 1 && o.height >= 0 && o.quiet >= -1 && o.margin >= 0 && o.dpi >= 1 &&
-                        o.dpi <= 100000;
+  const bool in_range =
+      o.module_px >= 1 && o.height >= 0 && o.quiet >= -1 && o.margin >= 0 && o.dpi >= 1 && o.dpi <= 100000;
   // The size of the picture, to keep the work of one input small.
   const kavrel::QuietZone q = kavrel::render::DefaultQuietZone(s);
   const std::size_t width = (drawn.pattern.modules() + static_cast<std::size_t>(o.quiet >= 0 ? o.quiet : q.left) +

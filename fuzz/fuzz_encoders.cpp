@@ -95,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QrCodeAndDigitalLink(options, argument);
 
   // The rows, on the whole argument: a zero byte is a character there.
-  const kavrel::EncodeOptions named{.full_ascii = (options & 1) != 0,
-                                    .check = (options & 6) == 0 ? std::nullopt : std::optional<bool>((options & 2) != 0)};
+  const kavrel::EncodeOptions named{
+      .full_ascii = (options & 1) != 0,
+      .check = (options & 6) == 0 ? std::nullopt : std::optional<bool>((options & 2) != 0)};
   for (const kavrel::SymbologyRow& row : kavrel::Symbologies()) {
     const kavrel::EncodeResult r = kavrel::Encode(row, argument, named);
     Check(r.glyphs.size() <= *row.max_glyphs(argument.size()), "row bound");

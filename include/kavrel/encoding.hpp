@@ -82,9 +82,9 @@ struct EncodeOptions {
 // Bits of SymbologyRow::options.
 inline constexpr unsigned kFullAsciiOption = 1;
 inline constexpr unsigned kCheckOption = 2;
-inline constexpr unsigned kAddOnOption = 4;    // EncodeOptions::addon
-inline constexpr unsigned kVariantOption = 8;  // EncodeOptions::variant
-inline constexpr unsigned kRoutingOption = 16;  // EncodeOptions::routing
+inline constexpr unsigned kAddOnOption = 4;        // EncodeOptions::addon
+inline constexpr unsigned kVariantOption = 8;      // EncodeOptions::variant
+inline constexpr unsigned kRoutingOption = 16;     // EncodeOptions::routing
 inline constexpr unsigned kDataMatrixOption = 32;  // rectangular, dmre, rows and columns, eci
 
 // What an encoder did to an accepted text that the caller may want to know.
@@ -143,9 +143,9 @@ struct HumanReadableText {
 // The one result of an encoding: the glyph string and the report.
 struct EncodeResult : EncodeReport {
   HumanReadableText human_readable;  // Encode with a row fills it for an accepted text
-  std::string glyphs;       // empty when refused
-  std::string digits;       // the EAN/UPC family: the whole number drawn, check digit included (add-ons: their digits)
-  char right_check = 0;     // refused for a wrong check character: the right one
+  std::string glyphs;                // empty when refused
+  std::string digits;    // the EAN/UPC family: the whole number drawn, check digit included (add-ons: their digits)
+  char right_check = 0;  // refused for a wrong check character: the right one
   bool ok() const noexcept { return refusal.empty(); }
 };
 

@@ -53,9 +53,9 @@ struct Gs1Element {
 };
 
 struct Gs1Parsed {
-  std::vector<Gs1Element> elements;   // empty when refused
+  std::vector<Gs1Element> elements;  // empty when refused
   Gs1Refusal refusal = Gs1Refusal::kNone;
-  std::string reason;                 // the refusal in words; empty when accepted
+  std::string reason;                        // the refusal in words; empty when accepted
   std::vector<Gs1Association> associations;  // the rules on pairings it breaks (not strict)
   bool ok() const noexcept { return refusal == Gs1Refusal::kNone; }
 };
@@ -79,7 +79,7 @@ struct Gs1128Symbol {
   std::string glyphs;          // the Code 128 glyph string; empty when refused
   std::string human_readable;  // "(01) 09501101530003 (17) 270101"; empty when refused
   Gs1Refusal refusal = Gs1Refusal::kNone;
-  std::string reason;          // the refusal in words, naming the AI; empty when accepted
+  std::string reason;                        // the refusal in words, naming the AI; empty when accepted
   std::vector<Gs1Association> associations;  // the rules on pairings it breaks (not strict)
   bool ok() const noexcept { return refusal == Gs1Refusal::kNone; }
 };

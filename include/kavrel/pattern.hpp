@@ -62,8 +62,8 @@ struct UnknownGlyph {
 };
 
 struct PatternResult {
-  Pattern pattern;                     // empty when `error` is set
-  std::optional<UnknownGlyph> error;   // the first glyph that the font does not draw
+  Pattern pattern;                    // empty when `error` is set
+  std::optional<UnknownGlyph> error;  // the first glyph that the font does not draw
   bool ok() const noexcept { return !error; }
 };
 

@@ -31,11 +31,11 @@ QuietZone DefaultQuietZone(Symbology symbology) noexcept;
 int DefaultHeight(Symbology symbology) noexcept;
 
 struct RenderOptions {
-  int module_px = 3;   // pixels per module, 1 to kMaxModulePx
-  int height = 0;      // bar height in modules; 0: DefaultHeight
-  int quiet = -1;      // quiet zone on each side in modules; -1: DefaultQuietZone
-  int margin = 2;      // blank modules above and below the bars
-  int dpi = 300;       // resolution the picture is meant for, 1 to 100000
+  int module_px = 3;      // pixels per module, 1 to kMaxModulePx
+  int height = 0;         // bar height in modules; 0: DefaultHeight
+  int quiet = -1;         // quiet zone on each side in modules; -1: DefaultQuietZone
+  int margin = 2;         // blank modules above and below the bars
+  int dpi = 300;          // resolution the picture is meant for, 1 to 100000
   std::string text = {};  // SVG only: a human-readable line under the bars; empty for none
   // The pattern's widths are in 1/units_per_module modules (1 to
   // kMaxModulePx): patterns of DrawPatternInUnits, for a wide-to-narrow ratio
@@ -59,8 +59,8 @@ struct RenderOptions {
 };
 
 inline constexpr int kMaxModulePx = 100;
-inline constexpr int kMaxHeight = 10000;       // modules
-inline constexpr int kMaxQuiet = 1000;         // modules
+inline constexpr int kMaxHeight = 10000;                         // modules
+inline constexpr int kMaxQuiet = 1000;                           // modules
 inline constexpr std::size_t kMaxPixels = std::size_t{1} << 28;  // of one bitmap
 
 // An 8-bit grey picture, row by row: 0 is black, 255 white.

@@ -15,8 +15,9 @@
 #define KAVREL_STRINGIFY_(x) #x
 #define KAVREL_STRINGIFY(x) KAVREL_STRINGIFY_(x)
 /* "1.0.0.1" */
-#define KAVREL_VERSION                                                                   \
-  KAVREL_STRINGIFY(KAVREL_VERSION_MAJOR) "." KAVREL_STRINGIFY(KAVREL_VERSION_MINOR) "." \
-  KAVREL_STRINGIFY(KAVREL_VERSION_PATCH) "." KAVREL_STRINGIFY(KAVREL_VERSION_TWEAK)
+#define KAVREL_VERSION                                                                                        \
+  KAVREL_STRINGIFY(KAVREL_VERSION_MAJOR)                                                                      \
+  "." KAVREL_STRINGIFY(KAVREL_VERSION_MINOR) "." KAVREL_STRINGIFY(KAVREL_VERSION_PATCH) "." KAVREL_STRINGIFY( \
+      KAVREL_VERSION_TWEAK)
 
 #endif /* KAVREL_VERSION_H */

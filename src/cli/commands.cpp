@@ -61,8 +61,7 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
   out.matrix = Matrix();
   const EncodeOptions eo = EncodeOptionsOf(options);
   if (command.encode != nullptr) {
-    IntoBuffer(out, command.max_glyphs(text.size()),
-               [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
+    IntoBuffer(out, command.max_glyphs(text.size()), [&](GlyphSink& s) { command.encode(text, eo, s, &out.report); });
     return;
   }
   const SymbologyRow& row = RowOf(*command.symbology);

@@ -201,10 +201,11 @@ int RunFontSize(const Invocation& inv, Output& out) {
     status = kRefused;
   }
   if (s.below_limit || s.above_limit) {
-    std::fprintf(stderr, "kavrel font-size: %s mm is outside what %.*s allows (%s%s mm); the size above is the nearest inside\n", Decimal(asked, 4).c_str(),
-                 static_cast<int>(f->symbology.size()), f->symbology.data(),
-                 f->max_module_mm > 0 ? (Decimal(f->min_module_mm, 4) + " to ").c_str() : "at least ",
-                 Decimal(f->max_module_mm > 0 ? f->max_module_mm : f->min_module_mm, 4).c_str());
+    std::fprintf(
+        stderr, "kavrel font-size: %s mm is outside what %.*s allows (%s%s mm); the size above is the nearest inside\n",
+        Decimal(asked, 4).c_str(), static_cast<int>(f->symbology.size()), f->symbology.data(),
+        f->max_module_mm > 0 ? (Decimal(f->min_module_mm, 4) + " to ").c_str() : "at least ",
+        Decimal(f->max_module_mm > 0 ? f->max_module_mm : f->min_module_mm, 4).c_str());
     status = kRefused;
   }
   return status;

@@ -164,9 +164,8 @@ std::optional<std::string_view> LineReader::Next() {
   too_long_ = false;
   for (;;) {
     const char* start = buffer_.get() + begin_;
-    if (const void* nl = end_ > begin_ + scanned_
-                             ? std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_)
-                             : nullptr) {
+    if (const void* nl =
+            end_ > begin_ + scanned_ ? std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_) : nullptr) {
       std::size_t length = static_cast<const char*>(nl) - start;
       begin_ += length + 1;
       scanned_ = 0;
@@ -322,8 +321,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
   const int fd = d.fd;
   d.fd = -1;
   if (::_close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 &&
-      !::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (error == 0 && !::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const unsigned long code = ::GetLastError();
     ::_unlink(temp.c_str());
     return "cannot write " + path + ": it cannot be replaced (Windows error " + std::to_string(code) + ")";

@@ -90,7 +90,7 @@ class LineReader {
   bool too_long() const noexcept { return too_long_; }
 
  private:
-  bool Fill();  // reads more; false at the end or on an error
+  bool Fill();                             // reads more; false at the end or on an error
   std::optional<std::string_view> Skip();  // reads past the rest of a line too long
 
   int fd_;

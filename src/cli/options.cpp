@@ -362,7 +362,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     }
     const OptionSpec* o = FindOption(a, inv.command);
     if (o == nullptr) {
-      if (inv.command == nullptr) return UsageError("unknown option '" + std::string(args[i]) + "'; see 'kavrel --help'");
+      if (inv.command == nullptr)
+        return UsageError("unknown option '" + std::string(args[i]) + "'; see 'kavrel --help'");
       return UsageError("unknown option '" + std::string(args[i]) + "'");
     }
     const std::string name(o->name);
@@ -389,12 +390,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
                           QuartersText(q->high) + " in steps of 0.25");
     } else if (const auto* act = std::get_if<Action>(&o->effect)) {
       switch (*act) {
-        case Action::kHelp:
-          inv.kind = Invocation::Kind::kHelp;
-          return inv;
-        case Action::kVersion:
-          inv.kind = Invocation::Kind::kVersion;
-          return inv;
+        case Action::kHelp: inv.kind = Invocation::Kind::kHelp; return inv;
+        case Action::kVersion: inv.kind = Invocation::Kind::kVersion; return inv;
       }
     } else if (std::holds_alternative<EndOfOptions>(o->effect)) {
       options_done = true;

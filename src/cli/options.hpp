@@ -32,16 +32,16 @@ struct Options {
   std::optional<std::string> svg, png, input;
   int module_px = 3;  // pixels per module
   int dpi = 300;
-  int height = 0;  // bar height in modules; 0: the symbology's own
-  int quiet = -1;  // quiet zone in modules on each side; -1: the symbology's own
-  int wide_quarters_drawn = 12;  // Code 39, Codabar, I2of5: a wide element in quarter modules, 8 to 12
-  std::optional<std::string> addon;    // ean13, upca, upce, isbn, issn: the add-on's digits
-  std::optional<std::string> variant;  // issn: the issue variant, 2 digits (default 00)
+  int height = 0;                       // bar height in modules; 0: the symbology's own
+  int quiet = -1;                       // quiet zone in modules on each side; -1: the symbology's own
+  int wide_quarters_drawn = 12;         // Code 39, Codabar, I2of5: a wide element in quarter modules, 8 to 12
+  std::optional<std::string> addon;     // ean13, upca, upce, isbn, issn: the add-on's digits
+  std::optional<std::string> variant;   // issn: the issue variant, 2 digits (default 00)
   std::optional<std::string> tracking;  // imb: the tracking code, in place of TEXT
   std::optional<std::string> routing;   // imb: the routing code after the tracking code(s)
-  int wide_quarters = 10;  // itf14: a wide element in quarter modules, 9 to 12 (2.25 to 3 modules)
-  int bearer = 5;          // itf14: bearer bars, modules thick
-  bool frame = false;      // itf14: the bearer bars as a frame round the quiet zones
+  int wide_quarters = 10;               // itf14: a wide element in quarter modules, 9 to 12 (2.25 to 3 modules)
+  int bearer = 5;                       // itf14: bearer bars, modules thick
+  bool frame = false;                   // itf14: the bearer bars as a frame round the quiet zones
   // The font commands.
   std::optional<std::string> output;     // font: the file of the one font
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
@@ -75,25 +75,25 @@ struct Options {
 
 // The groups of options; a command names the groups it accepts.
 enum OptionGroup : unsigned {
-  kGlobalOptions = 1u << 0,     // also before (or without) a command: --help
-  kTextOptions = 1u << 1,       // commands that read texts: --input, --escapes
-  kDrawOptions = 1u << 2,       // commands that draw a symbol: --svg, --png, --module, ...
-  kFullAsciiOptions = 1u << 3,  // rows that read EncodeOptions::full_ascii: --full-ascii
-  kCheckOptions = 1u << 4,      // rows whose check is off by default: --check
-  kNoCheckOptions = 1u << 5,    // rows whose check is on by default: --no-check
-  kFontOptions = 1u << 6,       // font: -o, --all, --reduce, --height
-  kFontSizeOptions = 1u << 7,   // font-size: --dpi, --x-dim (or --module) in millimetres, --engine
-  kAddOnOptions = 1u << 8,      // --addon
-  kIssnOptions = 1u << 9,       // --variant
-  kItf14Options = 1u << 10,     // --wide in quarter modules, --bearer, --frame
-  kGs1Options = 1u << 11,       // gs1-128: --strict
-  kImbOptions = 1u << 12,       // --tracking, --routing
-  kQrOptions = 1u << 14,        // qrcode: --level, --version N, --boost-ecc, --mask, --gs1, --gs1-dl, --domain
+  kGlobalOptions = 1u << 0,        // also before (or without) a command: --help
+  kTextOptions = 1u << 1,          // commands that read texts: --input, --escapes
+  kDrawOptions = 1u << 2,          // commands that draw a symbol: --svg, --png, --module, ...
+  kFullAsciiOptions = 1u << 3,     // rows that read EncodeOptions::full_ascii: --full-ascii
+  kCheckOptions = 1u << 4,         // rows whose check is off by default: --check
+  kNoCheckOptions = 1u << 5,       // rows whose check is on by default: --no-check
+  kFontOptions = 1u << 6,          // font: -o, --all, --reduce, --height
+  kFontSizeOptions = 1u << 7,      // font-size: --dpi, --x-dim (or --module) in millimetres, --engine
+  kAddOnOptions = 1u << 8,         // --addon
+  kIssnOptions = 1u << 9,          // --variant
+  kItf14Options = 1u << 10,        // --wide in quarter modules, --bearer, --frame
+  kGs1Options = 1u << 11,          // gs1-128: --strict
+  kImbOptions = 1u << 12,          // --tracking, --routing
+  kQrOptions = 1u << 14,           // qrcode: --level, --version N, --boost-ecc, --mask, --gs1, --gs1-dl, --domain
   kDigitalLinkOptions = 1u << 15,  // gs1-dl: --domain
-  kLatin1Options = 1u << 16,    // rows that take a UTF-8 text in Latin-1: --bytes
-  kPlanOptions = 1u << 17,      // code128: --plan
-  kMatrixOptions = 1u << 18,      // two-dimensional rows: --lf, --light-on-dark
-  kDataMatrixOptions = 1u << 19,  // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
+  kLatin1Options = 1u << 16,       // rows that take a UTF-8 text in Latin-1: --bytes
+  kPlanOptions = 1u << 17,         // code128: --plan
+  kMatrixOptions = 1u << 18,       // two-dimensional rows: --lf, --light-on-dark
+  kDataMatrixOptions = 1u << 19,   // rows of kDataMatrixOption: --rect, --dmre, --size, --eci, --utf8
 };
 
 // What an option does with its value.
@@ -117,15 +117,15 @@ struct Quarters {
   int low, high;  // in quarters
 };
 enum class Action { kHelp, kVersion };  // an option that replaces the run
-struct EndOfOptions {};       // "--": what follows is the TEXT
+struct EndOfOptions {};                 // "--": what follows is the TEXT
 using Effect = std::variant<Flag, Number, File, Digits, Quarters, Action, EndOfOptions>;
 
 struct OptionSpec {
-  std::string_view name;   // "--module"
+  std::string_view name;        // "--module"
   std::string_view value = {};  // what the value is called in the help ("N", "FILE"); empty for none
   std::string_view help = {};   // lines of help, separated by "\n"; empty: told in the
                                 // help of the other row of the same name
-  unsigned group;          // one OptionGroup
+  unsigned group;               // one OptionGroup
   Effect effect;
 };
 
@@ -136,10 +136,10 @@ struct Command;
 // What an argument list asks for.
 struct Invocation {
   enum class Kind {
-    kRun,    // run `command` with `options` on `text` (or on the input)
-    kHelp,   // print the help and exit with status 0
+    kRun,      // run `command` with `options` on `text` (or on the input)
+    kHelp,     // print the help and exit with status 0
     kVersion,  // print the version and exit with status 0
-    kUsage,  // a usage error: print `error` and exit with status 2
+    kUsage,    // a usage error: print `error` and exit with status 2
   };
   Kind kind = Kind::kRun;
   const Command* command = nullptr;

@@ -128,7 +128,8 @@ int RunQrCode(const Invocation& inv, Output& out) {
   q.mask = o.qr_mask;
   q.gs1 = o.gs1_qr;
   if (o.gs1_qr && o.gs1_dl) {
-    std::fprintf(stderr, "kavrel qrcode: --gs1 (FNC1 in first position) or --gs1-dl (the Digital Link URI), not both\n");
+    std::fprintf(stderr,
+                 "kavrel qrcode: --gs1 (FNC1 in first position) or --gs1-dl (the Digital Link URI), not both\n");
     return kUsageError;
   }
   if (o.domain && !o.gs1_dl) {

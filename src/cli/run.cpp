@@ -246,7 +246,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     const int px = opt_.module_px;
     const int wide_px = std::clamp((quarters * px + 2) / 4, itf14 ? (9 * px + 3) / 4 : 2 * px, 3 * px);
     auto draw = [&](bool exact) {
-      if (!in_quarters) return kavrel::DrawPattern(*cmd_.symbology, glyphs, kavrel::PatternOptions{.wide = quarters / 4});
+      if (!in_quarters)
+        return kavrel::DrawPattern(*cmd_.symbology, glyphs, kavrel::PatternOptions{.wide = quarters / 4});
       return exact ? DrawPatternInUnits(*cmd_.symbology, glyphs, 4, static_cast<std::uint32_t>(quarters))
                    : DrawPatternInUnits(*cmd_.symbology, glyphs, static_cast<std::uint32_t>(px),
                                         static_cast<std::uint32_t>(wide_px));
@@ -272,7 +273,9 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const double length_mm =
           static_cast<double>(drawn.pattern.modules() + static_cast<std::size_t>(q.left + q.right)) * module_mm;
       if (length_mm > cmd_.longest_mm) {
-        say_.Say(line, "warning: the symbol with its quiet zones is %.1f mm long at %.3f mm a module, longer than the %g mm allowed",
+        say_.Say(line,
+                 "warning: the symbol with its quiet zones is %.1f mm long at %.3f mm a module, longer than the %g mm "
+                 "allowed",
                  length_mm, module_mm, cmd_.longest_mm);
       }
     }
@@ -283,8 +286,10 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     }
     if (encoding_.report.addon_at > 0) {
       // The add-on starts after the main symbol's modules and the gap glyph's.
-      const kavrel::PatternResult main = kavrel::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.report.addon_at));
-      const std::optional<kavrel::Pattern> gap = kavrel::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
+      const kavrel::PatternResult main =
+          kavrel::DrawPattern(*cmd_.symbology, glyphs.substr(0, encoding_.report.addon_at));
+      const std::optional<kavrel::Pattern> gap =
+          kavrel::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
       ro.addon_text = opt_.addon.value_or("");
     }
@@ -294,15 +299,15 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::vector<std::uint8_t> png = r::EncodePng(
           r::RenderBitmap(*cmd_.symbology, in_quarters ? draw(false).pattern : drawn.pattern, pixels), ro.dpi);
       const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-      if (const std::optional<std::string> failure = WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
+      if (const std::optional<std::string> failure =
+              WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
         say_.Say(line, "%s", failure->c_str());
         return kIoError;  // the picture asked for is not there
       }
     }
     if (opt_.svg) {
-      if (const std::optional<std::string> failure =
-              WriteFileAtomically(*svg_, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro), Temporary::kUnnamed,
-                                  Flush::kUnflushed)) {
+      if (const std::optional<std::string> failure = WriteFileAtomically(
+              *svg_, r::RenderSvg(*cmd_.symbology, drawn.pattern, ro), Temporary::kUnnamed, Flush::kUnflushed)) {
         say_.Say(line, "%s", failure->c_str());
         return kIoError;  // the picture asked for is not there
       }
@@ -468,25 +473,19 @@ int Main(std::span<const std::string_view> args, Streams& io) {
   const Invocation inv = ParseArgs(args);
   int status = kOk;
   switch (inv.kind) {
-    case Invocation::Kind::kHelp:
-      io.out->Write(Usage());
-      break;
-    case Invocation::Kind::kVersion:
-      io.out->Write("kavrel " KAVREL_VERSION "\n");
-      break;
+    case Invocation::Kind::kHelp: io.out->Write(Usage()); break;
+    case Invocation::Kind::kVersion: io.out->Write("kavrel " KAVREL_VERSION "\n"); break;
     case Invocation::Kind::kUsage:
       if (args.empty()) {
         std::fputs(Usage().c_str(), io.err);
       } else if (inv.command != nullptr) {
-        std::fprintf(io.err, "kavrel %.*s: %s\n", static_cast<int>(inv.command->name.size()),
-                     inv.command->name.data(), inv.error.c_str());
+        std::fprintf(io.err, "kavrel %.*s: %s\n", static_cast<int>(inv.command->name.size()), inv.command->name.data(),
+                     inv.error.c_str());
       } else {
         std::fprintf(io.err, "kavrel: %s\n", inv.error.c_str());
       }
       return kUsageError;
-    case Invocation::Kind::kRun:
-      status = Run(inv, io);
-      break;
+    case Invocation::Kind::kRun: status = Run(inv, io); break;
   }
   if (!io.out->Close() && status != kIoError) {
     std::fprintf(io.err, "kavrel: cannot write standard output: %s\n", ErrorText(io.out->error()).c_str());

@@ -14,18 +14,18 @@ namespace kavrel::cli {
 
 // The exit statuses.
 enum Status : int {
-  kOk = 0,        // every text encoded into a symbol that scans
-  kRefused = 1,   // a text refused or unreadable as a symbol, a picture not made
+  kOk = 0,       // every text encoded into a symbol that scans
+  kRefused = 1,  // a text refused or unreadable as a symbol, a picture not made
   kUsageError = 2,
-  kIoError = 3,   // the input could not be read or the output written: the output is incomplete
+  kIoError = 3,  // the input could not be read or the output written: the output is incomplete
 };
 
 // Where a run reads and writes.
 struct Streams {
-  int in = 0;            // the texts when no --input is given
+  int in = 0;             // the texts when no --input is given
   Output* out = nullptr;  // the glyph strings
   std::FILE* err = stderr;
-  bool progress = false;  // count the lines of a long batch on `err` (a terminal)
+  bool progress = false;   // count the lines of a long batch on `err` (a terminal)
   bool in_closed = false;  // `in` was closed when the tool started
 };
 

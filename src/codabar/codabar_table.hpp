@@ -11,8 +11,8 @@
 namespace kavrel::codabar {
 
 struct CodabarCharacter {
-  char character;  // also the glyph that draws it
-  int value;       // its modulo-16 check value; equal to the row's index
+  char character;             // also the glyph that draws it
+  int value;                  // its modulo-16 check value; equal to the row's index
   std::string_view elements;  // its seven elements from the first bar, "1" wide and "0" narrow
 };
 
@@ -21,26 +21,10 @@ struct CodabarCharacter {
 // and three spaces each. The font draws every character at its own code and
 // follows it with a narrow gap.
 inline constexpr std::array<CodabarCharacter, 20> CodabarTable = {{
-    {'0', 0, "0000011"},
-    {'1', 1, "0000110"},
-    {'2', 2, "0001001"},
-    {'3', 3, "1100000"},
-    {'4', 4, "0010010"},
-    {'5', 5, "1000010"},
-    {'6', 6, "0100001"},
-    {'7', 7, "0100100"},
-    {'8', 8, "0110000"},
-    {'9', 9, "1001000"},
-    {'-', 10, "0001100"},
-    {'$', 11, "0011000"},
-    {':', 12, "1000101"},
-    {'/', 13, "1010001"},
-    {'.', 14, "1010100"},
-    {'+', 15, "0010101"},
-    {'A', 16, "0011010"},
-    {'B', 17, "0101001"},
-    {'C', 18, "0001011"},
-    {'D', 19, "0001110"},
+    {'0', 0, "0000011"},  {'1', 1, "0000110"},  {'2', 2, "0001001"},  {'3', 3, "1100000"},  {'4', 4, "0010010"},
+    {'5', 5, "1000010"},  {'6', 6, "0100001"},  {'7', 7, "0100100"},  {'8', 8, "0110000"},  {'9', 9, "1001000"},
+    {'-', 10, "0001100"}, {'$', 11, "0011000"}, {':', 12, "1000101"}, {'/', 13, "1010001"}, {'.', 14, "1010100"},
+    {'+', 15, "0010101"}, {'A', 16, "0011010"}, {'B', 17, "0101001"}, {'C', 18, "0001011"}, {'D', 19, "0001110"},
 }};
 
 inline constexpr char kStartGlyph = 'A';
@@ -89,7 +73,8 @@ constexpr int CodabarValue(char ch) noexcept {
 
 // The Codabar character whose value is v (0 to 19); 0 for any other v.
 constexpr char CodabarGlyph(int v) noexcept {
-  return v >= 0 && v < static_cast<int>(CodabarTable.size()) ? CodabarTable[static_cast<std::size_t>(v)].character : '\0';
+  return v >= 0 && v < static_cast<int>(CodabarTable.size()) ? CodabarTable[static_cast<std::size_t>(v)].character
+                                                             : '\0';
 }
 
 static_assert(CodabarValue(kStartGlyph) == 16 && CodabarValue(kStopGlyph) == 17);

@@ -16,7 +16,6 @@ namespace {
 
 using namespace code128;
 
-
 // The symbol value of every byte's character in set A and in set B, or -1:
 // for a byte of 128 to 255, the character 128 below it (the one an FNC4 before
 // it makes extended).
@@ -79,8 +78,7 @@ class SymbolWriter {
   }
 
   void Pairs(std::size_t pos, std::size_t count) noexcept {
-    for (std::size_t i = pos, end = pos + count; i < end; i += 2)
-      Symbol((text_[i] - '0') * 10 + (text_[i + 1] - '0'));
+    for (std::size_t i = pos, end = pos + count; i < end; i += 2) Symbol((text_[i] - '0') * 10 + (text_[i + 1] - '0'));
   }
 
   void Finish() noexcept { FinishGlyphs<kInRoom>(sum_, out_); }
@@ -194,22 +192,13 @@ class Walk {
     }
     switch (v) {
       case kCodeC:
-      case kStartC:
-        set_ = CodeSet::kC;
-        break;
+      case kStartC: set_ = CodeSet::kC; break;
       case kCodeB:
-      case kStartB:
-        set_ = CodeSet::kB;
-        break;
+      case kStartB: set_ = CodeSet::kB; break;
       case kCodeA:
-      case kStartA:
-        set_ = CodeSet::kA;
-        break;
-      case kShift:
-        shift_ = true;
-        break;
-      default:
-        break;
+      case kStartA: set_ = CodeSet::kA; break;
+      case kShift: shift_ = true; break;
+      default: break;
     }
   }
 

@@ -36,7 +36,8 @@ bool IsStart(std::int32_t v) noexcept { return v == kStartA || v == kStartB || v
 void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
   if (report != nullptr) report->Clear();
   if (const std::size_t zero = text.find('\0'); zero != std::string_view::npos) {
-    if (report != nullptr) report->refusal = "a zero byte (at " + std::to_string(zero) + "), which Code 128 does not take";
+    if (report != nullptr)
+      report->refusal = "a zero byte (at " + std::to_string(zero) + "), which Code 128 does not take";
     return;
   }
   const std::size_t first = out.size();

@@ -49,11 +49,11 @@ inline constexpr std::string_view kStopPattern = "')!1";
 static_assert(kStopPattern.size() == 4 && kStopPattern[3] == kFinalBarGlyph);
 
 struct Code128Symbol {
-  std::int32_t value;              // the symbol value, 0 to 105; equal to the row's index
-  std::optional<char> set_a;       // the character in code set A, or none
-  std::optional<char> set_b;       // the character in code set B, or none
+  std::int32_t value;                        // the symbol value, 0 to 105; equal to the row's index
+  std::optional<char> set_a;                 // the character in code set A, or none
+  std::optional<char> set_b;                 // the character in code set B, or none
   std::optional<std::array<char, 2>> set_c;  // the two digits in code set C, or none
-  std::array<char, 3> glyphs;      // the glyphs that draw the symbol, left to right
+  std::array<char, 3> glyphs;                // the glyphs that draw the symbol, left to right
 };
 
 namespace detail {
@@ -130,7 +130,7 @@ constexpr int FindSymbolByValue(std::int32_t v) noexcept {
 // code. Fourteen of the sixteen pairs occur; bar 3 or 4 with space 4 occur in
 // no symbol, and the font has no glyph for them.
 struct BarSpace {
-  std::uint8_t bar;    // modules; 0: no glyph
+  std::uint8_t bar;  // modules; 0: no glyph
   std::uint8_t space;
 };
 constexpr std::array<BarSpace, 256> BuildGlyphPairs() {

@@ -81,9 +81,7 @@ inline std::uint64_t NotDigitFlags(std::uint64_t word) noexcept {
 // The flags of the bytes that only one of sets A and B holds: their bits 5
 // and 6 are equal (0 to 31 and 96 to 127, and the same 128 higher), where
 // those of 32 to 95 differ. The text holds no zero byte.
-inline std::uint64_t DeciderFlags(std::uint64_t word) noexcept {
-  return ~(word ^ (word << 1)) & (0x40 * kEveryByte);
-}
+inline std::uint64_t DeciderFlags(std::uint64_t word) noexcept { return ~(word ^ (word << 1)) & (0x40 * kEveryByte); }
 
 // Eight bytes at a time where the machine stores the first byte lowest.
 inline constexpr bool kWordScan = std::endian::native == std::endian::little;

@@ -354,8 +354,7 @@ Scale ScaleFor(const Family& family, const FontOptions& options) {
   if (options.reduce_percent == 0 || family.matrix) return {};
   const Scale s = family.half_units != 0 ? Scale{5, 1} : Scale{200, family.bar_units};
   // Bars taller than 200 units a module allows keep the family's own units.
-  if (options.height_modules > TallestBars({.bar_units = s(family.bar_units),
-                                              .bearer_modules = family.bearer_modules}))
+  if (options.height_modules > TallestBars({.bar_units = s(family.bar_units), .bearer_modules = family.bearer_modules}))
     return {};
   return s;
 }
@@ -369,9 +368,7 @@ Family Scaled(const Family& f, const Scale& s) {
 
 }  // namespace
 
-int UnitsPerEm(const Family& family, const FontOptions& options) {
-  return ScaleFor(family, options)(kUnitsPerEm);
-}
+int UnitsPerEm(const Family& family, const FontOptions& options) { return ScaleFor(family, options)(kUnitsPerEm); }
 
 std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& options) {
   CheckOptions(unscaled, options);
@@ -476,14 +473,16 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
   std::string variant;
   if (options.reduce_percent > 0) variant += "; bars " + std::to_string(options.reduce_percent) + " % narrower";
   if (options.height_modules > 0) variant += "; bars " + std::to_string(options.height_modules) + " modules tall";
-  if (options.wide_halves != 6) variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
+  if (options.wide_halves != 6)
+    variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
   // Another wide-to-narrow ratio is a family of its own, to install beside
   // the 3:1 one: "Kavrel Code 39 Ratio 2.5".
   // So are a reduced and a re-heighted font: "Kavrel Code 128 R25" (bars 25 %
   // narrower), "Kavrel ITF H20" (bars 20 modules tall), so that beside the
   // plain font a font matcher never takes one for the other.
-  std::string name = std::string(family.name) + (options.wide_halves == 6 ? ""
-                                                  : options.wide_halves == 5 ? " Ratio 2.5" : " Ratio 2");
+  std::string name = std::string(family.name) + (options.wide_halves == 6   ? ""
+                                                 : options.wide_halves == 5 ? " Ratio 2.5"
+                                                                            : " Ratio 2");
   if (options.reduce_percent > 0) name += " R" + std::to_string(options.reduce_percent);
   if (options.height_modules > 0) name += " H" + std::to_string(options.height_modules);
   std::string postscript;

@@ -63,8 +63,7 @@ struct Box {
 };
 
 Box BoundsOf(const TrueTypeGlyph& g) {
-  Box b{g.contours.front().rect.x0, g.contours.front().rect.y0, g.contours.front().rect.x1,
-        g.contours.front().rect.y1};
+  Box b{g.contours.front().rect.x0, g.contours.front().rect.y0, g.contours.front().rect.x1, g.contours.front().rect.y1};
   for (const Contour& c : g.contours) {
     b.x0 = std::min(b.x0, c.rect.x0);
     b.y0 = std::min(b.y0, c.rect.y0);
@@ -367,29 +366,30 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   std::array<std::uint32_t, 4> ranges{};
   for (const auto& [code, glyph] : codes)
     for (const UnicodeBlock& block : kUnicodeBlocks)
-      if (code >= block.first && code <= block.last) ranges[static_cast<std::size_t>(block.bit / 32)] |= 1u << (block.bit % 32);
+      if (code >= block.first && code <= block.last)
+        ranges[static_cast<std::size_t>(block.bit / 32)] |= 1u << (block.bit % 32);
   const bool latin = !codes.empty() && codes.begin()->first <= 0xFF;
   const std::int32_t asc = font.ascender;
   const std::int32_t em = font.units_per_em;
   Bytes os2;
   os2.U16(4);
   os2.I16(advance_count ? static_cast<std::int32_t>((advance_sum + advance_count / 2) / advance_count) : 0);
-  os2.U16(400);  // regular weight
-  os2.U16(5);    // medium width
-  os2.U16(0);    // fsType: installable embedding
+  os2.U16(400);                                                                        // regular weight
+  os2.U16(5);                                                                          // medium width
+  os2.U16(0);                                                                          // fsType: installable embedding
   os2.I16(em * 65 / 100), os2.I16(em * 70 / 100), os2.I16(0), os2.I16(em * 14 / 100);  // subscript
   os2.I16(em * 65 / 100), os2.I16(em * 70 / 100), os2.I16(0), os2.I16(em * 48 / 100);  // superscript
-  os2.I16(em * 5 / 100), os2.I16(asc / 2);  // strikeout
-  os2.I16(0);                               // no family class
-  for (int i = 0; i < 10; ++i) os2.U8(0);   // PANOSE: any
+  os2.I16(em * 5 / 100), os2.I16(asc / 2);                                             // strikeout
+  os2.I16(0);                                                                          // no family class
+  for (int i = 0; i < 10; ++i) os2.U8(0);                                              // PANOSE: any
   for (std::uint32_t r : ranges) os2.U32(r);
   for (char c : font.vendor) os2.U8(static_cast<unsigned char>(c));
   os2.U16(0x0040 | 0x0080);  // REGULAR, USE_TYPO_METRICS
   os2.U16(codes.empty() ? 0 : codes.begin()->first);
   os2.U16(codes.empty() ? 0 : codes.rbegin()->first);
-  os2.I16(asc), os2.I16(0), os2.I16(0);  // typo ascender, descender, line gap
+  os2.I16(asc), os2.I16(0), os2.I16(0);                  // typo ascender, descender, line gap
   os2.U16(static_cast<std::uint32_t>(asc)), os2.U16(0);  // win ascent, descent
-  os2.U32(latin ? 1u : 0u);  // code page 1252, Latin 1
+  os2.U32(latin ? 1u : 0u);                              // code page 1252, Latin 1
   os2.U32(0);
   os2.I16(asc), os2.I16(asc);  // x height, cap height: the top of the bars
   os2.U16(0);                  // default character: the missing glyph
@@ -398,9 +398,9 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
 
   Bytes post;
   post.U32(0x00030000);
-  post.U32(0);  // italic angle
+  post.U32(0);                            // italic angle
   post.I16(-em / 20), post.I16(em / 40);  // underline position and thickness
-  post.U32(0);  // proportional
+  post.U32(0);                            // proportional
   for (int i = 0; i < 4; ++i) post.U32(0);
 
   Bytes gasp;
@@ -409,9 +409,9 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
 
   // The tables in the order of their tags, as the directory must list them.
   std::vector<std::pair<std::string_view, std::vector<std::uint8_t>>> tables = {
-      {"OS/2", std::move(os2.data())},  {"cmap", CmapTable(codes)},          {"gasp", std::move(gasp.data())},
-      {"glyf", std::move(glyf.data())}, {"head", std::move(head.data())},    {"hhea", std::move(hhea.data())},
-      {"hmtx", std::move(hmtx.data())}, {"loca", std::move(loca.data())},    {"maxp", std::move(maxp.data())},
+      {"OS/2", std::move(os2.data())},  {"cmap", CmapTable(codes)},       {"gasp", std::move(gasp.data())},
+      {"glyf", std::move(glyf.data())}, {"head", std::move(head.data())}, {"hhea", std::move(hhea.data())},
+      {"hmtx", std::move(hmtx.data())}, {"loca", std::move(loca.data())}, {"maxp", std::move(maxp.data())},
       {"name", NameTable(font.names)},  {"post", std::move(post.data())},
   };
   const auto count = static_cast<std::uint32_t>(tables.size());

@@ -30,9 +30,9 @@ struct Contour {
 };
 
 struct TrueTypeGlyph {
-  std::uint16_t advance = 0;             // font units
-  std::vector<Contour> contours;         // none for a blank glyph
-  std::vector<std::uint32_t> codes = {}; // Unicode code points that map to it (below 0x10000)
+  std::uint16_t advance = 0;              // font units
+  std::vector<Contour> contours;          // none for a blank glyph
+  std::vector<std::uint32_t> codes = {};  // Unicode code points that map to it (below 0x10000)
 };
 
 // The Windows English name records: 0 copyright, 1 family, 2 subfamily,
@@ -45,11 +45,11 @@ struct TrueTypeNames {
 
 struct TrueTypeFont {
   std::uint16_t units_per_em = 2000;
-  std::int16_t ascender = 0;          // hhea, OS/2 typo and OS/2 win alike; descender and line gap 0
+  std::int16_t ascender = 0;  // hhea, OS/2 typo and OS/2 win alike; descender and line gap 0
   // How far outlines may reach below the baseline and past their glyph's
   // advance (a print font's bleed into the next glyph and line); 0: not at all.
   std::int16_t overhang = 0;
-  std::uint32_t revision = 0x10000;   // head.fontRevision, 16.16 fixed
+  std::uint32_t revision = 0x10000;  // head.fontRevision, 16.16 fixed
   char vendor[4] = {'N', 'O', 'N', 'E'};
   TrueTypeNames names;
   // Glyph 0 is the missing glyph (.notdef) and maps no code.

@@ -16,8 +16,7 @@
 #endif
 
 // The module's description, carried in its image.
-extern "C" __attribute__((used)) const char kKavrelModuleDescription[] =
-    "Kavrel Windows Dynamic Link Library";
+extern "C" __attribute__((used)) const char kKavrelModuleDescription[] = "Kavrel Windows Dynamic Link Library";
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID /*reserved*/) {
   if (reason != DLL_PROCESS_ATTACH) return TRUE;

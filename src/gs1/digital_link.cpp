@@ -105,7 +105,8 @@ std::string Bracketed(std::string_view ai) { return "(" + std::string(ai) + ")";
 std::optional<std::string> Start(std::string_view domain) {
   std::string d(domain);
   for (const char c : d)
-    if (c <= ' ' || c > '~' || c == '?' || c == '#' || c == '"' || c == '<' || c == '>' || c == '\\') return std::nullopt;
+    if (c <= ' ' || c > '~' || c == '?' || c == '#' || c == '"' || c == '<' || c == '>' || c == '\\')
+      return std::nullopt;
   if (d.find("://") == std::string::npos) d = "https://" + d;
   const std::size_t host = d.find("://") + 3;
   while (d.size() > host && d.back() == '/') d.pop_back();
@@ -128,7 +129,8 @@ DigitalLink ToDigitalLink(std::string_view element_strings, std::string_view dom
   // The primary key: the first element string that is one.
   const auto key = std::find_if(e.begin(), e.end(), [](const Gs1Element& x) { return IsKey(x.ai); });
   if (key == e.end())
-    return Refuse("no GS1 Digital Link primary key (such as (01) GTIN, (00) SSCC or (414) GLN): attributes need their key");
+    return Refuse(
+        "no GS1 Digital Link primary key (such as (01) GTIN, (00) SSCC or (414) GLN): attributes need their key");
 
   // The qualifier sequence that holds most of the element strings given,
   // among those that leave only data attributes for the query.

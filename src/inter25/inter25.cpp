@@ -105,8 +105,8 @@ void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& o
     // The pair that holds the first non-digit is not drawn, nor anything after it.
     const std::size_t pair = (j + lead) / 2 * 2;
     drawn = pair > lead ? pair - lead : 0;
-    report->notices.push_back(
-        Notice{.kind = NoticeKind::kCutShort, .position = j, .count = n - drawn, .characters = std::string(1, text[j])});
+    report->notices.push_back(Notice{
+        .kind = NoticeKind::kCutShort, .position = j, .count = n - drawn, .characters = std::string(1, text[j])});
     break;
   }
   if (drawn == 0) notices::NoData(report->notices);

@@ -112,7 +112,7 @@ static_assert(Inter25PairGlyphs[7][0].first == '!' && Inter25PairGlyphs[7][0].se
 // character, weight 1 on the others. Only digits are ever drawn with their
 // check digit; any other character counts 0, so every text has a defined sum.
 constexpr char Inter25CheckDigit(std::string_view text, bool leading_zero) noexcept {
-  int sum = 0;  // kept modulo 10
+  int sum = 0;                                  // kept modulo 10
   std::size_t position = leading_zero ? 1 : 0;  // the leading "0" adds nothing
   for (char ch : text) {
     const int value = ascii::IsDigit(ch) ? ch - '0' : 0;

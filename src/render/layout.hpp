@@ -15,20 +15,20 @@ namespace kavrel::render {
 // module is wider (its bars stand 22 to the inch at 0.020 inch each), and by
 // default POSTNET's bar heights and quiet zones are the USPS ones.
 struct Layout {
-  std::size_t bar_unit;     // units of a bar module (the module)
-  std::size_t space_unit;   // units of a space module
+  std::size_t bar_unit;    // units of a bar module (the module)
+  std::size_t space_unit;  // units of a space module
   std::size_t quiet_left;
   std::size_t quiet_right;
-  std::size_t margin;       // above and below the bars
-  std::size_t bar_height;   // full bars
-  std::size_t half_height;  // POSTNET half bars, bottom-aligned
-  std::size_t extender;     // four-state bars: the part of a full bar above (and below) the tracker
-  std::size_t bearer;       // bearer bars above and below the bars; 0: none
-  std::size_t frame;        // the frame's sides, left of the left quiet zone and right of the right; 0: none
-  std::size_t addon_drop;   // how much lower an add-on's bars start
+  std::size_t margin;            // above and below the bars
+  std::size_t bar_height;        // full bars
+  std::size_t half_height;       // POSTNET half bars, bottom-aligned
+  std::size_t extender;          // four-state bars: the part of a full bar above (and below) the tracker
+  std::size_t bearer;            // bearer bars above and below the bars; 0: none
+  std::size_t frame;             // the frame's sides, left of the left quiet zone and right of the right; 0: none
+  std::size_t addon_drop;        // how much lower an add-on's bars start
   std::size_t units_per_module;  // of the pattern's widths (RenderOptions::units_per_module)
-  std::size_t width;        // whole picture
-  std::size_t height;       // whole picture (without any text)
+  std::size_t width;             // whole picture
+  std::size_t height;            // whole picture (without any text)
   std::size_t left() const noexcept { return frame + quiet_left; }  // where the pattern starts
   std::size_t bar_top() const noexcept { return margin + bearer; }
   std::size_t bar_bottom() const noexcept { return bar_top() + bar_height; }  // one past the last bar row

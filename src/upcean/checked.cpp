@@ -14,8 +14,8 @@ namespace {
 using namespace gtin;
 
 struct FullCode {
-  std::size_t length;          // digits of the code, check digit included
-  std::string_view needs;      // what a text of another length is told
+  std::size_t length;      // digits of the code, check digit included
+  std::string_view needs;  // what a text of another length is told
   std::string (*encode)(std::string_view without_check);
 };
 
@@ -54,7 +54,9 @@ EncodeResult CheckedEan8(std::string_view text) { return EncodeChecked(text, kEa
 // expansion of the result must give the number back.
 std::string CompressUpcA(std::string_view a) {
   if (a.size() != 11 || FirstNonDigit(a) != std::string_view::npos || a[0] != '0') return {};
-  auto zeros = [&](std::size_t from, std::size_t count) { return a.substr(from, count).find_first_not_of('0') == std::string_view::npos; };
+  auto zeros = [&](std::size_t from, std::size_t count) {
+    return a.substr(from, count).find_first_not_of('0') == std::string_view::npos;
+  };
   std::string six;
   if (a[3] <= '2' && zeros(4, 4)) {
     // manufacturer X1 X2 X6 0 0, product 0 0 X3 X4 X5
@@ -83,7 +85,8 @@ EncodeResult CheckedUpcE(std::string_view text) {
       // Drawn as they are; the notice names the form of their UPC-A number.
       const std::string canonical = CompressUpcA(upcean::View(upcean::UpcEExpand(text)));
       if (canonical != text)
-        r.notices.push_back({.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = 6, .characters = canonical});
+        r.notices.push_back(
+            {.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = 6, .characters = canonical});
     }
     return r;
   }

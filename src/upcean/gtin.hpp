@@ -26,8 +26,8 @@ constexpr std::size_t FirstNonDigit(std::string_view text) noexcept {
 // The GS1 check digit ("0" to "9") of a digit string: weight 3 on its last
 // digit and on every second one before it, weight 1 on the others.
 constexpr char CheckDigit(std::string_view digits) noexcept {
-  const auto weight = digits.size() % 2 == 1 ? upcean::WeightThreeOn::OddPositions
-                                             : upcean::WeightThreeOn::EvenPositions;
+  const auto weight =
+      digits.size() % 2 == 1 ? upcean::WeightThreeOn::OddPositions : upcean::WeightThreeOn::EvenPositions;
   return static_cast<char>('0' + upcean::UpcEanCheckValue(digits, digits.size(), weight));
 }
 static_assert(CheckDigit("400638133393") == '1' && CheckDigit("03600029145") == '2');

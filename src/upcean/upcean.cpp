@@ -174,8 +174,9 @@ void EncodeChecked(std::string_view title, std::size_t length, bool first_digit,
                    void (*encode)(std::string_view, GlyphSink&) noexcept, GlyphSink& out, EncodeReport* report) {
   if (report != nullptr) report->Clear();
   if (text.size() != length || (first_digit && DigitValue(text[0]) < 0)) {
-    if (report != nullptr) report->refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
-                     (first_digit ? ", the first a digit" : "") + " (got " + std::to_string(text.size()) + ")";
+    if (report != nullptr)
+      report->refusal = std::string(title) + " takes " + std::to_string(length) + " characters" +
+                        (first_digit ? ", the first a digit" : "") + " (got " + std::to_string(text.size()) + ")";
     return;
   }
   encode(text, out);
@@ -225,8 +226,8 @@ void EncodeUpcERow(std::string_view text, const EncodeOptions& options, GlyphSin
   // compresses to 910764.
   const std::string canonical = CompressUpcA(View(UpcEExpand(text)));
   if (canonical != text)
-    report->notices.push_back({.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = text.size(),
-                               .characters = canonical});
+    report->notices.push_back(
+        {.kind = NoticeKind::kNotZeroSuppressed, .position = 0, .count = text.size(), .characters = canonical});
 }
 void EncodeEan13Row(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
   EncodeShortOrFull("EAN-13", 12, true, text, options, EncodeEan13, CheckedEan13, out, report);

@@ -122,7 +122,7 @@ inline constexpr ParityTable UpcEParityPatterns = {
 // no caller ever reads outside the table.
 constexpr ParityPattern ParityPatternAt(const ParityTable& table, int index) noexcept {
   return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(index)]
-                                                               : ParityPattern{};
+                                                              : ParityPattern{};
 }
 
 // The glyph set that letter `place` (0 to 5) of a pattern gives a left-half digit.

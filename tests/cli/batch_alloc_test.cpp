@@ -69,7 +69,7 @@ TEST(BatchLoop, AllocatesNothingPerLine) {
     const std::string text = "1234-5678-9012-3456-7890";
     const std::string digits = "123456789012345678901234";
     const std::string& t = std::string_view(command) == "postnet" ? digits : text;  // POSTNET leaves "-" out
-    AllocationsOfBatch(command, t, 1);  // what is made once, on first use
+    AllocationsOfBatch(command, t, 1);                                              // what is made once, on first use
     const long short_batch = AllocationsOfBatch(command, t, 1000);
     const long long_batch = AllocationsOfBatch(command, t, 10000);
     EXPECT_EQ(short_batch, long_batch);

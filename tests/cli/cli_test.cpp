@@ -32,9 +32,9 @@ TEST(Cli, Code39) {
       {"code39 CODE39", "", "*CODE39*\n", 0},
       {"code39 --full-ascii --check 'Code-39 %'", "", "*C+O+D+E-39,/EP*\n", 0},
       {"code39 --full-ascii 'a$b'", "", "*+A/D+B*\n", 0},
-      {"code39", "A1\\nB2\\n", "*A1*\n*B2*\n", 0},          // one glyph string per line
-      {"code39 -- -A-", "", "*-A-*\n", 0},                 // a text that looks like an option
-      {"code39 --check X", "", "", 2},                      // the check needs full ASCII
+      {"code39", "A1\\nB2\\n", "*A1*\n*B2*\n", 0},  // one glyph string per line
+      {"code39 -- -A-", "", "*-A-*\n", 0},          // a text that looks like an option
+      {"code39 --check X", "", "", 2},              // the check needs full ASCII
       {"code39 --bogus X", "", "", 2},
       {"nosuch X", "", "", 2},
   };
@@ -236,9 +236,9 @@ TEST_F(CliFiles, LongBatchWithoutProgress) {
 TEST(Cli, HelpNamesEveryOption) {
   const Outcome r = Kavrel("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"--svg", "--png", "--input", "--escapes", "--module", "--dpi", "--height", "--quiet",
-                           "--wide", "--text", "code39", "code128", "c128test", "i2of5", "postnet", "codabar",
-                           "upca", "upce", "ean13", "ean8"})
+  for (const char* word :
+       {"--svg",  "--png",   "--input",  "--escapes", "--module", "--dpi",   "--height", "--quiet", "--wide", "--text",
+        "code39", "code128", "c128test", "i2of5",     "postnet",  "codabar", "upca",     "upce",    "ean13",  "ean8"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -167,7 +167,8 @@ TEST_F(Gs1Cli, QuietZonesAndLength) {
     // The PNG's width, from its header, is the modules at their pixels.
     const std::string bytes = ReadFile(png);
     ASSERT_GT(bytes.size(), 24u);
-    const std::size_t width = (static_cast<unsigned char>(bytes[16]) << 24) | (static_cast<unsigned char>(bytes[17]) << 16) |
+    const std::size_t width = (static_cast<unsigned char>(bytes[16]) << 24) |
+                              (static_cast<unsigned char>(bytes[17]) << 16) |
                               (static_cast<unsigned char>(bytes[18]) << 8) | static_cast<unsigned char>(bytes[19]);
     EXPECT_EQ(width, modules * static_cast<std::size_t>(c.module_px));
   }

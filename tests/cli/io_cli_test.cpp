@@ -38,8 +38,8 @@ class ToolIo : public testing::Test {
   std::string Path(const std::string& name) const { return dir_.Path(name); }
   Result Sh(const std::string& script) const {
     const std::string err = Path("err.txt");
-    const kavrel::testing::Outcome r = kavrel::testing::Shell("cd '" + dir_.path() + "' && K=" + KAVREL_CLI_PATH + " && { " +
-                                                              script + " ; } 2>" + err);
+    const kavrel::testing::Outcome r = kavrel::testing::Shell("cd '" + dir_.path() + "' && K=" + KAVREL_CLI_PATH +
+                                                              " && { " + script + " ; } 2>" + err);
     return {r.out, ReadFile(err), r.status};
   }
   // A folder on a file system of 64 KiB, or nothing where none can be mounted.
@@ -59,7 +59,7 @@ struct Case {
   std::string script = {};  // a shell command; $K is the tool
   std::string out = {};     // its standard output
   int status = 0;
-  std::string err = {};     // a part of standard error ("" for none: then it must be empty)
+  std::string err = {};  // a part of standard error ("" for none: then it must be empty)
 };
 
 void Check(const Case& c, const Result& r) {
@@ -294,8 +294,9 @@ TEST_F(ToolIo, LinesAndProgress) {
        .script = "{ echo A; sleep 6; echo B; } | $K code39 | { timeout 5 head -n 1; echo ---; cat; }",
        .out = "*A*\n---\n*B*\n"},
       {.name = "progress on a terminal, never in the output",
-       .script = "script -qec \"seq 2500 | $K postnet >out.txt\" /dev/null | tr '\\r' '\\n' | grep -c 'kavrel: 2000 lines';"
-                 " wc -l <out.txt",
+       .script =
+           "script -qec \"seq 2500 | $K postnet >out.txt\" /dev/null | tr '\\r' '\\n' | grep -c 'kavrel: 2000 lines';"
+           " wc -l <out.txt",
        .out = "1\n2500\n"},
   };
   for (const Case& c : cases) Check(c, Sh(c.script));
@@ -328,7 +329,8 @@ TEST_F(ToolIo, OutOfMemory) {
 // A full disk: a batch, and a picture that would replace a good one.
 TEST_F(ToolIo, FullDisk) {
   const std::optional<std::string> small = SmallDisk();
-  if (!small) GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(errno) << "): the full disk is not tested";
+  if (!small)
+    GTEST_SKIP() << "no tmpfs can be mounted here (" << std::strerror(errno) << "): the full disk is not tested";
   Check({.name = "a batch into a full disk",
          .script = "seq 100000 | $K code39 >" + *small + "/out.txt",
          .status = 3,

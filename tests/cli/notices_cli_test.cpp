@@ -30,8 +30,8 @@ TEST_F(Notices, SymbolsThatWillNotScan) {
     std::string args;
     std::string input = {};  // printf format for standard input
     std::string out;
-    std::string err;          // standard error, whole
-    bool decodable = false;   // a decoder of the symbology exists: it must read nothing
+    std::string err;         // standard error, whole
+    bool decodable = false;  // a decoder of the symbology exists: it must read nothing
   };
   const Case cases[] = {
       {.name = "characters Code 39 cannot draw, no data left",

@@ -12,8 +12,8 @@
 
 namespace {
 
-using kavrel::cli::Invocation;
 using kavrel::cli::Commands;
+using kavrel::cli::Invocation;
 using kavrel::cli::kOptions;
 using kavrel::cli::OptionSpec;
 using kavrel::cli::ParseArgs;
@@ -32,26 +32,29 @@ TEST(ParseArgs, ArgumentLists) {
   const Case cases[] = {
       {.name = "a command and its text",
        .args = {"code39", "CODE39"},
-       .expect = [](const Invocation& i) {
-         EXPECT_EQ(i.command->name, "code39");
-         EXPECT_EQ(i.text, "CODE39");
-       }},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_EQ(i.command->name, "code39");
+             EXPECT_EQ(i.text, "CODE39");
+           }},
       {.name = "no text: the texts come from the input",
        .args = {"code128"},
        .expect = [](const Invocation& i) { EXPECT_FALSE(i.text); }},
       {.name = "options before and after the text",
        .args = {"code39", "--full-ascii", "a", "--check"},
-       .expect = [](const Invocation& i) {
-         EXPECT_TRUE(i.options.full_ascii);
-         EXPECT_TRUE(i.options.check);
-         EXPECT_EQ(i.text, "a");
-       }},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_TRUE(i.options.full_ascii);
+             EXPECT_TRUE(i.options.check);
+             EXPECT_EQ(i.text, "a");
+           }},
       {.name = "a value after '='",
        .args = {"code39", "--dpi=600", "--png=x.png", "A"},
-       .expect = [](const Invocation& i) {
-         EXPECT_EQ(i.options.dpi, 600);
-         EXPECT_EQ(i.options.png, "x.png");
-       }},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_EQ(i.options.dpi, 600);
+             EXPECT_EQ(i.options.png, "x.png");
+           }},
       {.name = "a value that begins with '-' is the value",
        .args = {"code39", "--png", "-x.png", "A"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.png, "-x.png"); }},
@@ -64,15 +67,18 @@ TEST(ParseArgs, ArgumentLists) {
       {.name = "an empty text is a text",
        .args = {"code39", ""},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.text, ""); }},
-      {.name = "defaults", .args = {"ean13"}, .expect = [](const Invocation& i) {
-         EXPECT_EQ(i.options.module_px, 3);
-         EXPECT_EQ(i.options.dpi, 300);
-         EXPECT_EQ(i.options.height, 0);
-         EXPECT_EQ(i.options.quiet, -1);
-         EXPECT_EQ(i.options.wide_quarters_drawn, 12);
-         EXPECT_EQ(i.options.font_wide_quarters, 12);
-         EXPECT_FALSE(i.options.escapes);
-       }},
+      {.name = "defaults",
+       .args = {"ean13"},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_EQ(i.options.module_px, 3);
+             EXPECT_EQ(i.options.dpi, 300);
+             EXPECT_EQ(i.options.height, 0);
+             EXPECT_EQ(i.options.quiet, -1);
+             EXPECT_EQ(i.options.wide_quarters_drawn, 12);
+             EXPECT_EQ(i.options.font_wide_quarters, 12);
+             EXPECT_FALSE(i.options.escapes);
+           }},
       {.name = "the last of a repeated option counts",
        .args = {"code39", "--module", "2", "--module", "5"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.module_px, 5); }},
@@ -81,38 +87,53 @@ TEST(ParseArgs, ArgumentLists) {
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.wide_quarters_drawn, 10); }},
       {.name = "font: its own --wide",
        .args = {"font", "code39", "--wide", "2"},
-       .expect = [](const Invocation& i) {
-         EXPECT_EQ(i.options.font_wide_quarters, 8);
-         EXPECT_EQ(i.options.wide_quarters_drawn, 12);
-       }},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_EQ(i.options.font_wide_quarters, 8);
+             EXPECT_EQ(i.options.wide_quarters_drawn, 12);
+           }},
       {.name = "itf14: the wide element in quarter modules, 2.5 by default",
        .args = {"itf14"},
-       .expect = [](const Invocation& i) {
-         EXPECT_EQ(i.options.wide_quarters, 10);
-         EXPECT_EQ(i.options.bearer, 5);
-         EXPECT_FALSE(i.options.frame);
-       }},
-      {.name = "itf14 --wide 2.75", .args = {"itf14", "--wide", "2.75"},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_EQ(i.options.wide_quarters, 10);
+             EXPECT_EQ(i.options.bearer, 5);
+             EXPECT_FALSE(i.options.frame);
+           }},
+      {.name = "itf14 --wide 2.75",
+       .args = {"itf14", "--wide", "2.75"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.wide_quarters, 11); }},
-      {.name = "itf14 --wide=3 --frame", .args = {"itf14", "--wide=3", "--frame"},
-       .expect = [](const Invocation& i) {
-         EXPECT_EQ(i.options.wide_quarters, 12);
-         EXPECT_TRUE(i.options.frame);
-       }},
-      {.name = "itf14 --wide 2, below what ITF-14 allows", .args = {"itf14", "--wide", "2"}, .kind = Kind::kUsage,
+      {.name = "itf14 --wide=3 --frame",
+       .args = {"itf14", "--wide=3", "--frame"},
+       .expect =
+           [](const Invocation& i) {
+             EXPECT_EQ(i.options.wide_quarters, 12);
+             EXPECT_TRUE(i.options.frame);
+           }},
+      {.name = "itf14 --wide 2, below what ITF-14 allows",
+       .args = {"itf14", "--wide", "2"},
+       .kind = Kind::kUsage,
        .error = "from 2.25 to 3 in steps of 0.25"},
       {.name = "itf14 --wide 2.3, not a quarter", .args = {"itf14", "--wide", "2.3"}, .kind = Kind::kUsage},
       {.name = "itf14 --wide 2.", .args = {"itf14", "--wide", "2."}, .kind = Kind::kUsage},
-      {.name = "i2of5 --wide 2.1: quarter modules", .args = {"i2of5", "--wide", "2.1"}, .kind = Kind::kUsage,
+      {.name = "i2of5 --wide 2.1: quarter modules",
+       .args = {"i2of5", "--wide", "2.1"},
+       .kind = Kind::kUsage,
        .error = "steps of 0.25"},
       {.name = "itf14 --bearer 1, thinner than 2 modules", .args = {"itf14", "--bearer", "1"}, .kind = Kind::kUsage},
-      {.name = "ean13 --addon", .args = {"ean13", "978020137962", "--addon", "51999"},
+      {.name = "ean13 --addon",
+       .args = {"ean13", "978020137962", "--addon", "51999"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.addon, "51999"); }},
-      {.name = "ean8 takes no add-on", .args = {"ean8", "--addon", "12"}, .kind = Kind::kUsage,
+      {.name = "ean8 takes no add-on",
+       .args = {"ean8", "--addon", "12"},
+       .kind = Kind::kUsage,
        .error = "unknown option '--addon'"},
-      {.name = "--addon needs its digits", .args = {"upca", "--addon="}, .kind = Kind::kUsage,
+      {.name = "--addon needs its digits",
+       .args = {"upca", "--addon="},
+       .kind = Kind::kUsage,
        .error = "--addon takes DIGITS"},
-      {.name = "issn --variant", .args = {"issn", "--variant", "07", "0317-8471"},
+      {.name = "issn --variant",
+       .args = {"issn", "--variant", "07", "0317-8471"},
        .expect = [](const Invocation& i) { EXPECT_EQ(i.options.variant, "07"); }},
       {.name = "help alone", .args = {"--help"}, .kind = Kind::kHelp},
       {.name = "help as a word", .args = {"help"}, .kind = Kind::kHelp},
@@ -121,21 +142,36 @@ TEST(ParseArgs, ArgumentLists) {
       {.name = "version alone", .args = {"--version"}, .kind = Kind::kVersion},
       {.name = "version after a command", .args = {"code39", "--version"}, .kind = Kind::kVersion},
       {.name = "nothing", .args = {}, .kind = Kind::kUsage, .error = "COMMAND"},
-      {.name = "an unknown command", .args = {"nosuch", "X"}, .kind = Kind::kUsage, .error = "unknown command 'nosuch'"},
+      {.name = "an unknown command",
+       .args = {"nosuch", "X"},
+       .kind = Kind::kUsage,
+       .error = "unknown command 'nosuch'"},
       {.name = "an option before the command", .args = {"--png", "x", "code39"}, .kind = Kind::kUsage},
-      {.name = "an unknown option", .args = {"code39", "--bogus"}, .kind = Kind::kUsage,
+      {.name = "an unknown option",
+       .args = {"code39", "--bogus"},
+       .kind = Kind::kUsage,
        .error = "unknown option '--bogus'"},
-      {.name = "an option of another command", .args = {"code128", "--full-ascii"}, .kind = Kind::kUsage,
+      {.name = "an option of another command",
+       .args = {"code128", "--full-ascii"},
+       .kind = Kind::kUsage,
        .error = "unknown option '--full-ascii'"},
       {.name = "the probe draws nothing", .args = {"c128test", "12", "--png", "x.png"}, .kind = Kind::kUsage},
       {.name = "two texts", .args = {"code39", "A", "B"}, .kind = Kind::kUsage, .error = "one TEXT"},
-      {.name = "a text and --input", .args = {"code39", "A", "--input", "f"}, .kind = Kind::kUsage,
+      {.name = "a text and --input",
+       .args = {"code39", "A", "--input", "f"},
+       .kind = Kind::kUsage,
        .error = "TEXT or --input"},
-      {.name = "the check needs full ASCII", .args = {"code39", "--check", "X"}, .kind = Kind::kUsage,
+      {.name = "the check needs full ASCII",
+       .args = {"code39", "--check", "X"},
+       .kind = Kind::kUsage,
        .error = "--full-ascii"},
-      {.name = "a flag given a value", .args = {"code39", "--text=1", "A"}, .kind = Kind::kUsage,
+      {.name = "a flag given a value",
+       .args = {"code39", "--text=1", "A"},
+       .kind = Kind::kUsage,
        .error = "--text takes no value"},
-      {.name = "a number with trailing bytes", .args = {"code39", "--dpi", "300x"}, .kind = Kind::kUsage,
+      {.name = "a number with trailing bytes",
+       .args = {"code39", "--dpi", "300x"},
+       .kind = Kind::kUsage,
        .error = "--dpi takes a whole number from 1 to 100000"},
       {.name = "a number that overflows", .args = {"code39", "--dpi", "99999999999999999999"}, .kind = Kind::kUsage},
       {.name = "a negative number", .args = {"code39", "--quiet", "-1"}, .kind = Kind::kUsage},
@@ -206,8 +242,8 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
         ASSERT_EQ(i.kind, Kind::kRun) << value << ": " << i.error;
         EXPECT_EQ(i.options.*(q->field), quarters);
       }
-      for (const std::string& bad : {text(q->low - 1), text(q->high + 1), std::string("2.6"), std::string("x"),
-                                     std::string()})
+      for (const std::string& bad :
+           {text(q->low - 1), text(q->high + 1), std::string("2.6"), std::string("x"), std::string()})
         EXPECT_EQ(Parse({cmd, o.name, bad}).kind, Kind::kUsage) << bad;
     } else if (const auto* flag = std::get_if<Flag>(&o.effect)) {
       const Invocation i = Parse({cmd, o.name, "--full-ascii"});  // --check needs it; others ignore it

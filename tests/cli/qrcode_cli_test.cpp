@@ -80,11 +80,16 @@ TEST_F(QrCli, RefusalsAndUsageErrors) {
     int status;
   };
   const Case cases[] = {
-      {"qrcode --version 41 x", 2},          {"qrcode --mask 8 x", 2},
-      {"qrcode --level X x", 2},             {"qrcode --gs1 --gs1-dl '(01)09501101530003'", 2},
-      {"qrcode --domain example.com x", 2},  {"qrcode --version 1 " + std::string(40, 'a'), 1},
-      {"qrcode --gs1 '(01)09501101530004'", 1}, {"qrcode --gs1-dl '(10)ABC'", 1},
-      {"gs1-dl '(10)ABC123'", 1},            {"gs1-dl 'https://id.gs1.org/01/09501101530003/21/X/10/Y'", 1},
+      {"qrcode --version 41 x", 2},
+      {"qrcode --mask 8 x", 2},
+      {"qrcode --level X x", 2},
+      {"qrcode --gs1 --gs1-dl '(01)09501101530003'", 2},
+      {"qrcode --domain example.com x", 2},
+      {"qrcode --version 1 " + std::string(40, 'a'), 1},
+      {"qrcode --gs1 '(01)09501101530004'", 1},
+      {"qrcode --gs1-dl '(10)ABC'", 1},
+      {"gs1-dl '(10)ABC123'", 1},
+      {"gs1-dl 'https://id.gs1.org/01/09501101530003/21/X/10/Y'", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(Kavrel(c.args).status, c.status) << c.args;
   EXPECT_EQ(Kavrel("--version").status, 0);  // the tool's own version, as before

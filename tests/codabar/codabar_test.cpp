@@ -31,8 +31,14 @@ const Case kCases[] = {
     {.name = "empty", .text = "", .expect = "A+B"},
     {.name = "nothing to draw", .text = "xyz", .expect = "A+B"},
     {.name = "bytes 177 and 178 dropped", .text = "\xB1\xB2"sv, .expect = "A+B"},
-    {.name = "bytes 128 to 255 dropped beside digits", .text = "\x80" "1\xFF"sv, .expect = "A1.B"},
-    {.name = "zero byte dropped", .text = "1\0" "2"sv, .expect = "A12:B"},
+    {.name = "bytes 128 to 255 dropped beside digits",
+     .text = "\x80"
+             "1\xFF"sv,
+     .expect = "A1.B"},
+    {.name = "zero byte dropped",
+     .text = "1\0"
+             "2"sv,
+     .expect = "A12:B"},
 };
 
 TEST(Codabar, TableOfCases) {

@@ -45,30 +45,55 @@ struct EncodeCase {
 
 TEST(Code128, WorkedExamples) {
   const EncodeCase cases[] = {
-      {.name = "ABC", .text = "ABC", .values = {104, 33, 34, 35, 1},
+      {.name = "ABC",
+       .text = "ABC",
+       .values = {104, 33, 34, 35, 1},
        .glyphs = Codes({37, 34, 36, 33, 35, 39, 35, 33, 39, 35, 35, 37, 102, 37, 102, 39, 41, 33, 49})},
-      {.name = "123456", .text = "123456", .values = {105, 12, 34, 56, 44},
+      {.name = "123456",
+       .text = "123456",
+       .values = {105, 12, 34, 56, 44},
        .glyphs = Codes({37, 34, 42, 33, 102, 42, 35, 33, 39, 43, 33, 37, 35, 37, 41, 39, 41, 33, 49})},
-      {.name = "A1234", .text = "A1234", .values = {104, 33, 99, 12, 34, 95},
+      {.name = "A1234",
+       .text = "A1234",
+       .values = {104, 33, 99, 12, 34, 95},
        .glyphs = Codes({37, 34, 36, 33, 35, 39, 33, 41, 45, 33, 102, 42, 35, 33, 39, 33, 45, 35, 39, 41, 33, 49})},
-      {.name = "abc", .text = "abc", .values = {104, 65, 66, 67, 90},
+      {.name = "abc",
+       .text = "abc",
+       .values = {104, 65, 66, 67, 90},
        .glyphs = Codes({37, 34, 36, 34, 33, 40, 34, 36, 37, 36, 33, 102, 37, 45, 37, 39, 41, 33, 49})},
-      {.name = "A tab B", .text = "A\tB", .values = {103, 33, 73, 34, 75},
+      {.name = "A tab B",
+       .text = "A\tB",
+       .values = {103, 33, 73, 34, 75},
        .glyphs = Codes({37, 36, 34, 33, 35, 39, 36, 37, 34, 35, 33, 39, 40, 34, 33, 39, 41, 33, 49})},
-      {.name = "shifted tab", .text = "ab\tcd", .values = {104, 65, 66, 98, 73, 67, 68, 85},
-       .glyphs = Codes({37, 34, 36, 34, 33, 40, 34, 36, 37, 45, 35, 33, 36, 37, 34, 36, 33, 102, 36, 34, 37, 34, 46,
-                        33, 39, 41, 33, 49})},
-      {.name = "ready-made FNC4", .text = "/h/d\xE9", .values = {104, 100, 73, 41},
+      {.name = "shifted tab",
+       .text = "ab\tcd",
+       .values = {104, 65, 66, 98, 73, 67, 68, 85},
+       .glyphs = Codes({37, 34, 36, 34,  33, 40, 34, 36, 37, 45, 35, 33, 36, 37,
+                        34, 36, 33, 102, 36, 34, 37, 34, 46, 33, 39, 41, 33, 49})},
+      {.name = "ready-made FNC4",
+       .text = "/h/d\xE9",
+       .values = {104, 100, 73, 41},
        .glyphs = Codes({37, 34, 36, 33, 45, 41, 36, 37, 34, 39, 35, 33, 39, 41, 33, 49})},
-      {.name = "control is data", .text = "A\x01" "B", .values = {103, 33, 65, 34, 59}},
+      {.name = "control is data",
+       .text = "A\x01"
+               "B",
+       .values = {103, 33, 65, 34, 59}},
       {.name = "ready-made Shift", .text = "/gA/bb", .values = {103, 33, 98, 66, 15}},
       {.name = "ready-made lone digit in C", .text = "/i123", .values = {105, 12, -1, 14}, .errors = "?c?"},
-      {.name = "ready-made FNC4 latch", .text = "/h/d/d\xE9\xEA/d/dX", .values = {104, 100, 100, 73, 74, 100, 100, 56, 42}},
+      {.name = "ready-made FNC4 latch",
+       .text = "/h/d/d\xE9\xEA/d/dX",
+       .values = {104, 100, 100, 73, 74, 100, 100, 56, 42}},
       {.name = "ready-made byte without FNC4", .text = "/h\xE9", .values = {104, -1, 1}, .errors = "?b?"},
       {.name = "the one character /", .text = "/", .values = {15, 0}},
       {.name = "empty text", .text = "", .values = {103, 0}},
-      {.name = "ready-made lower case in A unshifted", .text = "/gA/baa", .values = {103, 33, 98, 65, -1, 12}, .errors = "?b?"},
-      {.name = "ready-made shift of a byte B lacks", .text = "/ha/b\x7F", .values = {104, 65, 98, -1, 56}, .errors = "?a?"},
+      {.name = "ready-made lower case in A unshifted",
+       .text = "/gA/baa",
+       .values = {103, 33, 98, 65, -1, 12},
+       .errors = "?b?"},
+      {.name = "ready-made shift of a byte B lacks",
+       .text = "/ha/b\x7F",
+       .values = {104, 65, 98, -1, 56},
+       .errors = "?a?"},
       {.name = "ready-made FNC1 and data values", .text = "/i/f12/\x05", .values = {105, 102, 12, 5, 40}},
   };
   for (const auto& c : cases) {
@@ -113,16 +138,25 @@ TEST(Code128, ScannersReadTheText) {
       {.name = "date", .text = "12/25"},
       {.name = "path", .text = "a/b/c/"},
       {.name = "slash in set A", .text = "\x01/\x02"},
-      {.name = "slash after a shift", .text = "\x01" "a/\x01"},
+      {.name = "slash after a shift",
+       .text = "\x01"
+               "a/\x01"},
       {.name = "slash after a shifted extended character", .text = "\x01\xE9/\x01"},
-      {.name = "Latin-1 word", .text = "Gr\xFC\xDF" "e"},
-      {.name = "every byte 128 to 255", .text = [] {
-         std::string s;
-         for (int c = 128; c < 256; ++c) s += static_cast<char>(c);
-         return s;
-       }()},
+      {.name = "Latin-1 word",
+       .text = "Gr\xFC\xDF"
+               "e"},
+      {.name = "every byte 128 to 255",
+       .text =
+           [] {
+             std::string s;
+             for (int c = 128; c < 256; ++c) s += static_cast<char>(c);
+             return s;
+           }()},
       {.name = "extended between controls", .text = "\x01\xE1\x01\xE2\x81"},
-      {.name = "extended between lower case", .text = "a\x81" "b\x82\x83" "c"},
+      {.name = "extended between lower case",
+       .text = "a\x81"
+               "b\x82\x83"
+               "c"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +195,9 @@ TEST(Code128, RandomTextsReadBack) {
 // each, more than the 6n + 80 glyphs a text of plain characters needs; the
 // bound holds them.
 TEST(Code128, BoundHoldsTheLongestGlyphStrings) {
-  const std::string patterns[] = {"\x81\xE1", "\x81\xE1\xE1\x81", "a\x01", "\xE1\x81\x81\xE1\xE1", "1\x01" "a"};
+  const std::string patterns[] = {"\x81\xE1", "\x81\xE1\xE1\x81", "a\x01", "\xE1\x81\x81\xE1\xE1",
+                                  "1\x01"
+                                  "a"};
   bool beyond_plain_bound = false;
   for (const std::string& unit : patterns) {
     std::string text;
@@ -225,14 +261,23 @@ TEST(C128Test, ProbeStrings) {
       {.name = "three letters", .text = "ABC", .probe = "$"},
       {.name = "one digit", .text = "1", .probe = "\"B"},
       {.name = "empty", .text = "", .probe = "!"},
-      {.name = "byte 176 is no digit", .text = "\xB0" "1", .probe = "#AC"},
+      {.name = "byte 176 is no digit",
+       .text = "\xB0"
+               "1",
+       .probe = "#AC"},
       {.name = "94 characters", .text = std::string(94, 'x'), .probe = "\x7F"},
       {.name = "95 characters", .text = std::string(95, 'x'), .probe = "\x80"},
       {.name = "222 characters", .text = std::string(222, 'x'), .probe = "\xFF"},
       {.name = "223 digits", .text = std::string(223, '7'), .probe = "\0BC"s},
-      {.name = "224 digits", .text = std::string(224, '7'), .probe = "\x01" "BC"},
+      {.name = "224 digits",
+       .text = std::string(224, '7'),
+       .probe = "\x01"
+                "BC"},
       {.name = "256 characters", .text = std::string(256, 'x'), .probe = "!"},
-      {.name = "a zero byte is a character", .text = "12\0" "3"s, .probe = "%BC"},
+      {.name = "a zero byte is a character",
+       .text = "12\0"
+               "3"s,
+       .probe = "%BC"},
   };
   for (const auto& c : cases) EXPECT_EQ(kavrel::C128Test(c.text), c.probe) << c.name;
 }

@@ -66,13 +66,11 @@ inline Decoded DecodeCode128(std::string_view glyphs) {
     case 103: set = A; break;
     case 104: set = B; break;
     case 105: set = C; break;
-    default:
-      d.error = "no start symbol";
-      return d;
+    default: d.error = "no start symbol"; return d;
   }
-  bool shifted = false;        // the next symbol is read in the other of A and B
-  bool fnc4_pending = false;   // one FNC4 seen: the next character is extended
-  bool fnc4_latched = false;   // two FNC4 in a row: extended until two more
+  bool shifted = false;       // the next symbol is read in the other of A and B
+  bool fnc4_pending = false;  // one FNC4 seen: the next character is extended
+  bool fnc4_latched = false;  // two FNC4 in a row: extended until two more
   for (std::size_t i = 1; i + 1 < d.values.size(); ++i) {
     const int v = d.values[i];
     Set in = set;

@@ -79,17 +79,32 @@ TEST(PlanCodeSets, WorkedExamplesAndEdges) {
       {.name = "run of 2 stays in B", .text = "AB12CD", .plan = "/hAB12CD"},
       {.name = "control in B shifted", .text = "ab\tcd", .plan = "/hab/b\tcd"},
       {.name = "control last in B switches", .text = "abc\x01", .plan = "/habc/e\x01"},
-      {.name = "lower in A shifted", .text = "\x01" "a\x01", .plan = "/g\x01/ba\x01"},
-      {.name = "lower in A switches", .text = "\x01" "ab", .plan = "/g\x01/dab"},
+      {.name = "lower in A shifted",
+       .text = "\x01"
+               "a\x01",
+       .plan = "/g\x01/ba\x01"},
+      {.name = "lower in A switches",
+       .text = "\x01"
+               "ab",
+       .plan = "/g\x01/dab"},
       {.name = "control before lower: Start A", .text = "HELLO\r\n", .plan = "/gHELLO\r\n"},
       {.name = "Code A after a C run", .text = "1234\x01", .plan = "/i1234/e\x01"},
       {.name = "Code B after a C run", .text = "12345abc", .plan = "/h1/c2345/dabc"},
       {.name = "empty text", .text = "", .plan = "/g"},
       {.name = "one digit", .text = "9", .plan = "/h9"},
       {.name = "two digits and a control", .text = "12\x01", .plan = "/g12\x01"},
-      {.name = "control far into the text", .text = std::string(200, 'A') + "\x01", .plan = "/g" + std::string(200, 'A') + "\x01"},
-      {.name = "B rest of 32 to 95 goes on in B", .text = "a\x01" "B", .plan = "/ha/b\x01" "B"},
-      {.name = "A rest of 32 to 95 calls for B", .text = "\x01" "aB", .plan = "/g\x01/daB"},
+      {.name = "control far into the text",
+       .text = std::string(200, 'A') + "\x01",
+       .plan = "/g" + std::string(200, 'A') + "\x01"},
+      {.name = "B rest of 32 to 95 goes on in B",
+       .text = "a\x01"
+               "B",
+       .plan = "/ha/b\x01"
+               "B"},
+      {.name = "A rest of 32 to 95 calls for B",
+       .text = "\x01"
+               "aB",
+       .plan = "/g\x01/daB"},
   };
   for (const auto& c : cases) EXPECT_EQ(Plan(c.text), c.plan) << c.name;
 }
@@ -99,13 +114,28 @@ TEST(PlanCodeSets, WorkedExamplesAndEdges) {
 // is the last character stays a plain data character.
 TEST(PlanCodeSets, SlashInsideATextIsTheSymbolOfSlash) {
   const PlanCase cases[] = {
-      {.name = "in set B", .text = "A/B", .plan = "/hA/\x0F" "B"},
-      {.name = "between digits", .text = "12/25", .plan = "/h12/\x0F" "25"},
-      {.name = "in set A", .text = "\x01/A", .plan = "/g\x01/\x0F" "A"},
-      {.name = "after a shifted character", .text = "\x01" "a/\x01", .plan = "/g\x01/ba/\x0F\x01"},
+      {.name = "in set B",
+       .text = "A/B",
+       .plan = "/hA/\x0F"
+               "B"},
+      {.name = "between digits",
+       .text = "12/25",
+       .plan = "/h12/\x0F"
+               "25"},
+      {.name = "in set A",
+       .text = "\x01/A",
+       .plan = "/g\x01/\x0F"
+               "A"},
+      {.name = "after a shifted character",
+       .text = "\x01"
+               "a/\x01",
+       .plan = "/g\x01/ba/\x0F\x01"},
       {.name = "after an extended character", .text = "\xE9/x", .plan = "/h/d\xE9/\x0Fx"},
       {.name = "after a shifted extended character", .text = "\x01\xE9/\x01", .plan = "/g\x01/e/b\xE9/\x0F\x01"},
-      {.name = "after a C run", .text = "1234/A", .plan = "/i1234/d/\x0F" "A"},
+      {.name = "after a C run",
+       .text = "1234/A",
+       .plan = "/i1234/d/\x0F"
+               "A"},
       {.name = "two in a row", .text = "A//", .plan = "/hA/\x0F/"},
       {.name = "last character", .text = "AB/", .plan = "/hAB/"},
   };
@@ -120,9 +150,17 @@ TEST(PlanCodeSets, ExtendedCharactersTakeAnFnc4) {
       {.name = "byte 192 in set B", .text = "\xC0", .plan = "/h/d\xC0"},
       {.name = "Latin-1 word", .text = "caf\xE9", .plan = "/hcaf/d\xE9"},
       {.name = "in set A", .text = "\x01\xC0", .plan = "/g\x01/e\xC0"},
-      {.name = "set A byte shifted into B", .text = "a\x81" "b", .plan = "/ha/d/b\x81" "b"},
+      {.name = "set A byte shifted into B",
+       .text = "a\x81"
+               "b",
+       .plan = "/ha/d/b\x81"
+               "b"},
       {.name = "set B byte shifted into A", .text = "\x01\xE1\x01", .plan = "/g\x01/e/b\xE1\x01"},
-      {.name = "set B byte switches from A", .text = "\x01\xE1" "b", .plan = "/g\x01/d/d\xE1" "b"},
+      {.name = "set B byte switches from A",
+       .text = "\x01\xE1"
+               "b",
+       .plan = "/g\x01/d/d\xE1"
+               "b"},
       {.name = "set A byte switches from B", .text = "a\x81\x01", .plan = "/ha/e/e\x81\x01"},
       {.name = "after a C run", .text = "1234\xE9", .plan = "/i1234/d/d\xE9"},
       {.name = "digits of 128 up are no digits", .text = "\xB1\xB2\xB3\xB4", .plan = "/h/d\xB1/d\xB2/d\xB3/d\xB4"},
@@ -187,22 +225,29 @@ std::string RefPlan(const std::string& t) {
   if (n == 2 && lead == 2) {
     plan = "/i", set = 3;
   } else if (lead >= 4) {
-    if (lead % 2 == 1) plan = "/h", set = 2;
-    else plan = "/i", set = 3;
+    if (lead % 2 == 1)
+      plan = "/h", set = 2;
+    else
+      plan = "/i", set = 3;
   } else {
     plan = "/h", set = 2;
     if (n == 0) plan = "/g", set = 1;
     for (std::size_t i = 0; i < n; ++i) {
       const int b = Base(t[i]);
-      if (b <= 31) { plan = "/g", set = 1; break; }
+      if (b <= 31) {
+        plan = "/g", set = 1;
+        break;
+      }
       if (b >= 96) break;
     }
   }
   auto data = [&](std::size_t pos) {
     const char c = t[pos];
     if (Ext(c)) plan += set == 1 ? "/e" : "/d";
-    if (c == '/' && pos + 1 < n) plan += "/\x0F";
-    else plan += c;
+    if (c == '/' && pos + 1 < n)
+      plan += "/\x0F";
+    else
+      plan += c;
   };
   auto shifted = [&](std::size_t pos) {
     if (Ext(t[pos])) plan += set == 1 ? "/e" : "/d";
@@ -219,14 +264,20 @@ std::string RefPlan(const std::string& t) {
       if (Digits(t, pos) % 2 == 1) data(pos++);
       plan += "/c", set = 3;
     } else if (set == 1) {
-      if (RefNeeded(t, pos) == 2 && RefNeeded(t, pos + 1) == 1) shifted(pos++);
-      else if (RefNeeded(t, pos) == 2) plan += "/d", set = 2;
+      if (RefNeeded(t, pos) == 2 && RefNeeded(t, pos + 1) == 1)
+        shifted(pos++);
+      else if (RefNeeded(t, pos) == 2)
+        plan += "/d", set = 2;
     } else if (set == 2) {
-      if (RefNeeded(t, pos) == 1 && RefNeeded(t, pos + 1) == 2) shifted(pos++);
-      else if (RefNeeded(t, pos) == 1) plan += "/e", set = 1;
+      if (RefNeeded(t, pos) == 1 && RefNeeded(t, pos + 1) == 2)
+        shifted(pos++);
+      else if (RefNeeded(t, pos) == 1)
+        plan += "/e", set = 1;
     } else {
-      if (RefNeeded(t, pos) == 1) plan += "/e", set = 1;
-      else if (RefNeeded(t, pos) == 2) plan += "/d", set = 2;
+      if (RefNeeded(t, pos) == 1)
+        plan += "/e", set = 1;
+      else if (RefNeeded(t, pos) == 2)
+        plan += "/d", set = 2;
     }
   }
   return plan;

@@ -27,7 +27,9 @@ const Case kCases[] = {
     {"code 39", kNative, 0, "*,39*"},
     {"$/+%. -", kNative, 0, "*$/+%.,-*"},
     {"AB", kNative, 1, "*AB*"},  // native mode never writes a check character
-    {"\xC8" "A"sv, kNative, 0, "*A*"},
+    {"\xC8"
+     "A"sv,
+     kNative, 0, "*A*"},
     {"", kNative, 0, "**"},
     // Full ASCII with the check character: the check sums every glyph drawn.
     {"CODE39", kFullAscii, 1, "*CODE39W*"},
@@ -38,7 +40,9 @@ const Case kCases[] = {
     {"%", kFullAscii, 1, "*/EB*"},
     {" ", kFullAscii, 1, "*,,*"},  // data and check character are both the space
     {"Code-39 %", kFullAscii, 1, "*C+O+D+E-39,/EP*"},
-    {"\xC8" "A"sv, kFullAscii, 1, "*AA*"},
+    {"\xC8"
+     "A"sv,
+     kFullAscii, 1, "*AA*"},
     {"", kFullAscii, 1, "*0*"},
     // Full ASCII without it.
     {"a$b", kFullAscii, 0, "*+A/D+B*"},

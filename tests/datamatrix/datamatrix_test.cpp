@@ -60,8 +60,7 @@ TEST(DataMatrix, CodewordsOfEachScheme) {
       // EDIFACT: latch 240, four 6-bit values in three codewords. ".A.B" is
       // 101110 000001 101110 000010: 184 27 130; ".A." and the unlatch value
       // 31 are 184 27 159, and the last "B" is ASCII.
-      {"EDIFACT", ".A.B.A.B.A.B.A.B",
-       {240, 184, 27, 130, 184, 27, 130, 184, 27, 130, 184, 27, 159, 67}},
+      {"EDIFACT", ".A.B.A.B.A.B.A.B", {240, 184, 27, 130, 184, 27, 130, 184, 27, 130, 184, 27, 159, 67}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,9 +98,9 @@ TEST(DataMatrix, FewestCodewords) {
     std::size_t codewords;
   };
   const Case cases[] = {
-      {"ABC", 3},              // a latch and an unlatch cost more than they save
-      {"ABCDEF", 5},           // C40: latch and 2 triples fill 12x12 without the unlatch
-      {"ABCDEFGHI", 8},        // latch, 3 triples, unlatch
+      {"ABC", 3},        // a latch and an unlatch cost more than they save
+      {"ABCDEF", 5},     // C40: latch and 2 triples fill 12x12 without the unlatch
+      {"ABCDEFGHI", 8},  // latch, 3 triples, unlatch
       {"ABCDEFGHIJKL", 10},
       {"AB12CD34EF56GH", 11},  // C40 throughout: 14 values in 5 triples, padded, and the unlatch
       {"0123456789012345", 8},
@@ -162,7 +161,9 @@ TEST(DataMatrix, Refusals) {
       {"no such size", "A", {.rows = 11, .columns = 11}, "no Data Matrix size is 11x11"},
       {"ECI out of range", "A", {.eci = 1000000}, "ECI"},
       {"Structured Append count", "A", {.append_position = 1, .append_count = 17}, "Structured Append"},
-      {"Structured Append file id", "A", {.append_position = 2, .append_count = 2, .append_file_id = {0, 5}},
+      {"Structured Append file id",
+       "A",
+       {.append_position = 2, .append_count = 2, .append_file_id = {0, 5}},
        "file id"},
   };
   for (const Case& c : cases) {
@@ -187,10 +188,22 @@ TEST(DataMatrix, EciStructuredAppendAndMacros) {
   EXPECT_EQ(EncodeDataMatrix("A", {.eci = 100000}).codewords, (Codewords{241, 193, 76, 52, 66}));
   EXPECT_EQ(EncodeDataMatrix("AB", {.append_position = 2, .append_count = 3, .append_file_id = {17, 254}}).codewords,
             (Codewords{233, 0x1E, 17, 254, 66, 67}));
-  EXPECT_EQ(EncodeDataMatrix("[)>\x1E" "05\x1D" "12\x1E\x04").codewords, (Codewords{236, 142}));
-  EXPECT_EQ(EncodeDataMatrix("[)>\x1E" "06\x1D" "12\x1E\x04").codewords, (Codewords{237, 142}));
+  EXPECT_EQ(EncodeDataMatrix("[)>\x1E"
+                             "05\x1D"
+                             "12\x1E\x04")
+                .codewords,
+            (Codewords{236, 142}));
+  EXPECT_EQ(EncodeDataMatrix("[)>\x1E"
+                             "06\x1D"
+                             "12\x1E\x04")
+                .codewords,
+            (Codewords{237, 142}));
   // Without the trailer it is data like any other.
-  EXPECT_NE(EncodeDataMatrix("[)>\x1E" "05\x1D" "12").codewords.front(), 236);
+  EXPECT_NE(EncodeDataMatrix("[)>\x1E"
+                             "05\x1D"
+                             "12")
+                .codewords.front(),
+            236);
 }
 
 TEST(Gs1DataMatrix, FnclFirstAndSeparators) {

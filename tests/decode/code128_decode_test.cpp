@@ -53,9 +53,33 @@ TEST(Code128Decode, PlannedTexts) {
   const std::string alphabet =
       ByteRange(1, 255) + kDigits + kDigits + kDigits + kDigits + "\t\r\nab///" + ByteRange(1, 127) + ByteRange(1, 127);
   std::vector<std::string> texts = RandomTexts(128, 400, 1, 24, alphabet);
-  for (const char* example : {"ABC", "12", "123", "1234", "12345", "A1234", "X1234567Y", "AB12CD", "ab\tcd",
-                              "abc\x01", "\x01" "a\x01", "\x01" "ab", "HELLO\r\n", "1234\x01", "12345abc", "9",
-                              "A/B", "12/25", "a/", "caf\xE9", "Gr\xFC\xDF" "e", "\x01\xE9\x01", "ab\x81" "cd"})
+  for (const char* example : {"ABC",
+                              "12",
+                              "123",
+                              "1234",
+                              "12345",
+                              "A1234",
+                              "X1234567Y",
+                              "AB12CD",
+                              "ab\tcd",
+                              "abc\x01",
+                              "\x01"
+                              "a\x01",
+                              "\x01"
+                              "ab",
+                              "HELLO\r\n",
+                              "1234\x01",
+                              "12345abc",
+                              "9",
+                              "A/B",
+                              "12/25",
+                              "a/",
+                              "caf\xE9",
+                              "Gr\xFC\xDF"
+                              "e",
+                              "\x01\xE9\x01",
+                              "ab\x81"
+                              "cd"})
     texts.emplace_back(example);
   for (std::string& text : texts) {
     if (text[0] == '/') text[0] = '.';

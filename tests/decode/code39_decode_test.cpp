@@ -8,8 +8,8 @@
 namespace {
 
 using namespace kavrel::decode;
-using kavrel::decode::ZbarRead;
 using kavrel::Symbology;
+using kavrel::decode::ZbarRead;
 using ZXing::BarcodeFormat;
 
 constexpr std::string_view kNative = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
@@ -54,7 +54,8 @@ TEST(Code39Decode, Native) {
 // native characters that draw it.
 TEST(Code39Decode, FullAscii) {
   std::vector<std::string> texts = RandomTexts(3939, 300, 1, 12, ByteRange(1, 127));
-  for (const char* example : {"Code-39 %", "a$b", "{", "\x7F", "abc", "$5", "%", " ", "A B"}) texts.emplace_back(example);
+  for (const char* example : {"Code-39 %", "a$b", "{", "\x7F", "abc", "$5", "%", " ", "A B"})
+    texts.emplace_back(example);
   for (const std::string& text : texts) {
     SCOPED_TRACE(testing::PrintToString(text));
     for (const bool check : {false, true}) {

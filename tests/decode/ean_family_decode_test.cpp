@@ -21,7 +21,7 @@ using ZXing::BarcodeFormat;
 // Every symbol zbar finds with the main symbology and both add-ons enabled,
 // by type; a composite symbol counts as its parts.
 std::map<zbar::zbar_symbol_type_t, std::string> ZbarReadAll(const kavrel::render::Bitmap& b,
-                                                             zbar::zbar_symbol_type_t main) {
+                                                            zbar::zbar_symbol_type_t main) {
   using namespace zbar;
   std::map<zbar_symbol_type_t, std::string> found;
   zbar_image_scanner_t* scanner = zbar_image_scanner_create();
@@ -44,7 +44,6 @@ std::map<zbar::zbar_symbol_type_t, std::string> ZbarReadAll(const kavrel::render
   zbar_image_scanner_destroy(scanner);
   return found;
 }
-
 
 TEST(Itf14Decode, ReadAsFourteenDigits) {
   std::mt19937 rng(14);
@@ -73,11 +72,17 @@ TEST(Itf14Decode, WithBearerBarsAtEveryRatio) {
       for (int quarters = 9; quarters <= 12; ++quarters) {
         SCOPED_TRACE(t + " at " + std::to_string(px) + " pixels, wide " + std::to_string(quarters) + " quarters");
         const int wide_px = std::clamp((quarters * px + 2) / 4, (9 * px + 3) / 4, 3 * px);
-        const kavrel::Pattern p = kavrel::DrawPatternInUnits(Symbology::kInter25, r.glyphs, static_cast<std::uint32_t>(px),
-                                                             static_cast<std::uint32_t>(wide_px)).pattern;
-        const auto picture = kavrel::render::RenderBitmap(
-            Symbology::kInter25, p,
-            {.module_px = px, .height = 20, .margin = 2, .units_per_module = px, .bearer = 5, .bearer_frame = i % 2 == 1});
+        const kavrel::Pattern p =
+            kavrel::DrawPatternInUnits(Symbology::kInter25, r.glyphs, static_cast<std::uint32_t>(px),
+                                       static_cast<std::uint32_t>(wide_px))
+                .pattern;
+        const auto picture = kavrel::render::RenderBitmap(Symbology::kInter25, p,
+                                                          {.module_px = px,
+                                                           .height = 20,
+                                                           .margin = 2,
+                                                           .units_per_module = px,
+                                                           .bearer = 5,
+                                                           .bearer_frame = i % 2 == 1});
         EXPECT_EQ(ZxingRead(picture, BarcodeFormat::ITF), r.digits);
         EXPECT_EQ(ZbarRead(picture, zbar::ZBAR_I25), r.digits);
       }
@@ -100,8 +105,7 @@ TEST(AddOnDecode, MainSymbolAndAddOn) {
   const Main mains[] = {
       {"EAN-13", Symbology::kEan13, kavrel::Ean13("978020137962"), "9780201379624", BarcodeFormat::EAN13,
        zbar::ZBAR_EAN13},
-      {"UPC-A", Symbology::kUpcA, kavrel::UpcA("03600029145"), "036000291452", BarcodeFormat::UPCA,
-       zbar::ZBAR_UPCA},
+      {"UPC-A", Symbology::kUpcA, kavrel::UpcA("03600029145"), "036000291452", BarcodeFormat::UPCA, zbar::ZBAR_UPCA},
   };
   std::mt19937 rng(25);
   std::vector<std::string> addons = {"51999", "12", "00", "99", "00000", "90000"};

@@ -70,7 +70,8 @@ std::optional<ZbarGs1> ZbarReadGs1(const kavrel::render::Bitmap& b) {
 
 // The picture of zint's symbol for the same data, drawn like ours.
 kavrel::render::Bitmap ZintPicture(const std::string& square_text) {
-  const std::string modules = kavrel::peers::ZintModuleString("-b 16 --gs1 -d " + kavrel::peers::ShellQuote(square_text));
+  const std::string modules =
+      kavrel::peers::ZintModuleString("-b 16 --gs1 -d " + kavrel::peers::ShellQuote(square_text));
   kavrel::Pattern p;
   for (char m : modules) {
     if (m != '0' && m != '1') return {};
@@ -93,10 +94,17 @@ TEST(Gs1128Decode, WorkedExamples) {
   };
   const Case cases[] = {
       {"(01)09501101530003(17)270101(10)ABC123", "01095011015300031727010110ABC123"},
-      {"(01)09501101530003(10)ABC123(17)270101", "010950110153000310ABC123\x1D" "17270101"},
+      {"(01)09501101530003(10)ABC123(17)270101",
+       "010950110153000310ABC123\x1D"
+       "17270101"},
       {"(00)106141411234567897", "00106141411234567897"},
-      {"(01)09501101530003(3103)000189(21)12345(30)8", "010950110153000331030001892112345\x1D" "308"},
-      {"(10)1234(21)5678(30)90", "101234\x1D" "215678\x1D" "3090"},
+      {"(01)09501101530003(3103)000189(21)12345(30)8",
+       "010950110153000331030001892112345\x1D"
+       "308"},
+      {"(10)1234(21)5678(30)90",
+       "101234\x1D"
+       "215678\x1D"
+       "3090"},
       {"(240)!\"%&'()*+,-./:;<=>?_az", "240!\"%&'()*+,-./:;<=>?_az"},
   };
   for (const Case& c : cases) {
@@ -152,8 +160,8 @@ TEST(Gs1128Decode, RandomElementStrings) {
     int length;  // fixed length, or the most characters
     bool numeric;
   };
-  const Ai ais[] = {{"01", true, 14, true},  {"10", false, 20, false}, {"11", true, 6, true},
-                    {"21", false, 20, false}, {"30", false, 8, true},  {"3103", true, 6, true},
+  const Ai ais[] = {{"01", true, 14, true},   {"10", false, 20, false},  {"11", true, 6, true},
+                    {"21", false, 20, false}, {"30", false, 8, true},    {"3103", true, 6, true},
                     {"37", false, 8, true},   {"400", false, 30, false}, {"20", true, 2, true}};
   const std::string x = "!\"%&'()*+,-./:;<=>?_" + kDigits + kDigits + kDigits + "ABCXYZabcxyz";
   std::uniform_int_distribution<int> pick_ai(0, static_cast<int>(std::size(ais)) - 1), count(1, 4);

@@ -87,8 +87,7 @@ TEST(CodabarDecode, RoundTrip) {
 // the lowest bar row, full when the top bar row is black there too. Groups
 // of five bars between the frame bars are digits by their weights 7 4 2 1 0
 // (a sum of 11 is 0). Nothing when the bars do not make whole digits.
-std::optional<std::string> ReadPostNet(const kavrel::render::Bitmap& b, std::size_t top_row,
-                                       std::size_t bottom_row) {
+std::optional<std::string> ReadPostNet(const kavrel::render::Bitmap& b, std::size_t top_row, std::size_t bottom_row) {
   std::vector<bool> full;
   for (std::size_t x = 0; x < b.width; ++x) {
     const bool ink = b.pixels[bottom_row * b.width + x] == 0;

@@ -14,7 +14,7 @@ using ZXing::BarcodeFormat;
 struct Family {
   const char* name;
   Symbology symbology;
-  std::size_t length;                       // digits the encoder takes
+  std::size_t length;  // digits the encoder takes
   std::string (*encode)(std::string_view);
   BarcodeFormat zxing;
   zbar::zbar_symbol_type_t zbar;
@@ -24,14 +24,36 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"UPC-A", Symbology::kUpcA, 11, kavrel::UpcA, BarcodeFormat::UPCA, zbar::ZBAR_UPCA,
-     {"03600029145", "12345678901", "00000000000"}, [](const std::string& t) { return t + Mod10CheckDigit(t); }},
-    {"EAN-13", Symbology::kEan13, 12, kavrel::Ean13, BarcodeFormat::EAN13, zbar::ZBAR_EAN13,
+    {"UPC-A",
+     Symbology::kUpcA,
+     11,
+     kavrel::UpcA,
+     BarcodeFormat::UPCA,
+     zbar::ZBAR_UPCA,
+     {"03600029145", "12345678901", "00000000000"},
+     [](const std::string& t) { return t + Mod10CheckDigit(t); }},
+    {"EAN-13",
+     Symbology::kEan13,
+     12,
+     kavrel::Ean13,
+     BarcodeFormat::EAN13,
+     zbar::ZBAR_EAN13,
      {"400638133393", "590123412345", "000000000000", "003600029145"},
      [](const std::string& t) { return t + Mod10CheckDigit(t); }},
-    {"EAN-8", Symbology::kEan8, 7, kavrel::Ean8, BarcodeFormat::EAN8, zbar::ZBAR_EAN8,
-     {"9638507", "0000000"}, [](const std::string& t) { return t + Mod10CheckDigit(t); }},
-    {"UPC-E", Symbology::kUpcE, 6, kavrel::UpcE, BarcodeFormat::UPCE, zbar::ZBAR_UPCE,
+    {"EAN-8",
+     Symbology::kEan8,
+     7,
+     kavrel::Ean8,
+     BarcodeFormat::EAN8,
+     zbar::ZBAR_EAN8,
+     {"9638507", "0000000"},
+     [](const std::string& t) { return t + Mod10CheckDigit(t); }},
+    {"UPC-E",
+     Symbology::kUpcE,
+     6,
+     kavrel::UpcE,
+     BarcodeFormat::UPCE,
+     zbar::ZBAR_UPCE,
      {"425261", "123456", "123453", "123454", "000000", "999999"},
      [](const std::string& t) { return "0" + t + Mod10CheckDigit(kavrel::testing::UpcEToUpcA(t)); }},
 };

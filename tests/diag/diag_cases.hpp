@@ -40,7 +40,10 @@ struct FillCase {
 inline constexpr FillCase kFillCases[] = {
     {.name = "text", .buffer = "xyz\0\0\0"sv, .expect = 120},
     {.name = "byte 200 is negative", .buffer = "\xC8zzzzzzz"sv, .expect = -56},
-    {.name = "byte 127", .buffer = "\x7F" "bcdef"sv, .expect = 127},
+    {.name = "byte 127",
+     .buffer = "\x7F"
+               "bcdef"sv,
+     .expect = 127},
     {.name = "zero", .buffer = "\0\0\0\0\0\0"sv, .expect = 0},
 };
 inline constexpr std::string_view kFilled = "ABCDE\0"sv;

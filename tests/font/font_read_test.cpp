@@ -41,11 +41,10 @@ TEST(FontRead, ReducedAndShortenedFontsRead) {
     SCOPED_TRACE(s.name);
     const kavrel::font::Family& f = FamilyOf(s);
     const bool wide = s.reader == Reader::kCode39 || s.reader == Reader::kCodabar || s.reader == Reader::kItf;
-    for (kavrel::font::FontOptions o : {kavrel::font::FontOptions{.wide_halves = wide ? 4 : 6},
-                                        kavrel::font::FontOptions{.wide_halves = wide ? 5 : 6},
-                                        kavrel::font::FontOptions{.reduce_percent = 1},
-                                        kavrel::font::FontOptions{.reduce_percent = 15},
-                                        kavrel::font::FontOptions{.reduce_percent = 30}}) {
+    for (kavrel::font::FontOptions o :
+         {kavrel::font::FontOptions{.wide_halves = wide ? 4 : 6},
+          kavrel::font::FontOptions{.wide_halves = wide ? 5 : 6}, kavrel::font::FontOptions{.reduce_percent = 1},
+          kavrel::font::FontOptions{.reduce_percent = 15}, kavrel::font::FontOptions{.reduce_percent = 30}}) {
       SCOPED_TRACE(testing::Message() << o.reduce_percent << " %, wide " << o.wide_halves << " halves");
       const FreeTypeFace face(kavrel::font::BuildFont(f, o));
       // 3 pixels a module: the em is 50 modules (62.5 for EAN/UPC) whatever its units.

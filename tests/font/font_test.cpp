@@ -43,8 +43,7 @@ std::vector<ReadContour> Contours(const FT_Outline& o) {
   int first = 0;
   for (int c = 0; c < o.n_contours; ++c) {
     const int last = o.contours[c];
-    ReadContour r{o.points[first].x, o.points[first].y, o.points[first].x, o.points[first].y, last - first == 3,
-                  false};
+    ReadContour r{o.points[first].x, o.points[first].y, o.points[first].x, o.points[first].y, last - first == 3, false};
     long area2 = 0;  // twice the signed area: negative for clockwise
     for (int i = first; i <= last; ++i) {
       const FT_Vector& p = o.points[i];
@@ -296,8 +295,8 @@ TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
       if (!pattern) continue;
       SCOPED_TRACE(b);
       const std::string shape = pattern->ToModuleString();
-      for (std::uint32_t code : {kavrel::font::CodePointOfByte(static_cast<unsigned char>(b)),
-                                 static_cast<std::uint32_t>(b)}) {
+      for (std::uint32_t code :
+           {kavrel::font::CodePointOfByte(static_cast<unsigned char>(b)), static_cast<std::uint32_t>(b)}) {
         const FT_GlyphSlot slot = LoadUnscaled(face, FT_Get_Char_Index(face.get(), code));
         std::vector<ReadContour> contours = Contours(slot->outline);
         const FT_Pos bearer = f.bearer_modules * f.bar_units;
@@ -306,8 +305,8 @@ TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
           ASSERT_GE(contours.size(), 2u);
           const ReadContour below = contours.front(), above = contours.back();
           EXPECT_TRUE(below.x0 == 0 && below.x1 == slot->metrics.horiAdvance && below.y0 == 0 && below.y1 == bearer);
-          EXPECT_TRUE(above.x0 == 0 && above.x1 == slot->metrics.horiAdvance && above.y1 == 2 * bearer + f.height_units &&
-                      above.y0 == bearer + f.height_units);
+          EXPECT_TRUE(above.x0 == 0 && above.x1 == slot->metrics.horiAdvance &&
+                      above.y1 == 2 * bearer + f.height_units && above.y0 == bearer + f.height_units);
           contours.erase(contours.begin());
           contours.pop_back();
         }
@@ -397,9 +396,9 @@ TEST(FontOptions, EveryHeightAndReductionMakesAFont) {
 // own name. Code 39's "A" is 3 wide and 6 narrow elements and a narrow gap.
 TEST(FontOptions, WideToNarrowRatios) {
   const Family& code39 = *kavrel::font::FindFamily("code39");
-  for (const auto& [halves, modules, name] : {std::tuple{4, 13.0, "Kavrel Code 39 Ratio 2"},
-                                              std::tuple{5, 14.5, "Kavrel Code 39 Ratio 2.5"},
-                                              std::tuple{6, 16.0, "Kavrel Code 39"}}) {
+  for (const auto& [halves, modules, name] :
+       {std::tuple{4, 13.0, "Kavrel Code 39 Ratio 2"}, std::tuple{5, 14.5, "Kavrel Code 39 Ratio 2.5"},
+        std::tuple{6, 16.0, "Kavrel Code 39"}}) {
     SCOPED_TRACE(name);
     const FontOptions o{.wide_halves = halves};
     for (const kavrel::font::FontGlyph& g : kavrel::font::FontGlyphs(code39, o)) {
@@ -432,7 +431,9 @@ TEST(FontOptions, VariantsHaveNamesOfTheirOwn) {
       {"code128", {}, "Kavrel Code 128", "KavrelCode128-Regular"},
       {"code128", {.reduce_percent = 25}, "Kavrel Code 128 R25", "KavrelCode128R25-Regular"},
       {"itf", {.height_modules = 20}, "Kavrel ITF H20", "KavrelITFH20-Regular"},
-      {"code39", {.reduce_percent = 5, .height_modules = 30, .wide_halves = 5}, "Kavrel Code 39 Ratio 2.5 R5 H30",
+      {"code39",
+       {.reduce_percent = 5, .height_modules = 30, .wide_halves = 5},
+       "Kavrel Code 39 Ratio 2.5 R5 H30",
        "KavrelCode39Ratio2.5R5H30-Regular"},
   };
   for (const auto& c : cases) {
@@ -456,20 +457,48 @@ TEST(FontOptions, ReductionAndHeight) {
     int height_units;
   };
   const Case cases[] = {
-      {.name = "none", .family = "code128", .options = {}, .units_per_em = 2000, .reduce_units = 0,
+      {.name = "none",
+       .family = "code128",
+       .options = {},
+       .units_per_em = 2000,
+       .reduce_units = 0,
        .height_units = 2000},
-      {.name = "1 %", .family = "code39", .options = {.reduce_percent = 1}, .units_per_em = 10000,
-       .reduce_units = 2, .height_units = 10000},
-      {.name = "15 %", .family = "code128", .options = {.reduce_percent = 15}, .units_per_em = 10000,
-       .reduce_units = 30, .height_units = 10000},
-      {.name = "EAN/UPC 7 %", .family = "eanupc", .options = {.reduce_percent = 7}, .units_per_em = 12500,
-       .reduce_units = 14, .height_units = 69 * 200},
-      {.name = "POSTNET 10 %", .family = "postnet", .options = {.reduce_percent = 10}, .units_per_em = 10000,
-       .reduce_units = 120, .height_units = 7500},
-      {.name = "taller", .family = "code39", .options = {.height_modules = 80}, .units_per_em = 2000,
-       .reduce_units = 0, .height_units = 3200},
-      {.name = "shorter, reduced", .family = "itf", .options = {.reduce_percent = 5, .height_modules = 15},
-       .units_per_em = 10000, .reduce_units = 10, .height_units = 3000},
+      {.name = "1 %",
+       .family = "code39",
+       .options = {.reduce_percent = 1},
+       .units_per_em = 10000,
+       .reduce_units = 2,
+       .height_units = 10000},
+      {.name = "15 %",
+       .family = "code128",
+       .options = {.reduce_percent = 15},
+       .units_per_em = 10000,
+       .reduce_units = 30,
+       .height_units = 10000},
+      {.name = "EAN/UPC 7 %",
+       .family = "eanupc",
+       .options = {.reduce_percent = 7},
+       .units_per_em = 12500,
+       .reduce_units = 14,
+       .height_units = 69 * 200},
+      {.name = "POSTNET 10 %",
+       .family = "postnet",
+       .options = {.reduce_percent = 10},
+       .units_per_em = 10000,
+       .reduce_units = 120,
+       .height_units = 7500},
+      {.name = "taller",
+       .family = "code39",
+       .options = {.height_modules = 80},
+       .units_per_em = 2000,
+       .reduce_units = 0,
+       .height_units = 3200},
+      {.name = "shorter, reduced",
+       .family = "itf",
+       .options = {.reduce_percent = 5, .height_modules = 15},
+       .units_per_em = 10000,
+       .reduce_units = 10,
+       .height_units = 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,7 +533,8 @@ TEST(FontOptions, ReductionAndHeight) {
   const Family& code128 = *kavrel::font::FindFamily("code128");
   EXPECT_EQ(kavrel::font::UnitsPerEm(code128, {.reduce_percent = 1, .height_modules = 163}), 10000);
   EXPECT_EQ(kavrel::font::UnitsPerEm(code128, {.reduce_percent = 1, .height_modules = 164}), 2000);
-  const std::vector<kavrel::font::FontGlyph> tall = kavrel::font::FontGlyphs(code128, {.reduce_percent = 6, .height_modules = 400});
+  const std::vector<kavrel::font::FontGlyph> tall =
+      kavrel::font::FontGlyphs(code128, {.reduce_percent = 6, .height_modules = 400});
   const std::vector<kavrel::font::FontGlyph> plain = kavrel::font::FontGlyphs(code128, {.height_modules = 400});
   EXPECT_EQ(plain.back().bars[0].x1 - plain.back().bars[0].x0 - (tall.back().bars[0].x1 - tall.back().bars[0].x0), 2);
   const Family& postnet = *kavrel::font::FindFamily("postnet");
@@ -537,11 +567,22 @@ TEST(FontFamilies, FoundByEveryName) {
     const char* key;  // nullptr: none
   };
   const Case cases[] = {
-      {"code128", "code128"}, {"Kavrel Code 128", "code128"}, {"kavrel code 128", "code128"},
-      {"KavrelCode128.ttf", "code128"}, {"KavrelCode128", "code128"}, {"i2of5", "itf"},
-      {"upce", "eanupc"}, {"EAN13", "eanupc"}, {"ean8", "eanupc"}, {"upca", "eanupc"}, {"Kavrel EAN UPC", "eanupc"},
-      {"POSTNET", "postnet"}, {"codabar", "codabar"},
-      {"Kavrel Code128", nullptr}, {"code", nullptr}, {"", nullptr},
+      {"code128", "code128"},
+      {"Kavrel Code 128", "code128"},
+      {"kavrel code 128", "code128"},
+      {"KavrelCode128.ttf", "code128"},
+      {"KavrelCode128", "code128"},
+      {"i2of5", "itf"},
+      {"upce", "eanupc"},
+      {"EAN13", "eanupc"},
+      {"ean8", "eanupc"},
+      {"upca", "eanupc"},
+      {"Kavrel EAN UPC", "eanupc"},
+      {"POSTNET", "postnet"},
+      {"codabar", "codabar"},
+      {"Kavrel Code128", nullptr},
+      {"code", nullptr},
+      {"", nullptr},
   };
   for (const Case& c : cases) {
     const Family* f = kavrel::font::FindFamily(c.name);
@@ -566,20 +607,20 @@ TEST(FontSize, WholeDotsNearestTheModuleAsked) {
     bool below, above;
   };
   const Case cases[] = {
-      {"code128", 300, 0, 36, 3, false, false},        // 0.254 mm
+      {"code128", 300, 0, 36, 3, false, false},  // 0.254 mm
       {"code128", 600, 0, 36, 6, false, false},
       {"code128", 203, 0, 2 * 72.0 / 203 * 50, 2, false, false},  // 35.47 pt
-      {"code128", 300, 0.17, 36, 3, true, false},       // below 0.19 mm: 3 dots, the fewest above it
-      {"code128", 300, 0.19, 36, 3, false, false},      // 2.24 dots: 2 would be below 0.19 mm
-      {"code39", 300, 0.17, 24, 2, false, false},       // no least X-dimension known
-      {"eanupc", 300, 0, 60, 4, false, false},          // 0.33 mm: 3.9 dots
+      {"code128", 300, 0.17, 36, 3, true, false},                 // below 0.19 mm: 3 dots, the fewest above it
+      {"code128", 300, 0.19, 36, 3, false, false},                // 2.24 dots: 2 would be below 0.19 mm
+      {"code39", 300, 0.17, 24, 2, false, false},                 // no least X-dimension known
+      {"eanupc", 300, 0, 60, 4, false, false},                    // 0.33 mm: 3.9 dots
       {"eanupc", 600, 0, 60, 8, false, false},
-      {"eanupc", 300, 0.2, 60, 4, true, false},         // below 80 % of 0.33 mm
-      {"eanupc", 300, 0.264, 60, 4, false, false},      // 3 dots would be 77 %
-      {"eanupc", 300, 0.7, 105, 7, false, true},        // above 200 %: 8 dots would be 205 %
-      {"postnet", 300, 0, 12, 6, false, false},         // 0.020 inch bars
+      {"eanupc", 300, 0.2, 60, 4, true, false},     // below 80 % of 0.33 mm
+      {"eanupc", 300, 0.264, 60, 4, false, false},  // 3 dots would be 77 %
+      {"eanupc", 300, 0.7, 105, 7, false, true},    // above 200 %: 8 dots would be 205 %
+      {"postnet", 300, 0, 12, 6, false, false},     // 0.020 inch bars
       {"postnet", 600, 0, 12, 12, false, false},
-      {"itf", 1200, 0.01, 3, 1, false, false},          // never below one dot
+      {"itf", 1200, 0.01, 3, 1, false, false},  // never below one dot
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.dpi) + " " + std::to_string(c.module_mm));
@@ -608,16 +649,16 @@ TEST(FontSize, LibreOfficeSetsEveryAdvanceOnItsGrid) {
     double points;
   };
   const Case cases[] = {
-      {"code128", 300, 0, 35},    // 0.247 mm, 2.92 dots: 36 pt (3 dots) moves glyphs
-      {"code128", 203, 0, 35},    // 1.97 dots
-      {"code128", 203, 0.19, 35}, // 30 pt would be 1.69 dots
-      {"code128", 300, 0.19, 30}, // 0.212 mm, 2.5 dots
-      {"code128", 300, 0.17, 30}, // below the least 0.19 mm: the nearest above it
-      {"code39", 203, 0.26, 37.5},// its advances are whole pairs of modules: a step of 2.5 pt
-      {"eanupc", 300, 0, 56.25},  // 96 % of 0.33 mm
-      {"eanupc", 300, 0.2, 50},   // at least 80 %: 3.33 dots
+      {"code128", 300, 0, 35},        // 0.247 mm, 2.92 dots: 36 pt (3 dots) moves glyphs
+      {"code128", 203, 0, 35},        // 1.97 dots
+      {"code128", 203, 0.19, 35},     // 30 pt would be 1.69 dots
+      {"code128", 300, 0.19, 30},     // 0.212 mm, 2.5 dots
+      {"code128", 300, 0.17, 30},     // below the least 0.19 mm: the nearest above it
+      {"code39", 203, 0.26, 37.5},    // its advances are whole pairs of modules: a step of 2.5 pt
+      {"eanupc", 300, 0, 56.25},      // 96 % of 0.33 mm
+      {"eanupc", 300, 0.2, 50},       // at least 80 %: 3.33 dots
       {"eanupc", 203, 0.264, 56.25},  // 50 pt would be 2.26 dots
-      {"postnet", 300, 0, 12},    // its one size
+      {"postnet", 300, 0, 12},        // its one size
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + " " + std::to_string(c.dpi) + " " + std::to_string(c.module_mm));
@@ -654,7 +695,8 @@ TEST(TrueTypeWriter, RefusesWhatNoFontCanHold) {
   };
   const Case cases[] = {
       {"no glyph", font_of({})},
-      {"a code mapped twice", font_of({box, {.advance = 10, .contours = {}, .codes = {65}}, {.advance = 10, .contours = {}, .codes = {65}}})},
+      {"a code mapped twice",
+       font_of({box, {.advance = 10, .contours = {}, .codes = {65}}, {.advance = 10, .contours = {}, .codes = {65}}})},
       {"the missing glyph mapped", font_of({{.advance = 10, .contours = {}, .codes = {65}}})},
       {"a code beyond the BMP segment", with({.advance = 10, .contours = {}, .codes = {0x1F600}})},
       {"a code of 0xFFFF", with({.advance = 10, .contours = {}, .codes = {0xFFFF}})},

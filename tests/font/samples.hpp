@@ -28,11 +28,11 @@ enum class Reader : std::uint8_t { kCode39, kCode128, kItf, kCodabar, kEan13, kU
 
 struct Sample {
   std::string name;
-  std::string family;   // the font's key
-  std::string glyphs;   // what the encoder returns
+  std::string family;  // the font's key
+  std::string glyphs;  // what the encoder returns
   Reader reader;
-  std::string zxing;    // what zxing-cpp reads; empty: zxing-cpp does not read it
-  std::string zbar;     // what zbar reads (POSTNET, IMb: the digits the test's own reader reads)
+  std::string zxing;  // what zxing-cpp reads; empty: zxing-cpp does not read it
+  std::string zbar;   // what zbar reads (POSTNET, IMb: the digits the test's own reader reads)
 };
 
 // The expected readings are worked out by hand: the data with its check

@@ -62,7 +62,7 @@ std::vector<std::string> Texts() {
       texts.push_back(digits);
     }
   }
-  texts.push_back("/h/d\xE9");  // a ready-made Code 128 plan
+  texts.push_back("/h/d\xE9");                                // a ready-made Code 128 plan
   texts.push_back("(01)09501101530003(10)ABC123(17)270101");  // GS1 element strings
   texts.push_back("[00]106141411234567897");
   return texts;

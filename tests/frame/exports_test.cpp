@@ -52,12 +52,9 @@ BSTR Call(const ExportCase& c, BSTR arg) {
   void* fn = Kavrel().Find(c.function);
   if (e == nullptr || fn == nullptr) return nullptr;
   switch (e->signature) {
-    case Signature::kText:
-      return reinterpret_cast<TextFn>(fn)(arg);
-    case Signature::kTextOption:
-      return reinterpret_cast<TextOptionFn>(fn)(arg, c.option1);
-    case Signature::kTextModeCheck:
-      return reinterpret_cast<TextModeCheckFn>(fn)(arg, c.option1, c.option2);
+    case Signature::kText: return reinterpret_cast<TextFn>(fn)(arg);
+    case Signature::kTextOption: return reinterpret_cast<TextOptionFn>(fn)(arg, c.option1);
+    case Signature::kTextModeCheck: return reinterpret_cast<TextModeCheckFn>(fn)(arg, c.option1, c.option2);
     case Signature::kOther: break;
   }
   return nullptr;
@@ -114,7 +111,8 @@ TEST(Exports, FamilyRowsAgreeWithTheirExports) {
     const char* export_name;
     std::vector<std::string> texts;
   } rows[] = {
-      {kavrel::Symbology::kItf14, "KV_ITF14",
+      {kavrel::Symbology::kItf14,
+       "KV_ITF14",
        {"1540014128876", "15400141288763", "15400141288760", "123", "", "1540014128876x"}},
       {kavrel::Symbology::kEan2, "KV_EAN2", {"12", "99", "1", "1a", "123"}},
       {kavrel::Symbology::kEan5, "KV_EAN5", {"51999", "52495", "5199", "5199x"}},
@@ -139,8 +137,7 @@ TEST(Exports, FamilyRowsAgreeWithTheirExports) {
       SysFreeString(arg);
     }
   }
-  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("needs 13 digits"),
-            std::string::npos);
+  EXPECT_NE(kavrel::Encode(kavrel::Symbology::kItf14, "123").refusal.find("needs 13 digits"), std::string::npos);
 }
 
 }  // namespace

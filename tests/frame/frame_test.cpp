@@ -55,10 +55,12 @@ TEST(Frame, ScratchHoldsTheEncodersBound) {
 TEST(Frame, ScratchSizeThatOverflowsGivesNull) {
   Arg arg("ABC");
   auto encode = [](std::string_view, GlyphSink& out) { out.Put('x'); };
-  EXPECT_EQ(RunEncoder(arg.bstr, [](std::size_t) { return std::optional<std::size_t>{}; }, encode), nullptr);
+  EXPECT_EQ(RunEncoder(
+                arg.bstr, [](std::size_t) { return std::optional<std::size_t>{}; }, encode),
+            nullptr);
   // More units than a 32-bit count of 16-bit units can hold.
-  EXPECT_EQ(RunEncoder(arg.bstr, [](std::size_t) { return std::optional<std::size_t>{std::size_t{1} << 31}; },
-                       encode),
+  EXPECT_EQ(RunEncoder(
+                arg.bstr, [](std::size_t) { return std::optional<std::size_t>{std::size_t{1} << 31}; }, encode),
             nullptr);
 }
 

@@ -59,21 +59,21 @@ std::string RandomText(Random& rng) {
 std::string RandomGs1Text(Random& rng) {
   struct Ai {
     const char* ai;
-    int length;    // the usual length of its data (the longest, when it varies)
+    int length;  // the usual length of its data (the longest, when it varies)
     bool fixed;
     bool numeric;
-    bool check;    // the last digit is a check digit
+    bool check;  // the last digit is a check digit
   };
   static constexpr Ai kAis[] = {
-      {"00", 18, true, true, true},    {"01", 14, true, true, true},     {"02", 14, true, true, true},
-      {"10", 20, false, false, false}, {"11", 6, true, true, false},     {"15", 6, true, true, false},
-      {"17", 6, true, true, false},    {"20", 2, true, true, false},     {"21", 20, false, false, false},
-      {"30", 8, false, true, false},   {"37", 8, false, true, false},    {"240", 30, false, false, false},
-      {"253", 13, true, true, true},   {"3103", 6, true, true, false},   {"3922", 15, false, true, false},
-      {"400", 30, false, false, false}, {"410", 13, true, true, true},   {"414", 13, true, true, true},
-      {"420", 20, false, false, false}, {"4321", 1, true, true, false},  {"7003", 10, true, true, false},
-      {"8018", 18, true, true, true},  {"8020", 25, false, false, false}, {"8200", 70, false, false, false},
-      {"90", 30, false, false, false}, {"91", 90, false, false, false},  {"04", 2, true, true, false},
+      {"00", 18, true, true, true},     {"01", 14, true, true, true},      {"02", 14, true, true, true},
+      {"10", 20, false, false, false},  {"11", 6, true, true, false},      {"15", 6, true, true, false},
+      {"17", 6, true, true, false},     {"20", 2, true, true, false},      {"21", 20, false, false, false},
+      {"30", 8, false, true, false},    {"37", 8, false, true, false},     {"240", 30, false, false, false},
+      {"253", 13, true, true, true},    {"3103", 6, true, true, false},    {"3922", 15, false, true, false},
+      {"400", 30, false, false, false}, {"410", 13, true, true, true},     {"414", 13, true, true, true},
+      {"420", 20, false, false, false}, {"4321", 1, true, true, false},    {"7003", 10, true, true, false},
+      {"8018", 18, true, true, true},   {"8020", 25, false, false, false}, {"8200", 70, false, false, false},
+      {"90", 30, false, false, false},  {"91", 90, false, false, false},   {"04", 2, true, true, false},
   };
   const bool square = rng.Below(4) == 0;
   const int elements = 1 + rng.Below(4);
@@ -102,7 +102,8 @@ std::string RandomGs1Text(Random& rng) {
       for (std::size_t k = 0; k + 1 < data.size(); ++k) sum += (data[data.size() - 2 - k] - '0') * (k % 2 == 0 ? 3 : 1);
       data.back() = static_cast<char>('0' + (10 - sum % 10) % 10);
     }
-    if (rng.Below(30) == 0 && !data.empty()) data[static_cast<std::size_t>(rng.Below(static_cast<int>(data.size())))] = " #\xE9"[rng.Below(3)];
+    if (rng.Below(30) == 0 && !data.empty())
+      data[static_cast<std::size_t>(rng.Below(static_cast<int>(data.size())))] = " #\xE9"[rng.Below(3)];
     text += data;
   }
   return text;

@@ -76,10 +76,10 @@ TEST(DigitalLink, Refusals) {
     std::string reason_holds;
   };
   const std::vector<Refused> to{
-      {"(10)ABC123(17)270101", "primary key"},                   // an attribute without its key
+      {"(10)ABC123(17)270101", "primary key"},  // an attribute without its key
       {"(01)09501101530003(10)A(10)B", "twice"},
       {"(01)09501101530003(254)X", "no GS1 Digital Link data attribute"},  // a qualifier of another key
-      {"(01)09501101530003(22)A(235)B", "(235)"},               // two of the key's sequences
+      {"(01)09501101530003(22)A(235)B", "(235)"},                          // two of the key's sequences
       {"(01)09501101530004", "check digit"},
       {"", "no data"},
   };
@@ -97,8 +97,9 @@ TEST(DigitalLink, Refusals) {
       {"https://id.gs1.org/01/09501101530003/21/XYZ/10/ABC", "out of their order"},  // a qualifier out of order
       {"https://id.gs1.org/01/09501101530003/254/X", "no qualifier of (01)"},
       {"https://id.gs1.org/01/09501101530003/22/A/235/B", "different sequences"},
-      {"https://id.gs1.org/01/09501101530003?21=XYZ", "no GS1 Digital Link data attribute"},  // a qualifier in the query
-      {"https://id.gs1.org/10/ABC?17=270101", "primary key"},                               // an attribute without its key
+      {"https://id.gs1.org/01/09501101530003?21=XYZ",
+       "no GS1 Digital Link data attribute"},                  // a qualifier in the query
+      {"https://id.gs1.org/10/ABC?17=270101", "primary key"},  // an attribute without its key
       {"https://id.gs1.org/?17=270101", "primary key"},
       {"https://id.gs1.org/01/09501101530003/10/A%2", "percent"},
       {"https://id.gs1.org/01/09501101530003/10/A%zz", "percent"},

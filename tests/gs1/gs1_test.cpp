@@ -75,8 +75,8 @@ std::string ScannerData(std::string_view glyphs) {
 struct Case {
   const char* name;
   std::string_view text;
-  std::string_view data = {};    // what a scanner reads, when accepted
-  std::string_view line = {};    // the human-readable line, when accepted
+  std::string_view data = {};  // what a scanner reads, when accepted
+  std::string_view line = {};  // the human-readable line, when accepted
   Gs1Refusal refusal = Gs1Refusal::kNone;
   std::string_view reason = {};  // a part of the reason, when refused
 };
@@ -90,17 +90,26 @@ const Case kCases[] = {
      .line = "(01) 09501101530003 (17) 270101 (10) ABC123"},
     {.name = "batch before expiry: one GS after the batch",
      .text = "(01)09501101530003(10)ABC123(17)270101",
-     .data = "]C1010950110153000310ABC123\x1D" "17270101",
+     .data = "]C1010950110153000310ABC123\x1D"
+             "17270101",
      .line = "(01) 09501101530003 (10) ABC123 (17) 270101"},
-    {.name = "square brackets", .text = "[01]09501101530003[17]270101[10]ABC123",
+    {.name = "square brackets",
+     .text = "[01]09501101530003[17]270101[10]ABC123",
      .data = "]C101095011015300031727010110ABC123"},
-    {.name = "SSCC", .text = "(00)106141411234567897", .data = "]C100106141411234567897",
+    {.name = "SSCC",
+     .text = "(00)106141411234567897",
+     .data = "]C100106141411234567897",
      .line = "(00) 106141411234567897"},
-    {.name = "GTIN with net weight in kg, three decimals", .text = "(01)09501101530003(3103)000189",
-     .data = "]C10109501101530003" "3103000189"},
+    {.name = "GTIN with net weight in kg, three decimals",
+     .text = "(01)09501101530003(3103)000189",
+     .data = "]C10109501101530003"
+             "3103000189"},
     {.name = "variable count then serial: separator after the count",
-     .text = "(30)12(21)ABC", .data = "]C13012\x1D" "21ABC"},
-    {.name = "punctuation of the 82-character set", .text = "(240)A-1/2.3_x%\"&'()*+,:;<=>?!",
+     .text = "(30)12(21)ABC",
+     .data = "]C13012\x1D"
+             "21ABC"},
+    {.name = "punctuation of the 82-character set",
+     .text = "(240)A-1/2.3_x%\"&'()*+,:;<=>?!",
      .data = "]C1240A-1/2.3_x%\"&'()*+,:;<=>?!"},
     {.name = "a '(' that begins no AI is data", .text = "(10)AB(C)", .data = "]C110AB(C)"},
     {.name = "amount with its currency", .text = "(3912)978123456", .data = "]C13912978123456"},
@@ -110,10 +119,15 @@ const Case kCases[] = {
     {.name = "29 February of a leap year", .text = "(17)280229", .data = "]C117280229"},
     {.name = "harvest date range", .text = "(7007)270101270131", .data = "]C17007270101270131"},
     {.name = "production time with minutes", .text = "(8008)2701011230", .data = "]C180082701011230"},
-    {.name = "internal data of 91 to 99", .text = "(91)abc(99)xyz", .data = "]C191abc\x1D" "99xyz"},
+    {.name = "internal data of 91 to 99",
+     .text = "(91)abc(99)xyz",
+     .data = "]C191abc\x1D"
+             "99xyz"},
     {.name = "exactly 48 data characters",
      .text = "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRST(21)1234567",
-     .data = "]C10109501101530003" "10ABCDEFGHIJKLMNOPQRST\x1D" "211234567"},
+     .data = "]C10109501101530003"
+             "10ABCDEFGHIJKLMNOPQRST\x1D"
+             "211234567"},
 
     {.name = "empty text", .text = "", .refusal = Gs1Refusal::kNoData},
     {.name = "no bracket", .text = "0109501101530003", .refusal = Gs1Refusal::kSyntax, .reason = "begin with an AI"},
@@ -122,40 +136,53 @@ const Case kCases[] = {
     {.name = "AI of five digits", .text = "(12345)6", .refusal = Gs1Refusal::kSyntax},
     {.name = "square bracket inside data", .text = "[10]AB[C", .refusal = Gs1Refusal::kSyntax},
     {.name = "unknown AI 04", .text = "(04)1", .refusal = Gs1Refusal::kUnknownAi, .reason = "unknown AI (04)"},
-    {.name = "unknown AI 3106: six decimals is no measure", .text = "(3106)123456",
-     .refusal = Gs1Refusal::kUnknownAi},
+    {.name = "unknown AI 3106: six decimals is no measure", .text = "(3106)123456", .refusal = Gs1Refusal::kUnknownAi},
     {.name = "unknown AI 23", .text = "(23)1", .refusal = Gs1Refusal::kUnknownAi},
-    {.name = "GTIN of 13 digits", .text = "(01)0950110153000", .refusal = Gs1Refusal::kLength,
+    {.name = "GTIN of 13 digits",
+     .text = "(01)0950110153000",
+     .refusal = Gs1Refusal::kLength,
      .reason = "AI (01) takes N14, got 13 characters"},
     {.name = "GTIN of 15 digits", .text = "(01)095011015300031", .refusal = Gs1Refusal::kLength},
-    {.name = "batch of 21 characters", .text = "(10)ABCDEFGHIJKLMNOPQRSTU", .refusal = Gs1Refusal::kLength,
+    {.name = "batch of 21 characters",
+     .text = "(10)ABCDEFGHIJKLMNOPQRSTU",
+     .refusal = Gs1Refusal::kLength,
      .reason = "X..20"},
     {.name = "AI without data", .text = "(10)(21)A", .refusal = Gs1Refusal::kLength, .reason = "no data"},
     {.name = "harvest range of 9 digits", .text = "(7007)270101270", .refusal = Gs1Refusal::kLength},
-    {.name = "letter in a GTIN", .text = "(01)0950110153000A", .refusal = Gs1Refusal::kCharacter,
+    {.name = "letter in a GTIN",
+     .text = "(01)0950110153000A",
+     .refusal = Gs1Refusal::kCharacter,
      .reason = "'A' at character 14 of its data is not a digit"},
-    {.name = "space in a batch", .text = "(10)AB C", .refusal = Gs1Refusal::kCharacter,
-     .reason = "82-character set"},
+    {.name = "space in a batch", .text = "(10)AB C", .refusal = Gs1Refusal::kCharacter, .reason = "82-character set"},
     {.name = "# is not in the 82-character set", .text = "(10)abc#", .refusal = Gs1Refusal::kCharacter},
     {.name = "byte 233", .text = "(10)caf\xE9", .refusal = Gs1Refusal::kCharacter, .reason = "byte 233"},
     {.name = "zero byte", .text = std::string_view("(10)A\0B", 7), .refusal = Gs1Refusal::kCharacter},
-    {.name = "GTIN with a wrong check digit", .text = "(01)09501101530004", .refusal = Gs1Refusal::kCheckDigit,
+    {.name = "GTIN with a wrong check digit",
+     .text = "(01)09501101530004",
+     .refusal = Gs1Refusal::kCheckDigit,
      .reason = "the right check digit is 3"},
-    {.name = "SSCC with a wrong check digit", .text = "(00)106141411234567890", .refusal = Gs1Refusal::kCheckDigit,
+    {.name = "SSCC with a wrong check digit",
+     .text = "(00)106141411234567890",
+     .refusal = Gs1Refusal::kCheckDigit,
      .reason = "the right check digit is 7"},
     {.name = "GLN with a wrong check digit", .text = "(414)9501101530001", .refusal = Gs1Refusal::kCheckDigit},
     {.name = "GSIN with a wrong check digit", .text = "(402)95011015300000001", .refusal = Gs1Refusal::kCheckDigit},
     {.name = "month 13", .text = "(17)271301", .refusal = Gs1Refusal::kDate, .reason = "month 13"},
     {.name = "31 April", .text = "(17)270431", .refusal = Gs1Refusal::kDate, .reason = "April has no day 31"},
     {.name = "29 February of a common year", .text = "(11)270229", .refusal = Gs1Refusal::kDate},
-    {.name = "day 00 where the day is needed", .text = "(7006)270100", .refusal = Gs1Refusal::kDate,
+    {.name = "day 00 where the day is needed",
+     .text = "(7006)270100",
+     .refusal = Gs1Refusal::kDate,
      .reason = "day 00"},
     {.name = "hour 24", .text = "(7003)2701012400", .refusal = Gs1Refusal::kDate, .reason = "hour 24"},
-    {.name = "49 data characters", .text = "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRST(21)12345678",
-     .refusal = Gs1Refusal::kTooLong, .reason = "49 data characters"},
+    {.name = "49 data characters",
+     .text = "(01)09501101530003(10)ABCDEFGHIJKLMNOPQRST(21)12345678",
+     .refusal = Gs1Refusal::kTooLong,
+     .reason = "49 data characters"},
     {.name = "short element strings: refused at the thirteenth, with its separators",
      .text = "(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A(91)A",
-     .refusal = Gs1Refusal::kTooLong, .reason = "51 data characters by the end of AI (91)"},
+     .refusal = Gs1Refusal::kTooLong,
+     .reason = "51 data characters by the end of AI (91)"},
 };
 
 TEST(Gs1128, TableOfCases) {
@@ -222,7 +249,8 @@ TEST(Gs1128, EveryAiOfTheTable) {
     SCOPED_TRACE(ai);
     for (std::size_t variable : {std::size_t{1}, std::size_t{90}}) {
       std::string data = kavrel::testing::SampleData(f, variable, variable > 1);
-      if (data.size() + f.ai.size() > kavrel::kGs1MaxDataCharacters) data.resize(kavrel::kGs1MaxDataCharacters - f.ai.size());
+      if (data.size() + f.ai.size() > kavrel::kGs1MaxDataCharacters)
+        data.resize(kavrel::kGs1MaxDataCharacters - f.ai.size());
       const kavrel::Gs1Parsed p = kavrel::ParseGs1(ai + data);
       EXPECT_TRUE(p.ok()) << data << ": " << p.reason;
     }

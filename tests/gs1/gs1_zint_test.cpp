@@ -58,9 +58,8 @@ void ExpectTakenAsByZint(const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const kavrel::Gs1Parsed p = kavrel::ParseGs1(texts[i]);
     const auto it = complaints.find(i + 1);
-    EXPECT_EQ(p.ok(), it == complaints.end())
-        << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
-        << (it == complaints.end() ? "takes it" : it->second);
+    EXPECT_EQ(p.ok(), it == complaints.end()) << texts[i] << ": here " << (p.ok() ? "taken" : p.reason) << "; zint "
+                                              << (it == complaints.end() ? "takes it" : it->second);
   }
 }
 
@@ -130,9 +129,8 @@ TEST(Gs1128Zint, SameAisKnown) {
       EXPECT_TRUE(here.ok()) << texts[i] << ": " << here.reason;
       continue;
     }
-    EXPECT_EQ(here.ok(), it == complaints.end())
-        << texts[i] << ": here " << (here.ok() ? "taken" : here.reason) << "; zint "
-        << (it == complaints.end() ? "takes it" : it->second);
+    EXPECT_EQ(here.ok(), it == complaints.end()) << texts[i] << ": here " << (here.ok() ? "taken" : here.reason)
+                                                 << "; zint " << (it == complaints.end() ? "takes it" : it->second);
   }
   EXPECT_EQ(known, kavrel::gs1::kAiTable.size());
 }
@@ -169,34 +167,43 @@ TEST(Gs1128Zint, SameRefusals) {
       "[01]09501101530003[17]270101[10]ABC123",
       "[01]09501101530003[10]ABC123[17]270101",
       "[00]106141411234567897",
-      "[01]09501101530004",                 // check digit
-      "[00]106141411234567890",             // check digit
-      "[414]9501101530002",                 // check digit
-      "[8003]09501101530004ABC",            // check digit of the GRAI
-      "[17]271301",                         // month 13
-      "[17]270431",                         // 31 April
-      "[17]270229",                         // 29 February 2027
-      "[17]280229",                         // 29 February 2028
-      "[15]270200",                         // day 00 allowed
-      "[7006]270100",                       // day 00 not allowed
-      "[7003]2701012400",                   // hour 24
-      "[7003]2701012360",                   // minute 60
-      "[8008]27010112",                     // date and hour
-      "[8008]270101126",                    // one digit of minutes
-      "[4321]2",                            // neither yes nor no
-      "[01]0950110153000",                  // 13 digits
-      "[01]095011015300031",                // 15 digits
-      "[10]ABCDEFGHIJKLMNOPQRSTU",          // 21 characters
-      "[10]",                               // no data
-      "[10]abc#",                           // outside the 82-character set
-      "[10]AB CD",                          // space
-      "[01]0950110153000A",                 // letter in a GTIN
-      "[8010]95011015-/#AB",                // the 39-character set
-      "[8010]abc",                          // lower case outside it
-      "[04]1", "[3106]123456", "[23]1", "[395]1",  // unknown AIs
-      "[3103]000189", "[3925]12345", "[7007]270101270131", "[7007]2701012701",
-      "[253]9501101530003", "[253]9501101530003ABCDEFGHIJKLMNOPQ", "[253]9501101530003ABCDEFGHIJKLMNOPQR",
-      "[91]abc[99]x", "[240]!\"%&'()*+,-./:;<=>?_",
+      "[01]09501101530004",         // check digit
+      "[00]106141411234567890",     // check digit
+      "[414]9501101530002",         // check digit
+      "[8003]09501101530004ABC",    // check digit of the GRAI
+      "[17]271301",                 // month 13
+      "[17]270431",                 // 31 April
+      "[17]270229",                 // 29 February 2027
+      "[17]280229",                 // 29 February 2028
+      "[15]270200",                 // day 00 allowed
+      "[7006]270100",               // day 00 not allowed
+      "[7003]2701012400",           // hour 24
+      "[7003]2701012360",           // minute 60
+      "[8008]27010112",             // date and hour
+      "[8008]270101126",            // one digit of minutes
+      "[4321]2",                    // neither yes nor no
+      "[01]0950110153000",          // 13 digits
+      "[01]095011015300031",        // 15 digits
+      "[10]ABCDEFGHIJKLMNOPQRSTU",  // 21 characters
+      "[10]",                       // no data
+      "[10]abc#",                   // outside the 82-character set
+      "[10]AB CD",                  // space
+      "[01]0950110153000A",         // letter in a GTIN
+      "[8010]95011015-/#AB",        // the 39-character set
+      "[8010]abc",                  // lower case outside it
+      "[04]1",
+      "[3106]123456",
+      "[23]1",
+      "[395]1",  // unknown AIs
+      "[3103]000189",
+      "[3925]12345",
+      "[7007]270101270131",
+      "[7007]2701012701",
+      "[253]9501101530003",
+      "[253]9501101530003ABCDEFGHIJKLMNOPQ",
+      "[253]9501101530003ABCDEFGHIJKLMNOPQR",
+      "[91]abc[99]x",
+      "[240]!\"%&'()*+,-./:;<=>?_",
   };
   ExpectTakenAsByZint(texts);
 }

@@ -27,15 +27,31 @@ const Case kCases[] = {
     {.name = "odd length, check digit 0", .text = "1234567", .check = true, .expect = "a3D5R4Q!_b"},
     {.name = "even length, check: leading 0 and check 8", .text = "12345670", .check = true, .expect = "a*J/C*S&F*Mb"},
     {.name = "one digit with check 9", .text = "7", .check = true, .expect = "a#Ob"},
-    {.name = "one digit without check: pair 07", .text = "7", .check = false, .expect = "a\x22\x4E" "b"},
+    {.name = "one digit without check: pair 07",
+     .text = "7",
+     .check = false,
+     .expect = "a\x22\x4E"
+               "b"},
     {.name = "empty, no check", .text = "", .check = false, .expect = "ab"},
-    {.name = "empty, check: pair 00", .text = "", .check = true, .expect = "a\x22\x5D" "b"},
+    {.name = "empty, check: pair 00",
+     .text = "",
+     .check = true,
+     .expect = "a\x22\x5D"
+               "b"},
     {.name = "non-digit in a later pair", .text = "12a4", .check = false, .expect = "a3D"},
     {.name = "non-digit, check shifts the pairs", .text = "12a4", .check = true, .expect = "a*J"},
     {.name = "non-digit in the first pair", .text = "x12", .check = false, .expect = "a"},
     {.name = "non-digit beside the check digit", .text = "123x", .check = true, .expect = "a*J/C"},
-    {.name = "byte 177 is not a digit", .text = "12\xB1" "4"sv, .check = false, .expect = "a3D"},
-    {.name = "zero byte is not a digit", .text = "\0" "1"sv, .check = false, .expect = "a"},
+    {.name = "byte 177 is not a digit",
+     .text = "12\xB1"
+             "4"sv,
+     .check = false,
+     .expect = "a3D"},
+    {.name = "zero byte is not a digit",
+     .text = "\0"
+             "1"sv,
+     .check = false,
+     .expect = "a"},
 };
 
 TEST(Inter25, TableOfCases) {

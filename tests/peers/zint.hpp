@@ -22,8 +22,10 @@ inline bool ZintAvailable() {
 inline std::string ShellQuote(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
   }
   return quoted + "'";
 }
@@ -42,9 +44,12 @@ inline std::optional<std::vector<std::string>> ZintDump(const std::string& args)
       continue;
     }
     int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else continue;  // the spaces between bytes
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      v = c - 'A' + 10;
+    else
+      continue;  // the spaces between bytes
     for (int bit = 3; bit >= 0; --bit) rows.back() += ((v >> bit) & 1) ? '1' : '0';
   }
   for (std::string& row : rows) row.erase(row.find_last_not_of('0') + 1);

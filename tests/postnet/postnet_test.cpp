@@ -28,8 +28,14 @@ const Case kCases[] = {
     {.name = "empty", .text = "", .expect = "*0*"},
     {.name = "no digits", .text = "xyz", .expect = "*0*"},
     {.name = "space and letters skipped", .text = "ZIP 12345 6789", .expect = "*1234567895*"},
-    {.name = "bytes 128 to 255 neither drawn nor counted", .text = "1\xB1\xB9" "2\xFF"sv, .expect = "*127*"},
-    {.name = "zero byte skipped", .text = "4\0" "5"sv, .expect = "*451*"},
+    {.name = "bytes 128 to 255 neither drawn nor counted",
+     .text = "1\xB1\xB9"
+             "2\xFF"sv,
+     .expect = "*127*"},
+    {.name = "zero byte skipped",
+     .text = "4\0"
+             "5"sv,
+     .expect = "*451*"},
 };
 
 TEST(PostNet, TableOfCases) {
@@ -66,7 +72,8 @@ TEST(PostNet, SameBarsAsZint) {
   const std::string_view texts[] = {"12345", "123456789", "12345678901", "1", "99999", "00000", "31415926535"};
   for (std::string_view text : texts) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(FontModules(kavrel::PostNet(text)), kavrel::peers::ZintModuleString("--barcode=40 -d " + std::string(text)));
+    EXPECT_EQ(FontModules(kavrel::PostNet(text)),
+              kavrel::peers::ZintModuleString("--barcode=40 -d " + std::string(text)));
   }
 }
 

@@ -81,8 +81,13 @@ TEST(BearerBars, AboveAndBelowTheBarsAcrossTheQuietZones) {
     SCOPED_TRACE(frame ? "frame" : "top and bottom");
     const int px = 2, bearer = 3, height = 20, margin = 2, quiet = 10;
     const Picture pic{r::RenderBitmap(Symbology::kInter25, p,
-                                      {.module_px = px, .height = height, .quiet = quiet, .margin = margin,
-                                       .units_per_module = 2, .bearer = bearer, .bearer_frame = frame})};
+                                      {.module_px = px,
+                                       .height = height,
+                                       .quiet = quiet,
+                                       .margin = margin,
+                                       .units_per_module = 2,
+                                       .bearer = bearer,
+                                       .bearer_frame = frame})};
     const std::size_t side = frame ? bearer : 0;
     // 120.5 modules at 2 pixels a module.
     EXPECT_EQ(pic.b.width, static_cast<std::size_t>(241 + (2 * quiet + 2 * side) * px));
@@ -122,19 +127,19 @@ TEST(BearerBars, UnitsToPixels) {
     return widths;
   };
   // 3 pixels a module, wide 8 pixels: units of one pixel.
-  const r::Bitmap exact = r::RenderBitmap(
-      Symbology::kInter25, DrawPatternInUnits(Symbology::kInter25, glyphs, 3, 8).pattern,
-      {.module_px = 3, .height = 4, .margin = 0, .units_per_module = 3});
+  const r::Bitmap exact =
+      r::RenderBitmap(Symbology::kInter25, DrawPatternInUnits(Symbology::kInter25, glyphs, 3, 8).pattern,
+                      {.module_px = 3, .height = 4, .margin = 0, .units_per_module = 3});
   for (std::size_t w : bar_widths(exact, 6)) EXPECT_TRUE(w == 3 || w == 8) << w;
   // 3 pixels a module, wide 2.5 modules: narrow bars stay 3 pixels, wide ones
   // 7 or 8.
-  const r::Bitmap rounded = r::RenderBitmap(
-      Symbology::kInter25, DrawPatternInUnits(Symbology::kInter25, glyphs, 2, 5).pattern,
-      {.module_px = 3, .height = 4, .margin = 0, .units_per_module = 2});
+  const r::Bitmap rounded =
+      r::RenderBitmap(Symbology::kInter25, DrawPatternInUnits(Symbology::kInter25, glyphs, 2, 5).pattern,
+                      {.module_px = 3, .height = 4, .margin = 0, .units_per_module = 2});
   for (std::size_t w : bar_widths(rounded, 6)) EXPECT_TRUE(w == 3 || w == 7 || w == 8) << w;
-  EXPECT_THROW(r::RenderBitmap(Symbology::kInter25, DrawPattern(Symbology::kInter25, glyphs).pattern,
-                               {.units_per_module = 0}),
-               std::invalid_argument);
+  EXPECT_THROW(
+      r::RenderBitmap(Symbology::kInter25, DrawPattern(Symbology::kInter25, glyphs).pattern, {.units_per_module = 0}),
+      std::invalid_argument);
 }
 
 // An add-on's bars start lower than the main symbol's, and end with them;
@@ -144,8 +149,8 @@ TEST(AddOnPicture, LowerBarsAndDigitsAbove) {
   const kavrel::Pattern whole = DrawPattern(Symbology::kEan13, main + kavrel::Ean5("51999").glyphs).pattern;
   const std::size_t from = DrawPattern(Symbology::kEan13, main).pattern.modules() + 9;
   const int height = 30;  // the add-on drops a third: 10 modules
-  const Picture pic{r::RenderBitmap(Symbology::kEan13, whole,
-                                    {.module_px = 1, .height = height, .margin = 0, .addon_from = from})};
+  const Picture pic{
+      r::RenderBitmap(Symbology::kEan13, whole, {.module_px = 1, .height = height, .margin = 0, .addon_from = from})};
   const std::size_t quiet = 11;
   // The add-on guard's first bar, and the main symbol's last bar.
   const std::size_t guard = quiet + from, last_main = quiet + from - 10;
@@ -155,9 +160,9 @@ TEST(AddOnPicture, LowerBarsAndDigitsAbove) {
   EXPECT_TRUE(pic.Black(last_main, 0));
   for (std::size_t x = last_main + 1; x < guard; ++x) EXPECT_FALSE(pic.Black(x, 15)) << "the gap at " << x;
 
-  const std::string svg = r::RenderSvg(Symbology::kEan13, whole,
-                                       {.module_px = 1, .height = height, .margin = 0, .addon_from = from,
-                                        .addon_text = "51999"});
+  const std::string svg =
+      r::RenderSvg(Symbology::kEan13, whole,
+                   {.module_px = 1, .height = height, .margin = 0, .addon_from = from, .addon_text = "51999"});
   EXPECT_NE(svg.find(">51999</text>"), std::string::npos) << svg;
   EXPECT_THROW(r::RenderBitmap(Symbology::kEan13, whole, {.addon_from = whole.modules() + 1}), std::invalid_argument);
 }

@@ -39,7 +39,7 @@ std::string RowModules(const r::Bitmap& b, std::size_t y, std::size_t px) {
 TEST(Bitmap, Geometry) {
   const kavrel::Pattern p = Draw(Symbology::kEan13, ".0D63LE/===C=;.");
   const r::Bitmap b = r::RenderBitmap(Symbology::kEan13, p, {.module_px = 2, .height = 20, .margin = 3});
-  EXPECT_EQ(b.width, (11 + 95 + 7) * 2u);   // EAN-13 quiet zones 11 and 7
+  EXPECT_EQ(b.width, (11 + 95 + 7) * 2u);  // EAN-13 quiet zones 11 and 7
   EXPECT_EQ(b.height, (3 + 20 + 3) * 2u);
   const std::string bars = std::string(11, '0') + p.ToModuleString() + std::string(7, '0');
   for (std::size_t y = 0; y < b.height; ++y) {
@@ -55,7 +55,15 @@ TEST(Bitmap, PostNetHalfBars) {
   ASSERT_EQ(b.height, 10u);
   for (std::size_t y = 0; y < 10; ++y) {
     const std::string half = y >= 6 ? "1" : "0";
-    EXPECT_EQ(RowModules(b, y, 1), "0" "10" + half + "0" + half + "0" + half + "0" "1010" "1" "0") << "row " << y;
+    EXPECT_EQ(RowModules(b, y, 1),
+              "0"
+              "10" +
+                  half + "0" + half + "0" + half +
+                  "0"
+                  "1010"
+                  "1"
+                  "0")
+        << "row " << y;
   }
 }
 
@@ -66,8 +74,8 @@ TEST(Bitmap, OptionsOutOfRange) {
     r::RenderOptions options;
   };
   const Case bad[] = {
-      {"module 0", {.module_px = 0}},   {"module 101", {.module_px = 101}}, {"height -1", {.height = -1}},
-      {"quiet -2", {.quiet = -2}},      {"margin -1", {.margin = -1}},      {"dpi 0", {.dpi = 0}},
+      {"module 0", {.module_px = 0}}, {"module 101", {.module_px = 101}}, {"height -1", {.height = -1}},
+      {"quiet -2", {.quiet = -2}},    {"margin -1", {.margin = -1}},      {"dpi 0", {.dpi = 0}},
   };
   for (const Case& c : bad) {
     SCOPED_TRACE(c.name);
@@ -80,7 +88,8 @@ TEST(Bitmap, OptionsOutOfRange) {
 // also when the widths of the pattern alone would overflow.
 TEST(Bitmap, TooLarge) {
   kavrel::Pattern wide;
-  wide.elements = {{kavrel::Ink::kBar, 0xFFFFFFFFu}, {kavrel::Ink::kSpace, 0xFFFFFFFFu}, {kavrel::Ink::kBar, 0xFFFFFFFFu}};
+  wide.elements = {
+      {kavrel::Ink::kBar, 0xFFFFFFFFu}, {kavrel::Ink::kSpace, 0xFFFFFFFFu}, {kavrel::Ink::kBar, 0xFFFFFFFFu}};
   EXPECT_THROW(r::RenderBitmap(Symbology::kCode128, wide, {.module_px = 100}), std::length_error);
   const kavrel::Pattern p = Draw(Symbology::kCode39, std::string(2000, 'W'));
   EXPECT_THROW(r::RenderBitmap(Symbology::kCode39, p, {.module_px = 100, .height = 10000}), std::length_error);
@@ -109,8 +118,8 @@ PngRead ReadPng(const std::vector<std::uint8_t>& file) {
   // The pHYs chunk: find it by name and read its first field.
   static constexpr std::uint8_t kPhys[] = {'p', 'H', 'Y', 's'};
   for (std::size_t i = 8; i + 12 <= file.size();) {
-    const std::size_t len = std::size_t{file[i]} << 24 | std::size_t{file[i + 1]} << 16 |
-                            std::size_t{file[i + 2]} << 8 | file[i + 3];
+    const std::size_t len =
+        std::size_t{file[i]} << 24 | std::size_t{file[i + 1]} << 16 | std::size_t{file[i + 2]} << 8 | file[i + 3];
     if (std::memcmp(&file[i + 4], kPhys, 4) == 0 && i + 8 + 9 <= file.size()) {
       const std::uint8_t* d = &file[i + 8];
       out.res_x = png_uint_32{d[0]} << 24 | png_uint_32{d[1]} << 16 | png_uint_32{d[2]} << 8 | d[3];

@@ -65,13 +65,20 @@ inline std::string RandomCode128Text(std::mt19937& rng, std::size_t min_len, std
   for (char& c : t) {
     auto pick = [&](int lo, int hi) { return static_cast<char>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
     const int k = kind(rng);
-    if (k <= 3) c = pick('0', '9');
-    else if (k <= 5) c = pick(32, 95);
-    else if (k == 6) c = pick(96, 127);
-    else if (k == 7) c = pick(1, 31);
-    else if (k == 8) c = '/';
-    else if (k == 9) c = pick(1, 127);
-    else c = pick(128, 255);
+    if (k <= 3)
+      c = pick('0', '9');
+    else if (k <= 5)
+      c = pick(32, 95);
+    else if (k == 6)
+      c = pick(96, 127);
+    else if (k == 7)
+      c = pick(1, 31);
+    else if (k == 8)
+      c = '/';
+    else if (k == 9)
+      c = pick(1, 127);
+    else
+      c = pick(128, 255);
   }
   return t;
 }

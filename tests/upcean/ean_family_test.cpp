@@ -21,8 +21,8 @@ namespace {
 
 using kavrel::EncodeResult;
 using kavrel::Symbology;
-using kavrel::testing::FontModules;
 using kavrel::peers::ZintModuleString;
+using kavrel::testing::FontModules;
 
 // The GS1 check digit, written apart from the library: weights 3 and 1 from
 // the right, the digit that makes the sum a multiple of 10.
@@ -66,28 +66,55 @@ void Check(const Case& c) {
 
 TEST(FullCodes, TableOfCases) {
   const Case cases[] = {
-      {.name = "EAN-13 full, right check", .encode = kavrel::CheckedEan13, .text = "4006381333931",
-       .glyphs = ".0D63LE/===C=;.", .digits = "4006381333931"},
-      {.name = "EAN-13 full, wrong check names 1", .encode = kavrel::CheckedEan13, .text = "4006381333932",
-       .refusal = "check digit of 400638133393 is 1", .right_check = '1'},
-      {.name = "EAN-13 short computes the check", .encode = kavrel::CheckedEan13, .text = "400638133393",
-       .glyphs = ".0D63LE/===C=;.", .digits = "4006381333931"},
-      {.name = "EAN-13 short keeps the export's rule for a non-digit", .encode = kavrel::CheckedEan13,
-       .text = "4006A8133393", .glyphs = ".0D6LE/===C=A."},
-      {.name = "EAN-13 short led by a letter", .encode = kavrel::CheckedEan13, .text = "A00638133393",
+      {.name = "EAN-13 full, right check",
+       .encode = kavrel::CheckedEan13,
+       .text = "4006381333931",
+       .glyphs = ".0D63LE/===C=;.",
+       .digits = "4006381333931"},
+      {.name = "EAN-13 full, wrong check names 1",
+       .encode = kavrel::CheckedEan13,
+       .text = "4006381333932",
+       .refusal = "check digit of 400638133393 is 1",
+       .right_check = '1'},
+      {.name = "EAN-13 short computes the check",
+       .encode = kavrel::CheckedEan13,
+       .text = "400638133393",
+       .glyphs = ".0D63LE/===C=;.",
+       .digits = "4006381333931"},
+      {.name = "EAN-13 short keeps the export's rule for a non-digit",
+       .encode = kavrel::CheckedEan13,
+       .text = "4006A8133393",
+       .glyphs = ".0D6LE/===C=A."},
+      {.name = "EAN-13 short led by a letter",
+       .encode = kavrel::CheckedEan13,
+       .text = "A00638133393",
        .refusal = "a digit first"},
-      {.name = "EAN-13 full with a letter", .encode = kavrel::CheckedEan13, .text = "40063813339A3",
+      {.name = "EAN-13 full with a letter",
+       .encode = kavrel::CheckedEan13,
+       .text = "40063813339A3",
        .refusal = "'A' at character 12"},
-      {.name = "EAN-13 14 digits", .encode = kavrel::CheckedEan13, .text = "40063813339312",
+      {.name = "EAN-13 14 digits",
+       .encode = kavrel::CheckedEan13,
+       .text = "40063813339312",
        .refusal = "needs 12 digits, or 13"},
       {.name = "UPC-A full", .encode = kavrel::CheckedUpcA, .text = "036000291452", .glyphs = ".036000/<C;>?<."},
-      {.name = "UPC-A full, wrong check names 2", .encode = kavrel::CheckedUpcA, .text = "036000291450",
-       .refusal = "is 2", .right_check = '2'},
+      {.name = "UPC-A full, wrong check names 2",
+       .encode = kavrel::CheckedUpcA,
+       .text = "036000291450",
+       .refusal = "is 2",
+       .right_check = '2'},
       {.name = "UPC-A 10 digits", .encode = kavrel::CheckedUpcA, .text = "0360002914", .refusal = "(got 10"},
       {.name = "EAN-8 full", .encode = kavrel::CheckedEan8, .text = "96385074", .glyphs = ".9638/?:A>."},
-      {.name = "EAN-8 full, wrong check names 4", .encode = kavrel::CheckedEan8, .text = "96385070",
-       .refusal = "is 4", .right_check = '4'},
-      {.name = "EAN-8 full with a zero byte", .encode = kavrel::CheckedEan8, .text = std::string_view("9638\0" "074", 8),
+      {.name = "EAN-8 full, wrong check names 4",
+       .encode = kavrel::CheckedEan8,
+       .text = "96385070",
+       .refusal = "is 4",
+       .right_check = '4'},
+      {.name = "EAN-8 full with a zero byte",
+       .encode = kavrel::CheckedEan8,
+       .text = std::string_view("9638\0"
+                                "074",
+                                8),
        .refusal = "byte 0 at character 5"},
   };
   for (const Case& c : cases) Check(c);
@@ -127,21 +154,37 @@ TEST(FullCodes, EveryWrongCheckDigitIsRefused) {
 TEST(UpcECompression, TableOfCases) {
   const std::string upce_425261 = kavrel::UpcE("425261");
   const Case cases[] = {
-      {.name = "rule 0-2", .encode = kavrel::CheckedUpcE, .text = "04210000526", .glyphs = upce_425261,
+      {.name = "rule 0-2",
+       .encode = kavrel::CheckedUpcE,
+       .text = "04210000526",
+       .glyphs = upce_425261,
        .digits = "04252614"},
-      {.name = "rule 0-2 with its check digit", .encode = kavrel::CheckedUpcE, .text = "042100005264",
+      {.name = "rule 0-2 with its check digit",
+       .encode = kavrel::CheckedUpcE,
+       .text = "042100005264",
        .glyphs = upce_425261},
-      {.name = "wrong check digit names 4", .encode = kavrel::CheckedUpcE, .text = "042100005263",
-       .refusal = "is 4", .right_check = '4'},
+      {.name = "wrong check digit names 4",
+       .encode = kavrel::CheckedUpcE,
+       .text = "042100005263",
+       .refusal = "is 4",
+       .right_check = '4'},
       {.name = "rule 3", .encode = kavrel::CheckedUpcE, .text = "01230000045", .glyphs = ".EF3H53-"},
       {.name = "rule 4", .encode = kavrel::CheckedUpcE, .text = "01234000005", .glyphs = ".EF345H-"},
       {.name = "rule 5-9", .encode = kavrel::CheckedUpcE, .text = "01234500006", .glyphs = ".E23HI6-"},
-      {.name = "last digit 4 after four zeros fits no rule", .encode = kavrel::CheckedUpcE, .text = "01234500004",
+      {.name = "last digit 4 after four zeros fits no rule",
+       .encode = kavrel::CheckedUpcE,
+       .text = "01234500004",
        .refusal = "cannot compress"},
-      {.name = "zeros out of place", .encode = kavrel::CheckedUpcE, .text = "01234500106", .refusal = "cannot compress"},
+      {.name = "zeros out of place",
+       .encode = kavrel::CheckedUpcE,
+       .text = "01234500106",
+       .refusal = "cannot compress"},
       {.name = "number system 1", .encode = kavrel::CheckedUpcE, .text = "14210000526", .refusal = "number system 0"},
-      {.name = "six digits as the export takes them", .encode = kavrel::CheckedUpcE, .text = "425261",
-       .glyphs = upce_425261, .digits = "04252614"},
+      {.name = "six digits as the export takes them",
+       .encode = kavrel::CheckedUpcE,
+       .text = "425261",
+       .glyphs = upce_425261,
+       .digits = "04252614"},
       {.name = "seven digits", .encode = kavrel::CheckedUpcE, .text = "0425261", .refusal = "(got 7"},
       {.name = "a letter", .encode = kavrel::CheckedUpcE, .text = "0421000052A", .refusal = "'A' at character 11"},
   };
@@ -201,10 +244,8 @@ TEST(AddOns, TableOfCases) {
       {.name = "EAN-2 99: BB", .encode = kavrel::Ean2, .text = "99", .glyphs = ",NMOM"},
       // EAN-5: 3 x (d1 + d3 + d5) + 9 x (d2 + d4) modulo 10 chooses the sets.
       {.name = "EAN-5 00000: checksum 0, BBAAA", .encode = kavrel::Ean5, .text = "00000", .glyphs = ",NDODO0O0O0"},
-      {.name = "EAN-5 51999: checksum 9, AABAB", .encode = kavrel::Ean5, .text = "51999",
-       .glyphs = ",N5O1OMO9OM"},
-      {.name = "EAN-5 52495: checksum 1, BABAA", .encode = kavrel::Ean5, .text = "52495",
-       .glyphs = ",NIO2OHO9O5"},
+      {.name = "EAN-5 51999: checksum 9, AABAB", .encode = kavrel::Ean5, .text = "51999", .glyphs = ",N5O1OMO9OM"},
+      {.name = "EAN-5 52495: checksum 1, BABAA", .encode = kavrel::Ean5, .text = "52495", .glyphs = ",NIO2OHO9O5"},
       {.name = "EAN-2 one digit", .encode = kavrel::Ean2, .text = "1", .refusal = "needs 2 digits"},
       {.name = "EAN-5 a letter", .encode = kavrel::Ean5, .text = "5199X", .refusal = "'X' at character 5"},
       {.name = "EAN-5 a byte 0xB9", .encode = kavrel::Ean5, .text = "5199\xB9", .refusal = "byte 185 at character 5"},
@@ -240,8 +281,8 @@ TEST(AddOns, EveryEan2AndSomeEan5AsZintDrawsThem) {
       const EncodeResult a = kavrel::AddOn(addon);
       ASSERT_TRUE(a.ok());
       EXPECT_EQ(FontModules(m.symbology, m.glyphs + a.glyphs),
-                ZintModuleString("--barcode=" + std::to_string(m.zint_barcode) + " --notext --addongap=9 -d " +
-                                 m.data + "+" + addon));
+                ZintModuleString("--barcode=" + std::to_string(m.zint_barcode) + " --notext --addongap=9 -d " + m.data +
+                                 "+" + addon));
     }
   }
 }
@@ -249,35 +290,71 @@ TEST(AddOns, EveryEan2AndSomeEan5AsZintDrawsThem) {
 TEST(BookCodes, TableOfCases) {
   const std::string isbn_9780804429573 = kavrel::Ean13("978080442957");
   const Case cases[] = {
-      {.name = "ISBN-10 with X and hyphens", .encode = kavrel::Isbn, .text = "0-8044-2957-X",
-       .glyphs = isbn_9780804429573, .digits = "9780804429573"},
-      {.name = "ISBN-10 lower-case x and spaces", .encode = kavrel::Isbn, .text = "0 8044 2957 x",
+      {.name = "ISBN-10 with X and hyphens",
+       .encode = kavrel::Isbn,
+       .text = "0-8044-2957-X",
+       .glyphs = isbn_9780804429573,
+       .digits = "9780804429573"},
+      {.name = "ISBN-10 lower-case x and spaces",
+       .encode = kavrel::Isbn,
+       .text = "0 8044 2957 x",
        .glyphs = isbn_9780804429573},
-      {.name = "ISBN-13 with hyphens", .encode = kavrel::Isbn, .text = "978-0-8044-2957-3",
+      {.name = "ISBN-13 with hyphens",
+       .encode = kavrel::Isbn,
+       .text = "978-0-8044-2957-3",
        .glyphs = isbn_9780804429573},
-      {.name = "ISBN-10 wrong check names X", .encode = kavrel::Isbn, .text = "0-8044-2957-5",
-       .refusal = "check character of ISBN-10 080442957 is X", .right_check = 'X'},
-      {.name = "ISBN-10 check 0", .encode = kavrel::Isbn, .text = "0-306-40615-2", .glyphs = kavrel::Ean13("978030640615"), .digits = "9780306406157"},
-      {.name = "ISBN-13 979", .encode = kavrel::Isbn, .text = "979-10-90636-07-1", .glyphs = kavrel::Ean13("979109063607"), .digits = "9791090636071"},
-      {.name = "ISBN-13 wrong check", .encode = kavrel::Isbn, .text = "9780306406158", .refusal = "is 7",
+      {.name = "ISBN-10 wrong check names X",
+       .encode = kavrel::Isbn,
+       .text = "0-8044-2957-5",
+       .refusal = "check character of ISBN-10 080442957 is X",
+       .right_check = 'X'},
+      {.name = "ISBN-10 check 0",
+       .encode = kavrel::Isbn,
+       .text = "0-306-40615-2",
+       .glyphs = kavrel::Ean13("978030640615"),
+       .digits = "9780306406157"},
+      {.name = "ISBN-13 979",
+       .encode = kavrel::Isbn,
+       .text = "979-10-90636-07-1",
+       .glyphs = kavrel::Ean13("979109063607"),
+       .digits = "9791090636071"},
+      {.name = "ISBN-13 wrong check",
+       .encode = kavrel::Isbn,
+       .text = "9780306406158",
+       .refusal = "is 7",
        .right_check = '7'},
       {.name = "ISBN-13 of prefix 977", .encode = kavrel::Isbn, .text = "9770317847001", .refusal = "978 or 979"},
       {.name = "X inside an ISBN-10", .encode = kavrel::Isbn, .text = "08044X9575", .refusal = "only as its check"},
       {.name = "X in an ISBN-13", .encode = kavrel::Isbn, .text = "978080442957X", .refusal = "digits only"},
       {.name = "nine digits", .encode = kavrel::Isbn, .text = "0-8044-2957", .refusal = "(got 9)"},
-      {.name = "a long text is refused without being copied", .encode = kavrel::Isbn,
-       .text = "97808044295739780804429573", .refusal = "more than 13"},
+      {.name = "a long text is refused without being copied",
+       .encode = kavrel::Isbn,
+       .text = "97808044295739780804429573",
+       .refusal = "more than 13"},
       {.name = "a slash", .encode = kavrel::Isbn, .text = "0/8044/2957/X", .refusal = "'/' at character 2"},
-      {.name = "ISSN", .encode = [](std::string_view t) { return kavrel::Issn(t); }, .text = "0317-8471",
-       .glyphs = kavrel::Ean13("977031784700"), .digits = "9770317847001"},
-      {.name = "ISSN with X", .encode = [](std::string_view t) { return kavrel::Issn(t); }, .text = "2434-561X",
+      {.name = "ISSN",
+       .encode = [](std::string_view t) { return kavrel::Issn(t); },
+       .text = "0317-8471",
+       .glyphs = kavrel::Ean13("977031784700"),
+       .digits = "9770317847001"},
+      {.name = "ISSN with X",
+       .encode = [](std::string_view t) { return kavrel::Issn(t); },
+       .text = "2434-561X",
        .digits = "9772434561006"},
-      {.name = "ISSN issue variant 07", .encode = [](std::string_view t) { return kavrel::Issn(t, "07"); },
-       .text = "03178471", .glyphs = kavrel::Ean13("977031784707"), .digits = "9770317847070"},
-      {.name = "ISSN wrong check names 1", .encode = [](std::string_view t) { return kavrel::Issn(t); },
-       .text = "0317-8472", .refusal = "is 1", .right_check = '1'},
-      {.name = "ISSN variant of one digit", .encode = [](std::string_view t) { return kavrel::Issn(t, "7"); },
-       .text = "0317-8471", .refusal = "2 digits"},
+      {.name = "ISSN issue variant 07",
+       .encode = [](std::string_view t) { return kavrel::Issn(t, "07"); },
+       .text = "03178471",
+       .glyphs = kavrel::Ean13("977031784707"),
+       .digits = "9770317847070"},
+      {.name = "ISSN wrong check names 1",
+       .encode = [](std::string_view t) { return kavrel::Issn(t); },
+       .text = "0317-8472",
+       .refusal = "is 1",
+       .right_check = '1'},
+      {.name = "ISSN variant of one digit",
+       .encode = [](std::string_view t) { return kavrel::Issn(t, "7"); },
+       .text = "0317-8471",
+       .refusal = "2 digits"},
   };
   for (const Case& c : cases) {
     if (c.glyphs.empty() && c.refusal.empty()) {
@@ -313,7 +390,9 @@ TEST(BookCodes, AsZintDrawsThem) {
     EXPECT_EQ(FontModules(Symbology::kEan13, r.glyphs), ZintModuleString("--barcode=69 --notext -d " + isbn));
     // The same number with its last character one off: both refuse it.
     std::string wrong = isbn;
-    wrong.back() = wrong.back() == 'X' ? '0' : wrong.back() == '9' ? (wrong.size() == 10 ? 'X' : '0') : wrong.back() + 1;
+    wrong.back() = wrong.back() == 'X'   ? '0'
+                   : wrong.back() == '9' ? (wrong.size() == 10 ? 'X' : '0')
+                                         : wrong.back() + 1;
     EXPECT_FALSE(kavrel::Isbn(wrong).ok()) << wrong;
     EXPECT_EQ(kavrel::peers::ZintDump("--barcode=69 -d " + wrong), std::nullopt) << wrong;
   }

@@ -58,7 +58,8 @@ TEST(UpcEanParity, NoPatternOutsideZeroToNine) {
     EXPECT_TRUE(ParityPatternAt(Ean13ParityPatterns, index).empty()) << index;
     EXPECT_TRUE(ParityPatternAt(UpcEParityPatterns, index).empty()) << index;
   }
-  for (int index = 0; index < 10; ++index) EXPECT_EQ(ParityPatternAt(UpcEParityPatterns, index), UpcEParityPatterns[index]);
+  for (int index = 0; index < 10; ++index)
+    EXPECT_EQ(ParityPatternAt(UpcEParityPatterns, index), UpcEParityPatterns[index]);
 }
 
 TEST(UpcEanParity, LetterChoosesTheLeftHalfSet) {
@@ -82,11 +83,19 @@ TEST(UpcEanCheckValue, TableOfCases) {
   const Case cases[] = {
       {.name = "UPC-A, sum 58", .text = "03600029145", .count = 11, .weight = kOdd, .expect = 2},
       {.name = "EAN-8, sum 86", .text = "9638507", .count = 7, .weight = kOdd, .expect = 4},
-      {.name = "EAN-13, weight 3 on even positions, sum 89", .text = "400638133393", .count = 12, .weight = kEven, .expect = 1},
+      {.name = "EAN-13, weight 3 on even positions, sum 89",
+       .text = "400638133393",
+       .count = 12,
+       .weight = kEven,
+       .expect = 1},
       {.name = "UPC-E expansion, sum 46", .text = "04210000526", .count = 11, .weight = kOdd, .expect = 4},
       {.name = "multiple of 10 gives 0, never 10", .text = "00000000000", .count = 11, .weight = kOdd, .expect = 0},
       {.name = "sum 120 gives 0", .text = "555555555555", .count = 12, .weight = kEven, .expect = 0},
-      {.name = "non-digits count by their code, sum 391", .text = "AAAAAAAAAAA", .count = 11, .weight = kOdd, .expect = 9},
+      {.name = "non-digits count by their code, sum 391",
+       .text = "AAAAAAAAAAA",
+       .count = 11,
+       .weight = kOdd,
+       .expect = 9},
       {.name = "space counts -16, at weight 3 -48", .text = " ", .count = 1, .weight = kOdd, .expect = 8},
       {.name = "bytes 0xE9 are negative, sum -1633", .text = e9, .count = 11, .weight = kOdd, .expect = 3},
       {.name = "byte 0x80 counts -176 at weight 1", .text = "0\x80", .count = 2, .weight = kOdd, .expect = 6},
@@ -153,7 +162,10 @@ TEST(UpcEExpand, TheFourRules) {
       {.name = "X6 5", .six = "123455", .expect = "01234500005"},
       {.name = "X6 9", .six = "999999", .expect = "09999900009"},
       {.name = "X6 not a digit takes the last rule", .six = "12345X", .expect = "0123450000X"},
-      {.name = "non-digits are copied as they are", .six = "A\xE9 3!1", .expect = "0A\xE9" "10000 3!"},
+      {.name = "non-digits are copied as they are",
+       .six = "A\xE9 3!1",
+       .expect = "0A\xE9"
+                 "10000 3!"},
       {.name = "byte 0x80 sixth", .six = "00000\x80", .expect = "0000000000\x80"},
   };
   for (const Case& c : cases) {

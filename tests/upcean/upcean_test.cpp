@@ -28,8 +28,14 @@ const Case kCases[] = {
     {.name = "UPC-A worked example", .encode = kavrel::UpcA, .text = "03600029145", .expect = ".036000/<C;>?<."},
     {.name = "UPC-A check 0 draws ':'", .encode = kavrel::UpcA, .text = "00000000000", .expect = ".000000/::::::."},
     {.name = "UPC-A every digit", .encode = kavrel::UpcA, .text = "12345678901", .expect = ".123456/ABC:;<."},
-    {.name = "UPC-A non-digit at the centre-guard index", .encode = kavrel::UpcA, .text = "03600A29145", .expect = ".03600/<C;>??."},
-    {.name = "UPC-A non-digit in the right half", .encode = kavrel::UpcA, .text = "036000291A5", .expect = ".036000/<C;?C."},
+    {.name = "UPC-A non-digit at the centre-guard index",
+     .encode = kavrel::UpcA,
+     .text = "03600A29145",
+     .expect = ".03600/<C;>??."},
+    {.name = "UPC-A non-digit in the right half",
+     .encode = kavrel::UpcA,
+     .text = "036000291A5",
+     .expect = ".036000/<C;?C."},
     {.name = "UPC-A non-digit first", .encode = kavrel::UpcA, .text = " 3600029145", .expect = ".36000/<C;>?:."},
     {.name = "UPC-A no digit at all", .encode = kavrel::UpcA, .text = "AAAAAAAAAAA", .expect = "./C."},
     {.name = "UPC-A negative sum", .encode = kavrel::UpcA, .text = kElevenE9, .expect = "./=."},
@@ -39,7 +45,10 @@ const Case kCases[] = {
     // EAN-8: 7 characters, left half characters 1 to 4.
     {.name = "EAN-8 worked example", .encode = kavrel::Ean8, .text = "9638507", .expect = ".9638/?:A>."},
     {.name = "EAN-8 zeros", .encode = kavrel::Ean8, .text = "0000000", .expect = ".0000/::::."},
-    {.name = "EAN-8 non-digit at the centre-guard index", .encode = kavrel::Ean8, .text = "963A507", .expect = ".963/?:A?."},
+    {.name = "EAN-8 non-digit at the centre-guard index",
+     .encode = kavrel::Ean8,
+     .text = "963A507",
+     .expect = ".963/?:A?."},
     {.name = "EAN-8 6 characters", .encode = kavrel::Ean8, .text = "963850", .expect = ""},
     {.name = "EAN-8 8 characters", .encode = kavrel::Ean8, .text = "96385074", .expect = ""},
     // EAN-13: the leading digit chooses the parity of the left half.
@@ -47,11 +56,21 @@ const Case kCases[] = {
     {.name = "EAN-13 leading 0 is UPC-A", .encode = kavrel::Ean13, .text = "003600029145", .expect = ".036000/<C;>?<."},
     {.name = "EAN-13 leading 5", .encode = kavrel::Ean13, .text = "590123412345", .expect = ".9DE23H/;<=>?A."},
     {.name = "EAN-13 zeros", .encode = kavrel::Ean13, .text = "000000000000", .expect = ".000000/::::::."},
-    {.name = "EAN-13 non-digit keeps its parity letter", .encode = kavrel::Ean13, .text = "4006A8133393", .expect = ".0D6LE/===C=A."},
-    {.name = "EAN-13 non-digit at the centre-guard index", .encode = kavrel::Ean13, .text = "400638A33393", .expect = ".0D63L/===C=?."},
+    {.name = "EAN-13 non-digit keeps its parity letter",
+     .encode = kavrel::Ean13,
+     .text = "4006A8133393",
+     .expect = ".0D6LE/===C=A."},
+    {.name = "EAN-13 non-digit at the centre-guard index",
+     .encode = kavrel::Ean13,
+     .text = "400638A33393",
+     .expect = ".0D63L/===C=?."},
     {.name = "EAN-13 leading letter is rejected", .encode = kavrel::Ean13, .text = "A00638133393", .expect = ""},
     {.name = "EAN-13 leading space is rejected", .encode = kavrel::Ean13, .text = " 00638133393", .expect = ""},
-    {.name = "EAN-13 leading byte 0xB4 is rejected", .encode = kavrel::Ean13, .text = "\xB4" "00638133393", .expect = ""},
+    {.name = "EAN-13 leading byte 0xB4 is rejected",
+     .encode = kavrel::Ean13,
+     .text = "\xB4"
+             "00638133393",
+     .expect = ""},
     {.name = "EAN-13 leading ':' is rejected", .encode = kavrel::Ean13, .text = ":00638133393", .expect = ""},
     {.name = "EAN-13 11 characters", .encode = kavrel::Ean13, .text = "40063813339", .expect = ""},
     {.name = "EAN-13 13 characters", .encode = kavrel::Ean13, .text = "4006381333931", .expect = ""},
@@ -62,7 +81,10 @@ const Case kCases[] = {
     {.name = "UPC-E rule 4", .encode = kavrel::UpcE, .text = "123454", .expect = ".EF345H-"},
     {.name = "UPC-E zeros, check 0", .encode = kavrel::UpcE, .text = "000000", .expect = ".DDD000-"},
     {.name = "UPC-E nines", .encode = kavrel::UpcE, .text = "999999", .expect = ".MM99M9-"},
-    {.name = "UPC-E non-digit sixth takes the last rule", .encode = kavrel::UpcE, .text = "12345X", .expect = ".EF345-"},
+    {.name = "UPC-E non-digit sixth takes the last rule",
+     .encode = kavrel::UpcE,
+     .text = "12345X",
+     .expect = ".EF345-"},
     // Expansion "0421" "0000" "A26": sum 82, check 8, pattern "EOEOOE"; the
     // "A" is not drawn and its letter is skipped.
     {.name = "UPC-E non-digit third", .encode = kavrel::UpcE, .text = "42A261", .expect = ".H226E-"},
@@ -90,7 +112,10 @@ TEST(UpcEan, FitsTheScratchBuffer) {
     EncodeFn encode;
     std::size_t length;
     std::size_t glyphs;
-  } rows[] = {{kavrel::EncodeUpcA, 11, 15}, {kavrel::EncodeEan8, 7, 11}, {kavrel::EncodeEan13, 12, 15}, {kavrel::EncodeUpcE, 6, 8}};
+  } rows[] = {{kavrel::EncodeUpcA, 11, 15},
+              {kavrel::EncodeEan8, 7, 11},
+              {kavrel::EncodeEan13, 12, 15},
+              {kavrel::EncodeUpcE, 6, 8}};
   for (const auto& r : rows) {
     const std::string text(r.length, '8');
     std::string buffer(*kavrel::UpcEanMaxGlyphs(r.length), '\0');

@@ -98,8 +98,7 @@ BSTR CallDeclared(Signature s, void* fn, BSTR arg, std::int16_t option1, std::in
 
 // The same call with garbage in the high 16 bits of every option slot; on
 // 32-bit it also measures the bytes the export removes from the stack.
-BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_t option2,
-              const std::string& label) {
+BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_t option2, const std::string& label) {
   const std::uint32_t wide1 = WithGarbage(option1, 0xA5C3u);
   const std::uint32_t wide2 = WithGarbage(option2, 0x7E81u);
 #if defined(__i386__)
@@ -118,8 +117,7 @@ BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_
   (void)label;
   switch (s) {
     case Signature::kText: return reinterpret_cast<TextFn>(fn)(arg);
-    case Signature::kTextOption:
-      return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t)>(fn)(arg, wide1);
+    case Signature::kTextOption: return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t)>(fn)(arg, wide1);
     case Signature::kTextModeCheck:
       return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t, std::uint32_t)>(fn)(arg, wide1, wide2);
     case Signature::kOther: break;
@@ -224,8 +222,8 @@ void ExpectDiagnostics(HMODULE dll) {
 #if defined(__i386__)
     std::string again(c.buffer);
     std::uint32_t popped = 99;
-    const auto measured = static_cast<std::int32_t>(
-        CallMeasured(test, {reinterpret_cast<std::uint32_t>(again.data())}, &popped));
+    const auto measured =
+        static_cast<std::int32_t>(CallMeasured(test, {reinterpret_cast<std::uint32_t>(again.data())}, &popped));
     KV_EXPECT(measured == c.expect, label + ": got " + std::to_string(measured));
     KV_EXPECT(popped == 0, label + ": removed " + std::to_string(popped) + " bytes");
 #endif

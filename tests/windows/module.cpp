@@ -77,9 +77,10 @@ void ExpectVersionResource(HMODULE dll) {
     std::string_view value;
   };
   // "1, 0, 0, 1": the header's version as the resource writes it.
-#define KV_RESOURCE_VERSION                                                          \
-  KAVREL_STRINGIFY(KAVREL_VERSION_MAJOR) ", " KAVREL_STRINGIFY(KAVREL_VERSION_MINOR) \
-  ", " KAVREL_STRINGIFY(KAVREL_VERSION_PATCH) ", " KAVREL_STRINGIFY(KAVREL_VERSION_TWEAK)
+#define KV_RESOURCE_VERSION                                                                                      \
+  KAVREL_STRINGIFY(KAVREL_VERSION_MAJOR)                                                                         \
+  ", " KAVREL_STRINGIFY(KAVREL_VERSION_MINOR) ", " KAVREL_STRINGIFY(KAVREL_VERSION_PATCH) ", " KAVREL_STRINGIFY( \
+      KAVREL_VERSION_TWEAK)
   static constexpr Field kFields[] = {
       {"CompanyName", ""},
       {"FileDescription", "Kavrel DLL"},

@@ -59,7 +59,7 @@ std::string ReadText(const fs::path& path) {
 // processes hold on to inherited pipes), with the environment given added,
 // killed with its process group after `timeout_s`. The exit status, or -1.
 int RunProgram(const std::vector<std::string>& argv, const fs::path& log,
-        const std::map<std::string, std::string>& env = {}, int timeout_s = 120) {
+               const std::map<std::string, std::string>& env = {}, int timeout_s = 120) {
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -188,10 +188,14 @@ void ExpectOnlyTheFontEmbedded(const fs::path& pdf, const Family& f, const fs::p
 // A fontconfig setup that adds the build's fonts to the system's.
 std::map<std::string, std::string> FontconfigEnv(const fs::path& dir) {
   const fs::path conf = dir / "fonts.conf";
-  WriteFile(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                  "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                  "  <dir>" + std::string(KAVREL_FONT_DIR) + "</dir>\n"
-                  "  <cachedir>" + (dir / "fontconfig-cache").string() + "</cachedir>\n</fontconfig>\n");
+  WriteFile(conf,
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+            "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+            "  <dir>" +
+                std::string(KAVREL_FONT_DIR) +
+                "</dir>\n"
+                "  <cachedir>" +
+                (dir / "fontconfig-cache").string() + "</cachedir>\n</fontconfig>\n");
   return {{"FONTCONFIG_FILE", conf.string()}, {"HOME", dir.string()}};
 }
 
@@ -319,8 +323,9 @@ void ExpectPdfReads(const Sample& s, double points, const fs::path& pdf, const f
   for (int dpi : {300, 600}) {
     const fs::path stem = dir / (pdf.stem().string() + "-" + std::to_string(dpi));
     const fs::path log = dir / "pdftoppm.log";
-    ASSERT_EQ(RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), stem.string()}, log),
-              0)
+    ASSERT_EQ(
+        RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), stem.string()}, log),
+        0)
         << ReadText(log);
     const double module_px = points * f.bar_units / 2000 / 72 * dpi;
     ExpectReads(s, ReadPgm(stem.string() + ".pgm"), module_px,
@@ -331,9 +336,11 @@ void ExpectPdfReads(const Sample& s, double points, const fs::path& pdf, const f
 TEST(Engines, LibreOfficeCalc) {
   const fs::path dir = WorkDir("calc");
   const std::vector<Document> documents = Documents();
-  std::vector<std::string> argv = {"soffice", "--headless", "--norestore", "--nolockcheck", "--nodefault",
-                                   "-env:UserInstallation=file://" + (dir / "profile").string(), "--convert-to",
-                                   "pdf", "--outdir", dir.string()};
+  std::vector<std::string> argv = {"soffice",      "--headless",
+                                   "--norestore",  "--nolockcheck",
+                                   "--nodefault",  "-env:UserInstallation=file://" + (dir / "profile").string(),
+                                   "--convert-to", "pdf",
+                                   "--outdir",     dir.string()};
   for (const Document& d : documents) {
     const fs::path sheet = dir / (d.name + ".fods");
     WriteFile(sheet, Spreadsheet(d.sample, d.points));
@@ -375,10 +382,17 @@ TEST(Engines, ChromiumPrint) {
     WriteFile(page, WebPage(d.sample, d.points));
     // The virtual time budget lets the page finish loading (its font too)
     // before Chromium prints it.
-    std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--no-first-run",
-                                     "--disable-background-networking", "--disable-component-update",
-                                     "--disable-sync", "--allow-file-access-from-files", "--virtual-time-budget=5000",
-                                     "--user-data-dir=" + (dir / "profile").string(), "--no-pdf-header-footer",
+    std::vector<std::string> argv = {"chromium",
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--allow-file-access-from-files",
+                                     "--virtual-time-budget=5000",
+                                     "--user-data-dir=" + (dir / "profile").string(),
+                                     "--no-pdf-header-footer",
                                      "--print-to-pdf=" + pdf.string()};
     if (geteuid() == 0) argv.push_back("--no-sandbox");  // Chromium refuses its sandbox to root
     argv.push_back("file://" + page.string());
@@ -402,13 +416,13 @@ class Wine {
  public:
   explicit Wine(const fs::path& log) : log_(log) {
     const fs::path prefix = fs::path(KAVREL_ENGINES_DIR) / "wineprefix";
-    env_ = {{"WINEPREFIX", prefix.string()}, {"WINEARCH", "win64"}, {"WINEDEBUG", "-all"},
-            {"WINEDLLOVERRIDES", "mscoree,mshtml="}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+    env_ = {{"WINEPREFIX", prefix.string()},         {"WINEARCH", "win64"}, {"WINEDEBUG", "-all"},
+            {"WINEDLLOVERRIDES", "mscoree,mshtml="}, {"DISPLAY", ""},       {"WAYLAND_DISPLAY", ""}};
     if (!fs::exists(prefix / ".kavrel-ready")) {
       fs::remove_all(prefix);
       ok_ = RunProgram({"wineboot", "--init"}, log_, env_, 300) == 0 &&
-            RunProgram({"wine", "reg", "add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/d", "null", "/f"}, log_,
-                env_, 60) == 0;
+            RunProgram({"wine", "reg", "add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/d", "null", "/f"},
+                       log_, env_, 60) == 0;
       RunProgram({"wineserver", "-w"}, log_, env_, 60);
       if (ok_) WriteFile(prefix / ".kavrel-ready", "");
     }
