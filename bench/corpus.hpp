@@ -4,7 +4,10 @@
 #ifndef KAVREL_BENCH_CORPUS_HPP
 #define KAVREL_BENCH_CORPUS_HPP
 
+#include <array>
 #include <cstdint>
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,6 +158,25 @@ inline std::vector<std::string> MakeCorpus(Corpus corpus) {
   texts.reserve(kCorpusSize);
   for (std::size_t i = 0; i < kCorpusSize; ++i) texts.push_back(MakeText(corpus, rng));
   return texts;
+}
+
+// The words of the matrix and stacked symbols' benchmark texts: words,
+// numbers and punctuation, as a label or a message has them.
+inline constexpr std::array<const char*, 14> kLabelWords = {"Kavrel", "label",    "order", "2026", "item",
+                                                            "No.",    "12345678", "ship",  "to:",  "Main",
+                                                            "St.",    "quantity", "42",    "batch"};
+
+// n characters of words drawn from `words` with a fixed seed, a space after
+// each word.
+inline std::string LabelText(std::size_t n, std::uint32_t seed, std::span<const char* const> words = kLabelWords) {
+  std::mt19937 rng(seed);
+  std::string t;
+  while (t.size() < n) {
+    t += words[rng() % words.size()];
+    t += ' ';
+  }
+  t.resize(n);
+  return t;
 }
 
 }  // namespace kavrel::bench

@@ -8,29 +8,27 @@
 #include <dmtx.h>
 #include <zint.h>
 
-#include <random>
+#include <array>
 #include <string>
 
+#include "corpus.hpp"
 #include "kavrel/datamatrix.hpp"
 
 namespace {
 
-// Words, part numbers and punctuation, as a label has them.
-std::string MixedText(std::size_t n, std::uint32_t seed) {
-  static const char* const kWords[] = {"Kavrel", "LABEL", "order", "2026", "ITEM",     "No.", "12345678",
-                                       "ship",   "TO:",   "Main",  "St.",  "QUANTITY", "42",  "batch"};
-  std::mt19937 rng(seed);
-  std::string t;
-  while (t.size() < n) {
-    t += kWords[rng() % 14];
-    t += ' ';
-  }
-  t.resize(n);
-  return t;
+// Words, part numbers and punctuation, as a label has them, some in the upper
+// case that Data Matrix's C40 mode packs.
+constexpr std::array<const char*, 14> kUpperLabelWords = {"Kavrel", "LABEL",    "order", "2026", "ITEM",
+                                                          "No.",    "12345678", "ship",  "TO:",  "Main",
+                                                          "St.",    "QUANTITY", "42",    "batch"};
+
+std::string UpperLabelText(std::size_t n, std::uint32_t seed) {
+  return kavrel::bench::LabelText(n, seed, kUpperLabelWords);
 }
 
 const std::string& Text(std::int64_t n) {
-  static const std::string k20 = MixedText(20, 20), k100 = MixedText(100, 100), k1000 = MixedText(1000, 1000);
+  static const std::string k20 = UpperLabelText(20, 20), k100 = UpperLabelText(100, 100),
+                           k1000 = UpperLabelText(1000, 1000);
   return n == 20 ? k20 : n == 100 ? k100 : k1000;
 }
 

@@ -7,30 +7,16 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
-#include <random>
 #include <string>
 
+#include "corpus.hpp"
 #include "kavrel/pdf417.hpp"
 
 namespace {
 
-std::string MixedText(std::size_t n, std::uint32_t seed) {
-  // Words, numbers and punctuation, as a shipping label has them.
-  static const char* const kWords[] = {"Kavrel", "label", "order", "2026", "item",     "No.", "12345678",
-                                       "ship",   "to:",   "Main",  "St.",  "quantity", "42",  "batch"};
-  std::mt19937 rng(seed);
-  std::string t;
-  while (t.size() < n) {
-    t += kWords[rng() % 14];
-    t += ' ';
-  }
-  t.resize(n);
-  return t;
-}
-
 const std::string& Text(int which) {
-  static const std::string k100 = MixedText(100, 24);
-  static const std::string k1000 = MixedText(1000, 417);
+  static const std::string k100 = kavrel::bench::LabelText(100, 24);
+  static const std::string k1000 = kavrel::bench::LabelText(1000, 417);
   return which == 0 ? k100 : k1000;
 }
 

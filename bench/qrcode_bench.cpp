@@ -8,31 +8,17 @@
 #include <qrencode.h>
 #include <zint.h>
 
-#include <random>
 #include <string>
 
+#include "corpus.hpp"
 #include "kavrel/qrcode.hpp"
 
 namespace {
 
-std::string MixedText(std::size_t n, std::uint32_t seed) {
-  // Words, numbers and punctuation, as a label or a message has them.
-  static const char* const kWords[] = {"Kavrel", "label", "order", "2026", "item",     "No.", "12345678",
-                                       "ship",   "to:",   "Main",  "St.",  "quantity", "42",  "batch"};
-  std::mt19937 rng(seed);
-  std::string t;
-  while (t.size() < n) {
-    t += kWords[rng() % 14];
-    t += ' ';
-  }
-  t.resize(n);
-  return t;
-}
-
 const std::string& Text(int which) {
   static const std::string kUrl = "https://kavrel.org/q";  // 20 characters
-  static const std::string k300 = MixedText(300, 23);
-  static const std::string k40 = MixedText(2300, 40);  // 40-M holds 2331 bytes
+  static const std::string k300 = kavrel::bench::LabelText(300, 23);
+  static const std::string k40 = kavrel::bench::LabelText(2300, 40);  // 40-M holds 2331 bytes
   return which == 0 ? kUrl : which == 1 ? k300 : k40;
 }
 
