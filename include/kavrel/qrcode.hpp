@@ -142,9 +142,10 @@ inline constexpr std::size_t kQrMaxGlyphs = 47 * 185 + 46 * 2;
 // no FNC1 and no Structured Append in Micro QR.
 
 struct MicroQrOptions {
-  // L admits M1 (error detection only) and every symbol; M admits M2 to M4,
-  // Q only M4; H no symbol.
-  QrLevel level = QrLevel::kL;
+  // M by default, as for QR Code, so that every symbol corrects errors: M
+  // admits M2 to M4, Q only M4, L every symbol and M1 (which only detects
+  // errors); H no symbol.
+  QrLevel level = QrLevel::kM;
   int version = 0;                       // 0: the smallest that holds the data; else 1 to 4 for M1 to M4
   bool boost_ecc = false;                // raise the level as far as the symbol still holds the data
   int mask = -1;                         // -1: the mask of the best evaluation; else 0 to 3

@@ -6,6 +6,8 @@
 // the right and bottom edges.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <string>
 
 #include "kavrel/qrcode.hpp"
@@ -46,9 +48,14 @@ static_assert(
     }(),
     "a generator for every block length of the table");
 
-// The grid: one byte a module, row by row.
+// The grid: a row of at most 17 modules a word, bit x = column x (1 dark).
 struct Grid {
-  std::array<std::array<std::uint8_t, kMaxSize>, kMaxSize> at{};  // at[y][x]
+  std::array<std::uint32_t, kMaxSize> rows{};
+  void Set(int x, int y, bool dark) {
+    const std::uint32_t bit = std::uint32_t{1} << x;
+    rows[y] = dark ? rows[y] | bit : rows[y] & ~bit;
+  }
+  bool Get(int x, int y) const { return (rows[y] >> x) & 1u; }
 };
 
 // Where bit i of the format information goes (x, y): bits 0 to 7 down
@@ -62,42 +69,37 @@ void FunctionPatterns(int size, Grid& base, Grid& fn) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const int d = std::max(std::abs(x - 3), std::abs(y - 3));
-      base.at[y][x] = d <= 3 && d != 2;
-      fn.at[y][x] = 1;
+      base.Set(x, y, d <= 3 && d != 2);
+      fn.Set(x, y, true);
     }
   for (int i = 8; i < size; ++i) {
-    base.at[0][i] = base.at[i][0] = i % 2 == 0;
-    fn.at[0][i] = fn.at[i][0] = 1;
+    base.Set(i, 0, i % 2 == 0);
+    base.Set(0, i, i % 2 == 0);
+    fn.Set(i, 0, true);
+    fn.Set(0, i, true);
   }
   for (int i = 0; i < 15; ++i) {
     const auto [x, y] = FormatPlace(i);
-    fn.at[y][x] = 1;
+    fn.Set(x, y, true);
   }
 }
 
 // The bits in the two-module-wide columns from the right, up and down in
 // turn, skipping the function modules; the timing pattern is column 0, so
-// no column is skipped.
-void PlaceData(const std::vector<std::uint8_t>& codewords, int data_codewords, bool half, int size, const Grid& fn,
-               Grid& base) {
-  // The bit stream: every codeword's 8 bits, the last data codeword's high 4
-  // alone in M1 and M3.
-  std::vector<std::uint8_t> bits;
-  bits.reserve(codewords.size() * 8);  // bound: 24 codewords
-  for (std::size_t c = 0; c < codewords.size(); ++c) {
-    const int n = half && static_cast<int>(c) == data_codewords - 1 ? 4 : 8;
-    for (int b = 0; b < n; ++b) bits.push_back((codewords[c] >> (7 - b)) & 1u);
-  }
-  std::size_t i = 0;
+// no column is skipped. Every codeword gives its 8 bits, the last data
+// codeword of M1 and M3 its high 4 alone.
+void PlaceData(const std::vector<std::uint8_t>& codewords, std::size_t data_codewords, bool half, int size,
+               const Grid& fn, Grid& base) {
+  std::size_t c = 0;  // the codeword
+  int b = 0;          // its next bit, from the most significant
   bool upward = true;
   for (int right = size - 1; right >= 1; right -= 2, upward = !upward)
     for (int v = 0; v < size; ++v) {
       const int y = upward ? size - 1 - v : v;
-      for (int j = 0; j < 2; ++j) {
-        const int x = right - j;
-        if (fn.at[y][x]) continue;
-        if (i < bits.size()) base.at[y][x] = bits[i];
-        ++i;
+      for (int x = right; x >= right - 1; --x) {
+        if (fn.Get(x, y) || c >= codewords.size()) continue;
+        if ((codewords[c] >> (7 - b)) & 1u) base.Set(x, y, true);
+        if (++b == (half && c + 1 == data_codewords ? 4 : 8)) b = 0, ++c;
       }
     }
 }
@@ -112,24 +114,38 @@ constexpr bool MaskAt(int mask, int i, int j) {
     default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
   }
 }
+// The patterns as rows of bits, built at compile time.
+constexpr auto kMaskRows = [] {
+  std::array<std::array<std::uint32_t, kMaxSize>, 4> t{};
+  for (int m = 0; m < 4; ++m)
+    for (int y = 0; y < kMaxSize; ++y)
+      for (int x = 0; x < kMaxSize; ++x)
+        if (MaskAt(m, y, x)) t[m][y] |= std::uint32_t{1} << x;
+  return t;
+}();
+static_assert(kMaskRows[0][0] == 0x1FFFF && kMaskRows[0][1] == 0 && (kMaskRows[1][0] & 0x3F) == 0x07);
+
+// The evaluation of a mask from the unmasked data and the pattern: only the
+// right column and the bottom row count, and no format information lies on
+// them.
+unsigned Evaluation(const Grid& base, const Grid& fn, int size, int mask) {
+  unsigned right = 0;
+  for (int y = 1; y < size; ++y) right += ((base.rows[y] ^ (kMaskRows[mask][y] & ~fn.rows[y])) >> (size - 1)) & 1u;
+  const int b = size - 1;
+  const std::uint32_t inner = (std::uint32_t{1} << size) - 2;  // columns 1 to size - 1
+  const std::uint32_t bottom_row = (base.rows[b] ^ (kMaskRows[mask][b] & ~fn.rows[b])) & inner;
+  const auto bottom = static_cast<unsigned>(std::popcount(bottom_row));
+  return std::min(right, bottom) * 16 + std::max(right, bottom);
+}
 
 void ApplyMask(const Grid& base, const Grid& fn, int size, int version, int level, int mask, Grid& out) {
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) out.at[y][x] = base.at[y][x] ^ (!fn.at[y][x] && MaskAt(mask, y, x));
+  const std::uint32_t valid = (std::uint32_t{1} << size) - 1;  // the pattern runs past the symbol's columns
+  for (int y = 0; y < size; ++y) out.rows[y] = base.rows[y] ^ (kMaskRows[mask][y] & ~fn.rows[y] & valid);
   const std::uint16_t bits = FormatBits(version, level, mask);
   for (int i = 0; i < 15; ++i) {
     const auto [x, y] = FormatPlace(i);
-    out.at[y][x] = (bits >> i) & 1u;
+    out.Set(x, y, (bits >> i) & 1u);
   }
-}
-
-unsigned Evaluation(const Grid& g, int size) {
-  unsigned right = 0, bottom = 0;
-  for (int k = 1; k < size; ++k) {
-    right += g.at[k][size - 1];
-    bottom += g.at[size - 1][k];
-  }
-  return std::min(right, bottom) * 16 + std::max(right, bottom);
 }
 
 std::string Name(int version) { return "M" + std::to_string(version); }
@@ -245,23 +261,22 @@ QrSymbol EncodeMicroQr(std::string_view text, const MicroQrOptions& options) {
   const int size = Size(version);
   Grid base, fn, masked;
   FunctionPatterns(size, base, fn);
-  PlaceData(codewords, static_cast<int>(data_codewords), half, size, fn, base);
+  PlaceData(codewords, data_codewords, half, size, fn, base);
   int best = options.mask;
   if (best < 0) {
-    unsigned best_score = 0;
     for (int m = 0; m < 4; ++m) {
-      ApplyMask(base, fn, size, version, level, m, masked);
-      out.penalties[m] = Evaluation(masked, size);
-      if (best < 0 || out.penalties[m] > best_score) best_score = out.penalties[m], best = m;
+      out.penalties[m] = Evaluation(base, fn, size, m);
+      if (best < 0 || out.penalties[m] > out.penalties[best]) best = m;
     }
+  } else {
+    out.penalties[best] = Evaluation(base, fn, size, best);
   }
   ApplyMask(base, fn, size, version, level, best, masked);
-  if (options.mask >= 0) out.penalties[best] = Evaluation(masked, size);
 
   out.matrix = Matrix(static_cast<std::size_t>(size), static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      if (masked.at[y][x]) out.matrix.set(static_cast<std::size_t>(x), static_cast<std::size_t>(y), true);
+    for (std::uint32_t w = masked.rows[y]; w != 0; w &= w - 1)
+      out.matrix.set(static_cast<std::size_t>(std::countr_zero(w)), static_cast<std::size_t>(y), true);
   out.version = version;
   out.micro = true;
   out.level = static_cast<QrLevel>(level);

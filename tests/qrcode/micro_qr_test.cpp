@@ -5,6 +5,7 @@
 // seeded corpus; the refusals; the glyph string.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ const std::vector<Case> kCases{
     {"12345", 0, 1, "N"},
     {"0", 0, 1, "N"},
     {"ABC12", 0, 2, "A"},
+    {"C", 0, 2, "A"},  // one of those zxing-wasm 3.1.8 finds only as a pure picture
     {"1234567890", 0, 2, "N"},
     {"AB1234567", 1, 3, "AN"},
     {"hello", 0, 3, "B"},
@@ -142,15 +144,15 @@ TEST(MicroQr, OptionsAndRefusals) {
     const char* reason;  // a part of the reason
   };
   const std::vector<Refusal> kRefusals{
-      {std::string(36, '1'), {}, QrRefusal::kTooLong, "35 characters"},
+      {std::string(36, '1'), {.level = QrLevel::kL}, QrRefusal::kTooLong, "35 characters"},
       {std::string(22, '1'), {.level = QrLevel::kQ}, QrRefusal::kTooLong, "M4-Q holds 80"},
       {"12345", {.level = QrLevel::kH}, QrRefusal::kOption, "no level H"},
-      {"12345", {.level = QrLevel::kM, .version = 1}, QrRefusal::kOption, "M1 has no level M"},
+      {"12345", {.version = 1}, QrRefusal::kOption, "M1 has no level M"},  // M by default
       {"12345", {.level = QrLevel::kQ, .version = 3}, QrRefusal::kOption, "M3 has no level Q"},
-      {"A", {.version = 1}, QrRefusal::kCharset, "digits only"},
+      {"A", {.level = QrLevel::kL, .version = 1}, QrRefusal::kCharset, "digits only"},
       {"a", {.version = 2}, QrRefusal::kCharset, "alphanumeric"},
       {kKanji, {.version = 2}, QrRefusal::kCharset, "alphanumeric"},
-      {"123456", {.version = 1}, QrRefusal::kTooLong, "M1 holds 20"},
+      {"123456", {.level = QrLevel::kL, .version = 1}, QrRefusal::kTooLong, "M1 holds 20"},
       {"\xE2\x82\xAC", {}, QrRefusal::kCharset, "no ECI"},  // neither Latin-1 nor Shift JIS
       {"\xC3\xA9", {.charset = QrCharset::kUtf8}, QrRefusal::kCharset, "no ECI"},
       {"(01)09501101530003", {.gs1 = true}, QrRefusal::kGs1, "no FNC1"},
@@ -167,14 +169,18 @@ TEST(MicroQr, OptionsAndRefusals) {
   }
   // A forced symbol larger than needed, the level raised as far as it holds
   // the data, the bytes of a text that is no UTF-8 as they are.
+  const QrSymbol m2 = EncodeMicroQr("12345");  // M by default: M2-M, not M1
+  EXPECT_EQ(m2.version, 2);
+  EXPECT_EQ(m2.level, QrLevel::kM);
   const QrSymbol m4 = EncodeMicroQr("123", {.version = 4});
   ASSERT_TRUE(m4.ok());
   EXPECT_EQ(m4.version, 4);
-  EXPECT_EQ(m4.level, QrLevel::kL);
-  const QrSymbol boosted = EncodeMicroQr("123", {.version = 4, .boost_ecc = true});
+  EXPECT_EQ(m4.level, QrLevel::kM);
+  const QrSymbol boosted = EncodeMicroQr("123", {.level = QrLevel::kL, .version = 4, .boost_ecc = true});
   EXPECT_EQ(boosted.level, QrLevel::kQ);
-  EXPECT_EQ(EncodeMicroQr("1234567890", {.version = 2, .boost_ecc = true}).level, QrLevel::kL);  // M2-M holds 8
-  EXPECT_EQ(EncodeMicroQr("12345", {.boost_ecc = true}).version, 1);  // M1 has no other level
+  EXPECT_EQ(EncodeMicroQr("1234567890", {.level = QrLevel::kL, .version = 2, .boost_ecc = true}).level,
+            QrLevel::kL);                                                                   // M2-M holds 8 digits
+  EXPECT_EQ(EncodeMicroQr("12345", {.level = QrLevel::kL, .boost_ecc = true}).version, 1);  // M1 has no other level
   const QrSymbol raw = EncodeMicroQr("\xFF\xFE", {});
   ASSERT_TRUE(raw.ok());
   EXPECT_EQ(ReadMicroQr(raw.matrix)->bytes, "\xFF\xFE");
@@ -229,7 +235,8 @@ TEST(MicroQr, NeverMoreBitsNorALargerSymbolThanZint) {
       }
       const auto zr = ReadMicroQr(z);
       ASSERT_TRUE(zr) << text;
-      if (zr->shift_jis_bytes) {
+      const bool kanji = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+      if (kanji && zr->high_bytes) {
         // zint puts Shift JIS characters into byte mode where that is
         // shorter, where readers that follow the standard take the bytes
         // for Latin-1; Kavrel keeps every Kanji in Kanji mode.

@@ -27,7 +27,7 @@ struct MicroRead {
   std::size_t data_bits = 0;       // the bit stream up to the terminator (or the end)
   std::string bytes;               // the bytes of every segment (Kanji as Shift JIS)
   std::string modes;               // one letter a segment: N A B K
-  bool shift_jis_bytes = false;    // a byte segment holds a Shift JIS double-byte character
+  bool high_bytes = false;         // a byte segment holds a byte above 127
 };
 
 inline std::optional<MicroRead> ReadMicroQr(const Matrix& m) {
@@ -125,8 +125,7 @@ inline std::optional<MicroRead> ReadMicroQr(const Matrix& m) {
         const long v = take(8);
         if (v < 0) return std::nullopt;
         r.bytes += static_cast<char>(v);
-        const bool lead = (v >= 0x81 && v <= 0x9F) || (v >= 0xE0 && v <= 0xEB);
-        if (lead && i + 1 < count) r.shift_jis_bytes = true;
+        r.high_bytes = r.high_bytes || v > 127;
       }
     } else {
       for (long i = 0; i < count; ++i) {
