@@ -426,7 +426,7 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     if (opt.domain && !opt.gs1_dl) return UsageError("--domain goes with --gs1-dl");
   }
   if (opt.png && !kavrel::render::PngAvailable())
-    return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");
+    return UsageError("--png is not available in this build (it has no PNG writer); --svg draws the symbol");
   return inv;
 }
 
