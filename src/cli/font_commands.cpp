@@ -57,11 +57,17 @@ std::string FamilyList() {
   return names;
 }
 
-// An X-dimension in millimetres, 0.01 to 10; nothing for anything else.
-std::optional<double> Millimetres(const std::string& text) {
+// The X-dimension --x-dim asks, in millimetres from 0.01 to 10 (0: none
+// asked); nothing, once said why, for anything else.
+std::optional<double> XDimension(const Options& o, const char* command) {
+  if (!o.module_mm) return 0.0;
+  const std::string& text = *o.module_mm;
   double mm = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mm);
-  if (ec != std::errc() || end != text.data() + text.size() || !(mm >= 0.01 && mm <= 10)) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !(mm >= 0.01 && mm <= 10)) {
+    Fail(kUsageError, "kavrel %s: --x-dim takes millimetres from 0.01 to 10 (got '%s')", command, text.c_str());
+    return std::nullopt;
+  }
   return mm;
 }
 
@@ -71,14 +77,8 @@ int RunFont(const Invocation& inv, Output& out) {
   const Options& o = inv.options;
   if (o.font_wide_quarters % 2 != 0)
     return Fail(kUsageError, "kavrel font: --wide is 2, 2.5 or 3 for the fonts (got %g)", o.font_wide_quarters / 4.0);
-  double module_mm = 0;
-  if (o.module_mm) {
-    const std::optional<double> mm = Millimetres(*o.module_mm);
-    if (!mm)
-      return Fail(kUsageError, "kavrel font: --x-dim takes millimetres from 0.01 to 10 (got '%s')",
-                  o.module_mm->c_str());
-    module_mm = *mm;
-  }
+  const std::optional<double> module_mm = XDimension(o, "font");
+  if (!module_mm) return kUsageError;
   if (o.reduce_dots != 0 || o.font_dpi != 0 || o.module_mm) {
     if (o.reduce_dots == 0) return Fail(kUsageError, "kavrel font: --dpi and --x-dim are for --reduce-dots N");
     if (o.font_dpi == 0)
@@ -91,7 +91,7 @@ int RunFont(const Invocation& inv, Output& out) {
                                   .wide_halves = o.font_wide_quarters / 2,
                                   .reduce_dots = o.reduce_dots,
                                   .dpi = o.font_dpi,
-                                  .module_mm = module_mm};
+                                  .module_mm = *module_mm};
   std::vector<const font::Family*> families;
   std::string dir;
   if (o.all_fonts) {
@@ -165,14 +165,9 @@ int RunFontSize(const Invocation& inv, Output& out) {
   if (f == nullptr)
     return Fail(kUsageError, "kavrel font-size: no font draws '%s'; the fonts: %s", inv.text->c_str(),
                 FamilyList().c_str());
-  double module_mm = 0;
-  if (o.module_mm) {
-    const std::optional<double> mm = Millimetres(*o.module_mm);
-    if (!mm)
-      return Fail(kUsageError, "kavrel font-size: --x-dim takes millimetres from 0.01 to 10 (got '%s')",
-                  o.module_mm->c_str());
-    module_mm = *mm;
-  }
+  const std::optional<double> x_dim = XDimension(o, "font-size");
+  if (!x_dim) return kUsageError;
+  const double module_mm = *x_dim;
   bool pixels = true, libreoffice = true;
   if (o.engine) {
     pixels = *o.engine == "browser" || *o.engine == "windows";

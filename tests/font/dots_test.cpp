@@ -138,6 +138,58 @@ TEST(FontDots, BarsNDotsNarrowerAtTheSizeTheFontIsFor) {
   }
 }
 
+// Every linear family at every common resolution, with every reduction
+// that leaves a bar some width, and the tallest bars: a font whose every bar
+// is whole dots less the dots asked, in units TrueType holds.
+TEST(FontDots, EveryFamilyResolutionAndReductionMakesAFont) {
+  for (const kavrel::font::Family& f : kavrel::font::Families()) {
+    if (f.matrix || f.tracker_units != 0) continue;
+    for (int dpi : {203, 300, 600, 1200}) {
+      const int dots = kavrel::font::SizeFor(f, dpi).dots;
+      for (int n = 1; n < dots; ++n) {
+        for (int height : {0, 163, 500}) {
+          if (height != 0 && f.half_units != 0) continue;  // POSTNET's heights are the USPS's
+          SCOPED_TRACE(testing::Message()
+                       << f.key << " " << dpi << " dpi, " << n << " of " << dots << " dots, height " << height);
+          const FontOptions o{.height_modules = height, .reduce_dots = n, .dpi = dpi};
+          std::vector<kavrel::font::FontGlyph> glyphs;
+          try {
+            glyphs = kavrel::font::FontGlyphs(f, o);
+          } catch (const std::invalid_argument& e) {
+            // Only bars too tall for any units that make a dot whole.
+            EXPECT_NE(height, 0) << e.what();
+            continue;
+          }
+          ASSERT_NO_THROW(kavrel::font::BuildFont(f, o));
+          const int em = kavrel::font::UnitsPerEm(f, o);
+          EXPECT_LE(em, 16384);
+          // A module is dots * per_dot units; every bar is whole dots.
+          const int module = em * f.bar_units / kavrel::font::kUnitsPerEm;
+          ASSERT_EQ(module % dots, 0);
+          const int per_dot = module / dots;
+          const std::vector<kavrel::font::FontGlyph> plain = kavrel::font::FontGlyphs(f, {.height_modules = height});
+          ASSERT_EQ(plain.size(), glyphs.size());
+          for (std::size_t g = 1; g < glyphs.size(); ++g) {  // the missing glyph's box is no bar
+            ASSERT_EQ(plain[g].bars.size(), glyphs[g].bars.size());
+            for (std::size_t b = 0; b < glyphs[g].bars.size(); ++b) {
+              const auto& r = glyphs[g].bars[b];
+              const auto& p = plain[g].bars[b];
+              if (f.bearer_modules != 0 && (b == 0 || b + 1 == glyphs[g].bars.size())) continue;  // bearer bars
+              // The plain font: 2000 units to the em, a module bar_units, `dots` dots.
+              const int plain_units = p.x1 - p.x0;
+              ASSERT_EQ(plain_units * dots % f.bar_units, 0);
+              EXPECT_EQ((r.x1 - r.x0) % per_dot, 0);
+              EXPECT_EQ((r.x1 - r.x0) / per_dot, plain_units * dots / f.bar_units - n);
+              if (f.half_units == 0)  // POSTNET's spaces are not whole dots
+                EXPECT_EQ(r.x0, (p.x0 * dots / f.bar_units + n / 2) * per_dot) << "half the dots off the left edge";
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(FontDots, RefusedWhereNoDotCanGo) {
   const kavrel::font::Family& code128 = *kavrel::font::FindFamily("code128");
   const kavrel::font::Family& eanupc = *kavrel::font::FindFamily("eanupc");
