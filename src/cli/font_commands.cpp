@@ -147,11 +147,12 @@ int RunFont(const Invocation& inv, Output& out) {
                 (options.reduce_dots == 1 ? " dot" : " dots") + " narrower at " + std::to_string(options.dpi) +
                 " dpi, a module of " + std::to_string(size.dots) + " dots (" + Decimal(size.module_mm, 4) +
                 " mm), in " + name + "\n");
-      // More than --reduce allows reads only where the printer widens the bars.
-      if (options.reduce_dots * 100 > 30 * size.dots)
+      // Bars of half a module or less: zxing-cpp misread Code 128 at 1 dot of
+      // 2 as the font draws it.
+      if (options.reduce_dots * 2 >= size.dots)
         std::fprintf(stderr,
-                     "kavrel font: %d of the %d dots of a module is more than 30 %%: the bars read only where the "
-                     "printer widens them by about as much\n",
+                     "kavrel font: %d of the %d dots of a module leave bars of half a module or less: they read only "
+                     "where the printer widens them by about as much\n",
                      options.reduce_dots, size.dots);
     }
   }

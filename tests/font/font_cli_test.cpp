@@ -81,8 +81,14 @@ TEST_F(FontCli, ReductionInDotsSaysTheSizeItIsFor) {
     const char* family;
     kavrel::font::FontOptions options;
     std::string out;
+    bool note = false;  // bars of half a module or less are said on standard error
   };
   const Case cases[] = {
+      {.args = "font code128 --reduce-dots 1 --dpi 203",
+       .family = "code128",
+       .options = {.reduce_dots = 1, .dpi = 203},
+       .out = "35.47 pt: bars 1 dot narrower at 203 dpi, a module of 2 dots (0.2502 mm), in Kavrel Code 128 D1 203\n",
+       .note = true},
       {.args = "font code128 --reduce-dots 1 --dpi 300",
        .family = "code128",
        .options = {.reduce_dots = 1, .dpi = 300},
@@ -104,9 +110,13 @@ TEST_F(FontCli, ReductionInDotsSaysTheSizeItIsFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const fs::path file = dir_ / "one.ttf";
-    const Outcome r = Kavrel(c.args + " -o " + file.string());
+    const std::string err = (dir_ / "err.txt").string();
+    const Outcome r = Kavrel(c.args + " -o " + file.string(), "", err);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, c.out);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(message.find("half a module or less") != std::string::npos, c.note) << message;
     if (c.args.find("--woff2") == std::string::npos)
       EXPECT_EQ(ReadFile(file), kavrel::font::BuildFont(*kavrel::font::FindFamily(c.family), c.options));
     else
