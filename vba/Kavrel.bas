@@ -81,6 +81,9 @@ Public Declare PtrSafe Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String
 ' The QR Code of the GS1 Digital Link URI of element strings such as
 ' "(01)09501101530003(10)ABC123", for the font Kavrel Matrix; "" when refused.
 Public Declare PtrSafe Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+' Micro QR: Level 0 L, 1 M, 2 Q; the lines of the symbol joined by vbCrLf, for
+' the font Kavrel Matrix (wrap text on); "" for a text too long.
+Public Declare PtrSafe Function KV_MicroQR Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -130,6 +133,7 @@ Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As
 Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 Public Declare Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_MicroQR Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_HRI Lib "Kavrel.dll" (ByVal Text As String, ByVal Symbology As Integer) As String
