@@ -295,7 +295,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::optional<kavrel::Pattern> gap =
           kavrel::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
-      ro.addon_text = opt_.addon.value_or("");
+      // Its digits above it come with the rest of the text.
+      if (opt_.human_readable) ro.addon_text = opt_.addon.value_or("");
     }
     if (opt_.png) {
       r::RenderOptions pixels = ro;
