@@ -12,6 +12,10 @@ namespace kavrel::render {
 // build or this machine has no FreeType to rasterise it with.
 void DrawText(const Layout& l, Bitmap& b);
 
+// The same through stb_truetype's rasteriser (text_stb.cpp): DrawText of the
+// build that writes PNG with stb, which has no FreeType.
+void DrawTextWithStb(const Layout& l, Bitmap& b);
+
 }  // namespace kavrel::render
 
 #endif  // KAVREL_RENDER_TEXT_RASTER_HPP
