@@ -64,21 +64,11 @@ class Library {
 // Draws one glyph into the bitmap: its coverage, from its own box's bitmap,
 // darkens the pixels beneath.
 void DrawGlyph(const FreeType& ft, FT_Library library, const PlacedChar& c, Bitmap& b) {
-  const text::OcrbGlyph* glyph = text::OcrbGlyphOf(static_cast<unsigned char>(c.c));
-  if (glyph == nullptr || glyph->contour_ends.empty()) return;
-  const double s = c.em / text::Ocrb().units_per_em;
-  // The glyph's box in whole pixels, within the picture (the layout keeps
-  // every glyph inside it; the clamp makes sure).
-  const auto clamp = [](double v, std::size_t hi) {
-    return static_cast<std::size_t>(std::clamp(v, 0.0, static_cast<double>(hi)));
-  };
-  const std::size_t x0 = clamp(std::floor(c.x + glyph->box.x0 * s), b.width);
-  const std::size_t x1 = clamp(std::ceil(c.x + glyph->box.x1 * s), b.width);
-  const std::size_t y0 = clamp(std::floor(c.baseline - glyph->box.y1 * s), b.height);
-  const std::size_t y1 = clamp(std::ceil(c.baseline - glyph->box.y0 * s), b.height);
-  if (x1 <= x0 || y1 <= y0) return;
-  const std::size_t w = x1 - x0, h = y1 - y0;  // at most 10 modules of 100 pixels each way
-  std::vector<unsigned char> coverage(w * h, 0);
+  std::optional<GlyphCell> cell = CellOf(c, b);
+  if (!cell) return;
+  const text::OcrbGlyph* glyph = cell->glyph;
+  const double s = cell->scale;
+  const auto x0 = static_cast<double>(cell->x0), y1 = static_cast<double>(cell->y0 + cell->h);
 
   // The points in FreeType's 26.6 pixels, y upwards from the box's bottom
   // edge. A glyph holds far fewer points than FT_Outline's short counts.
@@ -89,8 +79,8 @@ void DrawGlyph(const FreeType& ft, FT_Library library, const PlacedChar& c, Bitm
   std::vector<short> ends(glyph->contour_ends.begin(), glyph->contour_ends.end());
   for (std::size_t i = 0; i < n; ++i) {
     const text::OutlinePoint& p = glyph->points[i];
-    points[i].x = std::lround((c.x + p.x * s - static_cast<double>(x0)) * 64);
-    points[i].y = std::lround((static_cast<double>(y1) - (c.baseline - p.y * s)) * 64);
+    points[i].x = std::lround((c.x + p.x * s - x0) * 64);
+    points[i].y = std::lround((y1 - (c.baseline - p.y * s)) * 64);
     tags[i] = p.on_curve ? FT_CURVE_TAG_ON : FT_CURVE_TAG_CONIC;
   }
   FT_Outline outline{};
@@ -102,20 +92,15 @@ void DrawGlyph(const FreeType& ft, FT_Library library, const PlacedChar& c, Bitm
   outline.flags = FT_OUTLINE_NONE;  // non-zero winding, as the table's contours are drawn
 
   FT_Bitmap target{};
-  target.rows = static_cast<unsigned>(h);
-  target.width = static_cast<unsigned>(w);
-  target.pitch = static_cast<int>(w);
-  target.buffer = coverage.data();
+  target.rows = static_cast<unsigned>(cell->h);
+  target.width = static_cast<unsigned>(cell->w);
+  target.pitch = static_cast<int>(cell->w);
+  target.buffer = cell->coverage.data();
   target.num_grays = 256;
   target.pixel_mode = FT_PIXEL_MODE_GRAY;
   if (ft.get_bitmap(library, &outline, &target) != 0)
     throw std::runtime_error("kavrel: FreeType could not draw the text");
-  for (std::size_t y = 0; y < h; ++y) {
-    std::uint8_t* row = b.pixels.data() + (y0 + y) * b.width + x0;
-    const unsigned char* cov = coverage.data() + y * w;
-    for (std::size_t x = 0; x < w; ++x)
-      row[x] = std::min<std::uint8_t>(row[x], static_cast<std::uint8_t>(255 - cov[x]));
-  }
+  cell->Darken(b);
 }
 
 }  // namespace

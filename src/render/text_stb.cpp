@@ -59,35 +59,20 @@ class Vertices {
 };
 
 void DrawGlyph(const PlacedChar& c, Bitmap& b) {
-  const text::OcrbGlyph* glyph = text::OcrbGlyphOf(static_cast<unsigned char>(c.c));
-  if (glyph == nullptr || glyph->contour_ends.empty()) return;
-  const double s = c.em / text::Ocrb().units_per_em;
-  const auto clamp = [](double v, std::size_t hi) {
-    return static_cast<std::size_t>(std::clamp(v, 0.0, static_cast<double>(hi)));
-  };
-  const std::size_t x0 = clamp(std::floor(c.x + glyph->box.x0 * s), b.width);
-  const std::size_t x1 = clamp(std::ceil(c.x + glyph->box.x1 * s), b.width);
-  const std::size_t y0 = clamp(std::floor(c.baseline - glyph->box.y1 * s), b.height);
-  const std::size_t y1 = clamp(std::ceil(c.baseline - glyph->box.y0 * s), b.height);
-  if (x1 <= x0 || y1 <= y0) return;
-  const std::size_t w = x1 - x0, h = y1 - y0;  // at most 10 modules of 100 pixels each way
-  std::vector<unsigned char> coverage(w * h, 0);
+  std::optional<GlyphCell> cell = CellOf(c, b);
+  if (!cell) return;
   Vertices vertices;
-  text::WalkOutline(*glyph, vertices);
+  text::WalkOutline(*cell->glyph, vertices);
   std::vector<stbtt_vertex>& v = vertices.get();
-  stbtt__bitmap target{static_cast<int>(w), static_cast<int>(h), static_cast<int>(w), coverage.data()};
-  // A pixel of the picture is x = c.x + s * (face x) - x0, y = c.baseline -
+  stbtt__bitmap target{static_cast<int>(cell->w), static_cast<int>(cell->h), static_cast<int>(cell->w),
+                       cell->coverage.data()};
+  // A pixel of the cell is x = c.x + s * (face x) - x0, y = c.baseline -
   // s * (face y) - y0: the vertices' halves scaled by s / 2, y flipped.
-  const auto scale = static_cast<float>(s / 2);
+  const auto scale = static_cast<float>(cell->scale / 2);
   stbtt_Rasterize(&target, 0.35f, v.data(), static_cast<int>(v.size()), scale, scale,
-                  static_cast<float>(c.x - static_cast<double>(x0)),
-                  static_cast<float>(c.baseline - static_cast<double>(y0)), 0, 0, 1, nullptr);
-  for (std::size_t y = 0; y < h; ++y) {
-    std::uint8_t* row = b.pixels.data() + (y0 + y) * b.width + x0;
-    const unsigned char* cov = coverage.data() + y * w;
-    for (std::size_t x = 0; x < w; ++x)
-      row[x] = std::min<std::uint8_t>(row[x], static_cast<std::uint8_t>(255 - cov[x]));
-  }
+                  static_cast<float>(c.x - static_cast<double>(cell->x0)),
+                  static_cast<float>(c.baseline - static_cast<double>(cell->y0)), 0, 0, 1, nullptr);
+  cell->Darken(b);
 }
 
 }  // namespace
