@@ -56,7 +56,7 @@ struct Options {
   bool html = false;                     // each glyph string as an HTML <span> in its font
   // qrcode: the level letter, a version (0: the smallest), a mask (-1: the
   // best), GS1 QR, the Digital Link URI of element strings; gs1-dl too: the domain.
-  std::optional<std::string> qr_level;
+  int qr_level = 1;  // 0 L, 1 M, 2 Q, 3 H
   int qr_version = 0;
   int qr_mask = -1;
   bool boost_ecc = false;
@@ -111,6 +111,11 @@ struct File {
 struct Digits {
   std::optional<std::string> Options::*field;
 };
+// One letter of `letters`, in either case, kept as its place in them.
+struct Letter {
+  int Options::*field;
+  std::string_view letters;  // upper case
+};
 // A number of modules in steps of a quarter ("2.5"), kept in quarters.
 struct Quarters {
   int Options::*field;
@@ -118,7 +123,7 @@ struct Quarters {
 };
 enum class Action { kHelp, kVersion };  // an option that replaces the run
 struct EndOfOptions {};                 // "--": what follows is the TEXT
-using Effect = std::variant<Flag, Number, File, Digits, Quarters, Action, EndOfOptions>;
+using Effect = std::variant<Flag, Number, File, Digits, Letter, Quarters, Action, EndOfOptions>;
 
 struct OptionSpec {
   std::string_view name;        // "--module"
