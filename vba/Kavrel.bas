@@ -704,6 +704,7 @@ Private Function KavrelSymbology(ByVal Name As Variant) As Integer
     Case "imb": KavrelSymbology = 15
     Case "datamatrix": KavrelSymbology = 16
     Case "gs1-datamatrix": KavrelSymbology = 17
+    Case "qrcode": KavrelSymbology = 18
     Case Else: KavrelSymbology = -1
     End Select
 End Function
