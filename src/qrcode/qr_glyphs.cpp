@@ -83,6 +83,25 @@ void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix
   out = std::move(s.matrix);
 }
 
+void EncodeSeriesMatrixRow(std::string_view text, const EncodeOptions& options, int count, std::vector<Matrix>& out,
+                           EncodeReport* report) {
+  out.clear();
+  std::string uri, refusal;
+  const std::optional<QrOptions> q = OptionsOf(options);
+  const std::optional<std::string_view> data = q ? DataOf(text, options, uri, refusal) : std::nullopt;
+  if (!q) refusal = "the error-correction level is 0 to 3 (L, M, Q, H)";
+  if (!data) {
+    if (report != nullptr) report->refusal = std::move(refusal);
+    return;
+  }
+  std::vector<QrSymbol> series = EncodeQrStructuredAppend(*data, *q, count);
+  if (!series[0].ok()) {
+    if (report != nullptr) report->refusal = std::move(series[0].reason);
+    return;
+  }
+  for (QrSymbol& s : series) out.push_back(std::move(s.matrix));
+}
+
 void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
   if (report != nullptr) report->Clear();
   Matrix matrix;
