@@ -144,6 +144,10 @@ TEST(QrDecode, StructuredAppendSeriesJoinsAgain) {
     }
     EXPECT_EQ(ZXing::MergeStructuredAppendSequence(results).text(), c.text);
 
+    // zbar 0.23 joining a series leaks an iconv descriptor for every ECI
+    // after the first, and reads no symbol of a series alone: zxing-cpp's
+    // reading stands for a series under an ECI.
+    if (series[0].eci != 0) continue;
     render::Bitmap row;
     for (const render::Bitmap& b : pictures) row.width += b.width, row.height = std::max(row.height, b.height);
     row.pixels.assign(row.width * row.height, 255);
