@@ -186,7 +186,8 @@ constexpr OptionSpec kOptionRows[] = {
      .value = "N",
      .help = "the resolution the picture is meant for, 1 to 100000\n"
              "(default 300; with the module size it sets the printed\n"
-             "size); font-size: the printer's, 50 to 10000 (default 300)",
+             "size); font-size: the printer's, 50 to 10000 (default 300);\n"
+             "font: the printer's, for --reduce-dots",
      .group = kDrawOptions,
      .effect = Number{&Options::dpi, 1, 100000}},
     {.name = "--height",
@@ -244,6 +245,15 @@ constexpr OptionSpec kOptionRows[] = {
              "spread), the spaces wider by as much",
      .group = kFontOptions,
      .effect = Number{&Options::reduce, 0, 30}},
+    {.name = "--reduce-dots",
+     .value = "N",
+     .help = "font: bars narrower by N whole printer dots at the font's\n"
+             "size for --dpi (and --x-dim), which it prints; a family\n"
+             "of its own (\"Kavrel Code 128 D1 300\")",
+     .group = kFontOptions,
+     .effect = Number{&Options::reduce_dots, 1, 100}},
+    {.name = "--dpi", .value = "N", .group = kFontOptions, .effect = Number{&Options::font_dpi, 50, 10000}},
+    {.name = "--x-dim", .value = "MM", .group = kFontOptions, .effect = File{&Options::module_mm}},
     {.name = "--height", .value = "N", .group = kFontOptions, .effect = Number{&Options::height, 1, 500}},
     {.name = "--woff2",
      .help = "font: write the font as WOFF2, for the web; with --all\n"
@@ -255,7 +265,8 @@ constexpr OptionSpec kOptionRows[] = {
      .value = "MM",
      .help = "font-size: the X-dimension asked, in millimetres, 0.01\n"
              "to 10 (default the symbology's nominal: 0.254; EAN/UPC\n"
-             "0.33; POSTNET bars 0.508); also --module MM",
+             "0.33; POSTNET bars 0.508); also --module MM; font: the\n"
+             "X-dimension of --reduce-dots",
      .group = kFontSizeOptions,
      .effect = File{&Options::module_mm}},
     // The older name of --x-dim, kept.

@@ -46,9 +46,11 @@ struct Options {
   std::optional<std::string> output;     // font: the file of the one font
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
+  int reduce_dots = 0;                   // font: bar-width reduction, whole printer dots at font_dpi
+  int font_dpi = 0;                      // font: the printer's resolution for reduce_dots; 0: not given
   bool woff2 = false;                    // font: WOFF2 (--all: besides the TrueType files)
   int font_wide_quarters = 12;           // font: wide elements in quarter modules, 8, 10 or 12
-  std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
+  std::optional<std::string> module_mm;  // font-size, font: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
   bool bytes = false;                    // code128, code39: the text's bytes as they are, not UTF-8
@@ -84,7 +86,7 @@ enum OptionGroup : unsigned {
   kFullAsciiOptions = 1u << 3,     // rows that read EncodeOptions::full_ascii: --full-ascii
   kCheckOptions = 1u << 4,         // rows whose check is off by default: --check
   kNoCheckOptions = 1u << 5,       // rows whose check is on by default: --no-check
-  kFontOptions = 1u << 6,          // font: -o, --all, --reduce, --height
+  kFontOptions = 1u << 6,          // font: -o, --all, --reduce, --reduce-dots, --dpi, --x-dim, --height
   kFontSizeOptions = 1u << 7,      // font-size: --dpi, --x-dim (or --module) in millimetres, --engine
   kAddOnOptions = 1u << 8,         // --addon
   kIssnOptions = 1u << 9,          // --variant
