@@ -213,10 +213,17 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kDrawOptions,
      .effect = Quarters{&Options::wide_quarters_drawn, 8, 12}},
     {.name = "--text",
-     .help = "SVG: write the text under the bars (gs1-128: its human-\n"
-             "readable line, which --text alone prints)",
+     .help = "SVG, PNG: draw the human-readable line under the bars in\n"
+             "OCR-B (EAN/UPC as GS1 lays it out, with long guard bars;\n"
+             "isbn and issn with their line over the bars; gs1-128:\n"
+             "--text alone prints its line)",
      .group = kDrawOptions,
      .effect = Flag{&Options::human_readable}},
+    {.name = "--guards",
+     .help = "SVG, PNG: EAN/UPC guard bars 5 modules longer than the\n"
+             "data bars, without the text (--text draws them too)",
+     .group = kDrawOptions,
+     .effect = Flag{&Options::guards}},
     {.name = "--hri",
      .help = "print the human-readable line (check digits included,\n"
              "EAN/UPC in its groups: 4 006381 333931; isbn and issn the\n"

@@ -26,7 +26,8 @@ struct Options {
   bool check = false;           // add the check character where it is off by default
   bool no_check = false;        // leave the check character out where it is on by default
   bool escapes = false;         // read \t, \xHH and \\ in the texts, write glyph strings so
-  bool human_readable = false;  // SVG: the text under the bars
+  bool human_readable = false;  // SVG, PNG: the human-readable text under the bars
+  bool guards = false;          // SVG, PNG: EAN/UPC long guard bars
   bool hri = false;             // print the human-readable line in place of the glyph string
   bool asterisks = false;       // code39: the human-readable line with its "*"
   std::optional<std::string> svg, png, input;

@@ -271,7 +271,11 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       return kRefused;
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
-    if (opt_.human_readable) ro.text = human_readable_.line.empty() ? std::string(text) : human_readable_.line;
+    if (opt_.human_readable) {
+      ro.text = human_readable_.line.empty() ? std::string(text) : human_readable_.line;
+      ro.text_above = human_readable_.above;
+    }
+    ro.long_guards = opt_.guards;
     if (cmd_.longest_mm > 0) {
       const kavrel::QuietZone q =
           opt_.quiet >= 0 ? kavrel::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);
@@ -297,7 +301,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::optional<kavrel::Pattern> gap =
           kavrel::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
-      ro.addon_text = opt_.addon.value_or("");
+      // Its digits above it come with the rest of the text.
+      if (opt_.human_readable) ro.addon_text = opt_.addon.value_or("");
     }
     if (opt_.png) {
       r::RenderOptions pixels = ro;
