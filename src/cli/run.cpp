@@ -209,21 +209,26 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     try {
       const r::RenderOptions ro{
           .module_px = opt_.module_px, .quiet = opt_.quiet, .dpi = opt_.dpi, .light_on_dark = opt_.light_on_dark};
-      if (opt_.png) {
-        const std::vector<std::uint8_t> png =
-            r::EncodePng(r::RenderBitmap(*cmd_.symbology, encoding_.matrix, ro), ro.dpi);
-        const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-        if (const std::optional<std::string> failure =
-                WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
-          say_.Say(line, "%s", failure->c_str());
-          return kIoError;  // the picture asked for is not there
+      // A Structured Append series: NAME-1.png, NAME-2.png, ...
+      const bool series = opt_.structured_append >= 0;
+      for (std::size_t i = 0; i <= encoding_.more.size(); ++i) {
+        const Matrix& m = i == 0 ? encoding_.matrix : encoding_.more[i - 1];
+        if (opt_.png) {
+          const std::vector<std::uint8_t> png = r::EncodePng(r::RenderBitmap(*cmd_.symbology, m, ro), ro.dpi);
+          const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+          if (const std::optional<std::string> failure = WriteFileAtomically(
+                  series ? NumberedName(*png_, i + 1) : *png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
+            say_.Say(line, "%s", failure->c_str());
+            return kIoError;  // the picture asked for is not there
+          }
         }
-      }
-      if (opt_.svg) {
-        if (const std::optional<std::string> failure = WriteFileAtomically(
-                *svg_, r::RenderSvg(*cmd_.symbology, encoding_.matrix, ro), Temporary::kUnnamed, Flush::kUnflushed)) {
-          say_.Say(line, "%s", failure->c_str());
-          return kIoError;  // the picture asked for is not there
+        if (opt_.svg) {
+          if (const std::optional<std::string> failure =
+                  WriteFileAtomically(series ? NumberedName(*svg_, i + 1) : *svg_, r::RenderSvg(*cmd_.symbology, m, ro),
+                                      Temporary::kUnnamed, Flush::kUnflushed)) {
+            say_.Say(line, "%s", failure->c_str());
+            return kIoError;  // the picture asked for is not there
+          }
         }
       }
     } catch (const std::bad_alloc&) {
