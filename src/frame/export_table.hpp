@@ -143,6 +143,10 @@ constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] st
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;
 }
+// KV_MicroQR: (kMicroQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_MicroQR([[maybe_unused]] std::size_t n) noexcept {
+  return (kMicroQrMaxGlyphs + 1) / 2;
+}
 // KV_GS1DigitalLinkDomain: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLinkDomain([[maybe_unused]] std::size_t n) noexcept {
   return (kQrMaxGlyphs + 1) / 2;
@@ -179,10 +183,11 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_CheckDigit", 28, Signature::kText, true, 1, true, "", ScratchOf_KV_CheckDigit},
     {"KV_DataMatrix", 29, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
     {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
-    {"KV_GS1DigitalLinkDomain", 31, Signature::kTextText, true, 2, true, "", ScratchOf_KV_GS1DigitalLinkDomain},
+    {"KV_MicroQR", 31, Signature::kTextOption, true, 2, true, "microqr", ScratchOf_KV_MicroQR},
+    {"KV_GS1DigitalLinkDomain", 32, Signature::kTextText, true, 2, true, "", ScratchOf_KV_GS1DigitalLinkDomain},
 };
 
-inline constexpr int kLastOrdinal = 31;
+inline constexpr int kLastOrdinal = 32;
 
 }  // namespace kavrel::frame
 

@@ -42,6 +42,8 @@ CASES = [
     ("gs1dl", {"domain": "example.com"}, ["qrcode", "--gs1-dl", "--domain", "example.com"], "(01)09501101530003"),
     ("gs1dl", {"domain": b"https://example.com/shop"}, ["qrcode", "--gs1-dl", "--domain", "https://example.com/shop"],
      "(01)09501101530003(17)270101"),
+    ("microqr", {}, ["microqr"], "HELLO 123"),
+    ("microqr", {"level": "L"}, ["microqr", "--level", "L"], "12345"),
     ("datamatrix", {}, ["datamatrix"], "HELLO 123"),
     ("gs1datamatrix", {}, ["gs1-datamatrix"], "(01)09501101530003(10)ABC"),
 ]
