@@ -3,8 +3,9 @@
 """vba/Kavrel.bas in a real Basic: LibreOffice's, in its VBA mode (Option
 VBASupport 1), over a UNO connection to a headless soffice.
 
-The module as VBA 6 compiles it (its #If directives resolved by
-check_module.py) must compile there whole; then its helpers run on a table
+The module as each VBA compiles it (VBA7 64-bit, VBA7 32-bit, VBA 6: its #If
+directives resolved by check_module.py) must compile there whole, each in a
+library of its own; then in each, its helpers run on a table
 of cell values: the text a cell gives (numbers as their digits), the routing
 code joined to an IMb text, which texts can cross as Latin-1, the character
 of each glyph byte, the symbology by name, and the cell functions' answers
@@ -111,11 +112,12 @@ def symbology_cases():
     return out
 
 
-def module_source(cases):
-    with open(os.path.join(root, "vba", "Kavrel.bas"), encoding="utf-8", newline="") as f:
-        check_module.lines.extend(check_module.logical_lines(f.read()))
+VIEWS = {"VBA7x64": {"VBA7": True, "Win64": True}, "VBA7x86": {"VBA7": True}, "VBA6": {}}
+
+
+def module_source(cases, defines):
     body = []
-    for _, line in check_module.compiled({}):  # VBA 6: no #Const
+    for _, line in check_module.compiled(defines):
         if line.startswith("Attribute "):
             continue
         # A Range's value, read late-bound: LibreOffice cannot compile it.
@@ -134,7 +136,8 @@ def module_source(cases):
 
 def main():
     cases = NUMBER_CELLS + ROUTING + TEXTS + CELLS + glyph_cases() + symbology_cases()
-    source = module_source(cases)
+    with open(os.path.join(root, "vba", "Kavrel.bas"), encoding="utf-8", newline="") as f:
+        check_module.lines.extend(check_module.logical_lines(f.read()))
     o = Office(work)
     pipe = "kavrel-vba-test-%d" % os.getpid()
     soffice = subprocess.Popen(["soffice", o.profile_arg, "--headless", "--norestore", "--invisible",
@@ -159,22 +162,22 @@ def main():
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,))
         try:
             libraries = doc.BasicLibraries
-            if not libraries.hasByName("Standard"):
-                libraries.createLibrary("Standard")
-            libraries.getByName("Standard").insertByName("Kavrel", source)
+            for view, defines in VIEWS.items():
+                libraries.createLibrary(view).insertByName("Kavrel", module_source(cases, defines))
             scripts = doc.getScriptProvider()
 
-            def run(name, *args):
-                url = "vnd.sun.star.script:Standard.Kavrel.%s?language=Basic&location=document" % name
+            def run(view, name, *args):
+                url = "vnd.sun.star.script:%s.Kavrel.%s?language=Basic&location=document" % (view, name)
                 return scripts.getScript(url).invoke(args, (), ())[0]
 
-            if run("KavrelPing") != "compiled":
-                failures.append("the module as VBA 6 compiles it does not compile in LibreOffice Basic")
-            else:
+            for view in VIEWS:
+                if run(view, "KavrelPing") != "compiled":
+                    failures.append("%s: the module does not compile in LibreOffice Basic" % view)
+                    continue
                 for i, (expression, want) in enumerate(cases):
-                    got = run("KavrelProbe", i)
+                    got = run(view, "KavrelProbe", i)
                     if got != want:
-                        failures.append("%s is %r, not %r" % (expression, got, want))
+                        failures.append("%s: %s is %r, not %r" % (view, expression, got, want))
         finally:
             doc.close(True)
             try:
@@ -188,7 +191,8 @@ def main():
             soffice.wait()
     for f in failures:
         print("FAIL", f)
-    print("Kavrel.bas in LibreOffice Basic: %d cases, %d failures" % (len(cases), len(failures)))
+    print("Kavrel.bas in LibreOffice Basic: %d views, %d cases each, %d failures" %
+          (len(VIEWS), len(cases), len(failures)))
     return 1 if failures else 0
 
 
