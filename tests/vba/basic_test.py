@@ -31,10 +31,8 @@ import sys
 import time
 
 root, work = sys.argv[1], sys.argv[2]
-sys.path.insert(0, os.path.join(root, "tests", "calc"))
 sys.path.insert(0, os.path.join(root, "tests", "vba"))
 import check_module  # noqa: E402
-from office import Office  # noqa: E402
 
 import uno  # noqa: E402  LibreOffice's bridge (python3-uno)
 from com.sun.star.beans import PropertyValue  # noqa: E402
@@ -138,11 +136,18 @@ def main():
     cases = NUMBER_CELLS + ROUTING + TEXTS + CELLS + glyph_cases() + symbology_cases()
     with open(os.path.join(root, "vba", "Kavrel.bas"), encoding="utf-8", newline="") as f:
         check_module.lines.extend(check_module.logical_lines(f.read()))
-    o = Office(work)
+    # An office of the test's own: a profile in WORK_DIR, none of the
+    # machine's bundled extensions, the system's PATH (its embedded Python).
+    work_dir = os.path.abspath(work)
+    empty = os.path.join(work_dir, "no-bundled-extensions")
+    os.makedirs(empty, exist_ok=True)
+    env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8", PATH="/usr/bin:/bin")
+    env.pop("DISPLAY", None)
     pipe = "kavrel-vba-test-%d" % os.getpid()
-    soffice = subprocess.Popen(["soffice", o.profile_arg, "--headless", "--norestore", "--invisible",
-                                "--accept=pipe,name=%s;urp;" % pipe],
-                               env=o.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    soffice = subprocess.Popen(["soffice", "-env:UserInstallation=file://" + os.path.join(work_dir, "profile"),
+                                "-env:BUNDLED_EXTENSIONS=file://" + empty, "--headless", "--norestore",
+                                "--invisible", "--accept=pipe,name=%s;urp;" % pipe],
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
     try:
         local = uno.getComponentContext()
