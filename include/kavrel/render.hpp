@@ -75,13 +75,15 @@ struct Bitmap {
 // std::length_error for a picture of more than kMaxPixels pixels.
 Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOptions& options = {});
 
-// The PNG file of a bitmap (1-bit when it holds black and white only, else
-// 8-bit grey; with its dpi in the pHYs chunk).
-// Throws std::runtime_error when libpng fails, or when this build has no PNG.
+// The PNG file of a bitmap (through libpng: 1-bit when it holds black and
+// white only, else 8-bit grey; through stb_image_write, the Windows build:
+// 8-bit grey), with its dpi in the pHYs chunk. Throws std::invalid_argument
+// for what is no bitmap, std::runtime_error when the writer fails or when
+// this build has no PNG.
 std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap, int dpi);
 
 // Whether this build of the renderer writes PNG files: false where it was
-// built without libpng (the Windows tool), which draws SVG only.
+// built without a PNG writer (the WebAssembly build), which draws SVG only.
 bool PngAvailable() noexcept;
 
 // An SVG document of the pattern: one path of exact module widths in a view

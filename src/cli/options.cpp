@@ -411,7 +411,7 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     return UsageError("--html sets a glyph string in its font; this command prints none");
   if (opt.html && opt.escapes) return UsageError("--html escapes for HTML; --escapes is for the glyph strings as text");
   if (opt.png && !kavrel::render::PngAvailable())
-    return UsageError("--png is not available in this build (it was made without libpng); --svg draws the symbol");
+    return UsageError("--png is not available in this build (it has no PNG writer); --svg draws the symbol");
   return inv;
 }
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 # kavrel.exe as a Windows user runs it, under wine: its version, glyph strings
 # of a text and of a batch on standard input (bytes in and out: no "\r\n" added,
-# a 0x1A byte is no end of file), an SVG picture, --png refused plainly in a
-# build without libpng, and a read-only picture left as it was.
+# a 0x1A byte is no end of file), SVG and PNG pictures (the PNG read back by
+# zxing-cpp and zbar), and a read-only picture left as it was.
 #   check_tool.sh WINE_RUN KAVREL_EXE VERSION
 set -euo pipefail
 run=$1 exe=$2 version=$3
@@ -21,12 +21,26 @@ printf '*A1*\n*B$Z2*\n*C3*\n' | cmp -s - "$work/batch" || fail "a batch printed 
 "$run" "$tool" code128 A1234 --svg a.svg.test >/dev/null || fail "--svg failed"
 mv a.svg.test "$work/a.svg"
 head -c 5 "$work/a.svg" | grep -q '^<?xml' || fail "--svg wrote no SVG document"
-set +e
-"$run" "$tool" code128 A1234 --png a.png.test >"$work/png.out" 2>"$work/png.err"
-status=$?
-set -e
-[[ $status -eq 2 && ! -e a.png.test ]] || fail "--png: exit status $status, want 2 and no file"
-grep -q 'not available in this build' "$work/png.err" || fail "--png does not say it is not available: $(cat "$work/png.err")"
+# PNG pictures (stb_image_write in this build), a linear symbol and a 2D one,
+# each read back by zxing-cpp and zbar, with the dpi asked for in pHYs.
+"$run" "$tool" code128 A1234-wine --png a.png.test --dpi 600 >/dev/null || fail "--png failed"
+"$run" "$tool" qrcode 'Kavrel under wine' --png q.png.test >/dev/null || fail "qrcode --png failed"
+mv a.png.test "$work/a.png"
+mv q.png.test "$work/q.png"
+for pair in "a.png:A1234-wine" "q.png:Kavrel under wine"; do
+  file=$work/${pair%%:*} want=${pair#*:}
+  got=$(ZXingReader "$file" | sed -n 's/^Text: *"\(.*\)"$/\1/p')
+  [[ $got == "$want" ]] || fail "zxing-cpp reads '$got' in ${pair%%:*}, not '$want'"
+  got=$(zbarimg -q --raw "$file" 2>/dev/null)
+  [[ $got == "$want" ]] || fail "zbar reads '$got' in ${pair%%:*}, not '$want'"
+done
+dpi=$(python3 -c '
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+i = d.find(b"pHYs")
+x, y, unit = struct.unpack(">IIB", d[i + 4:i + 13])
+print(round(x * 0.0254) if i > 0 and x == y and unit == 1 else "none")' "$work/a.png")
+[[ $dpi == 600 ]] || fail "--png --dpi 600 wrote $dpi dpi"
 # A read-only picture (wine shows a file without write permission as
 # read-only) stays as it was: status 3, the file named.
 echo old >ro.svg.test
