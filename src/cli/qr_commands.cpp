@@ -106,9 +106,10 @@ int Draw(const QrSymbol& s, const Options& o) {
       std::fprintf(stderr, "kavrel qrcode: cannot draw %s: %s\n", file->c_str(), e.what());
       return kRefused;
     }
-    if (const std::optional<std::string> failed = WriteFileAtomically(*file, bytes)) {
+    if (const std::optional<std::string> failed =
+            WriteFileAtomically(*file, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
       std::fprintf(stderr, "kavrel qrcode: %s\n", failed->c_str());
-      return kRefused;
+      return kIoError;  // the picture asked for is not there
     }
   }
   return kOk;
