@@ -19,6 +19,10 @@ set_target_properties(kavrel_core PROPERTIES EXPORT_NAME core)
 add_library(Kavrel::kavrel ALIAS kavrel)
 add_library(Kavrel::core ALIAS kavrel_core)
 set(kavrel_exported kavrel kavrel_core)
+# The OCR-B outlines the renderer draws its text with: a static library the
+# static renderer needs at link time, installed beside it.
+set_target_properties(kavrel_text PROPERTIES EXPORT_NAME text)
+list(APPEND kavrel_exported kavrel_text)
 if(TARGET kavrel_render)
   set_target_properties(kavrel_render PROPERTIES EXPORT_NAME render)
   add_library(Kavrel::render ALIAS kavrel_render)

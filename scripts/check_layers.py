@@ -42,11 +42,16 @@ LAYERS = [
      ["vocabulary", "pattern types", "encoders"]),
     # The C boundary: BSTRs live here alone.
     ("boundary", ["include/kavrel/kavrel.h", "src/frame/*"], ["vocabulary", "pattern types", "encoders", "registry"]),
-    # Pictures and fonts, over the registry; neither knows the boundary.
-    ("render", ["include/kavrel/render.hpp", "src/render/*"], ["vocabulary", "pattern types", "encoders", "registry"]),
-    ("font", ["include/kavrel/font.hpp", "src/font/*"], ["vocabulary", "pattern types", "encoders", "registry"]),
+    # The OCR-B outlines of the human-readable text: a table of their own,
+    # knowing no barcode.
+    ("text", ["src/text/*"], []),
+    # Pictures and fonts, over the registry; neither knows the boundary. Both
+    # draw the human-readable text in OCR-B.
+    ("render", ["include/kavrel/render.hpp", "src/render/*"],
+     ["vocabulary", "pattern types", "encoders", "registry", "text"]),
+    ("font", ["include/kavrel/font.hpp", "src/font/*"], ["vocabulary", "pattern types", "encoders", "registry", "text"]),
     # The tool: everything but the C boundary (its version is version.h).
-    ("tool", ["src/cli/*"], ["vocabulary", "pattern types", "encoders", "registry", "render", "font"]),
+    ("tool", ["src/cli/*"], ["vocabulary", "pattern types", "encoders", "registry", "text", "render", "font"]),
 ]
 
 SOURCES = (".h", ".hpp", ".cpp", ".inc")

@@ -212,7 +212,8 @@ def enum_block(descs):
 
 
 OPTION_BITS = {"full_ascii": "kFullAsciiOption", "check": "kCheckOption", "addon": "kAddOnOption",
-               "variant": "kVariantOption", "routing": "kRoutingOption", "datamatrix": "kDataMatrixOption"}
+               "variant": "kVariantOption", "routing": "kRoutingOption", "datamatrix": "kDataMatrixOption",
+               "qrcode": "kQrOption"}
 HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
@@ -274,6 +275,8 @@ def row_groups(s):
         groups.append("kMatrixOptions")
     if "datamatrix" in s["options"]:
         groups.append("kDataMatrixOptions")
+    if "qrcode" in s["options"]:
+        groups.append("kQrOptions")
     groups += [GROUPS[g] for g in s["tool_options"]]
     return groups
 

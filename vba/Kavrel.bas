@@ -75,6 +75,12 @@ Public Declare PtrSafe Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) A
 Public Declare PtrSafe Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 ' GS1 DataMatrix of element strings such as "(01)09501101530003(17)270101".
 Public Declare PtrSafe Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
+' QR Code: Level 0 L, 1 M, 2 Q, 3 H; the lines of the symbol joined by vbCrLf,
+' for the font Kavrel Matrix (wrap text on); "" for a text too long.
+Public Declare PtrSafe Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
+' The QR Code of the GS1 Digital Link URI of element strings such as
+' "(01)09501101530003(10)ABC123", for the font Kavrel Matrix; "" when refused.
+Public Declare PtrSafe Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -83,12 +89,6 @@ Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
 ' and returns the code of its first character as it was.
 Public Declare PtrSafe Function KV_Test Lib "Kavrel.dll" (ByVal Buffer As String) As Long
 Public Declare PtrSafe Function KavrelSquareRoot Lib "Kavrel.dll" (ByVal X As Double) As Double
-' QR Code: Level 0 L, 1 M, 2 Q, 3 H; the lines of the symbol joined by vbCrLf,
-' for the font Kavrel Matrix (wrap text on); "" for a text too long.
-Public Declare PtrSafe Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
-' The QR Code of the GS1 Digital Link URI of element strings such as
-' "(01)09501101530003(10)ABC123", for the font Kavrel Matrix; "" when refused.
-Public Declare PtrSafe Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
 ' The human-readable line of Text in symbology Symbology (0 Code 39, 1 Code 128,
 ' 2 Interleaved 2 of 5, 3 POSTNET, 4 Codabar, 5 UPC-A, 6 UPC-E, 7 EAN-13,
 ' 8 EAN-8, 9 GS1-128, 10 ITF-14, 11 EAN-2, 12 EAN-5, 13 ISBN, 14 ISSN,
@@ -128,10 +128,10 @@ Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As
 Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
-Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
-Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 Public Declare Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_HRI Lib "Kavrel.dll" (ByVal Text As String, ByVal Symbology As Integer) As String
 Public Declare Function KV_CheckDigit Lib "Kavrel.dll" (ByVal Text As String) As String
 ' Office before 2010 is 32-bit: KV_Test and KavrelSquareRoot (caller-cleans)
