@@ -8,6 +8,7 @@
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
+#include "render/text_raster.hpp"
 
 namespace kavrel::render {
 
@@ -34,7 +35,7 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
     for (const Element& e : pattern.elements) {
       const ElementPlaces::Place p = places.Next(e, options.addon_from);
       if (e.ink == Ink::kSpace) continue;
-      const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+      const Layout::Rows rows = l.RowsOf(e.ink, p.addon, p.guard);
       if (std::find(ends.begin(), ends.end(), rows.from) == ends.end()) ends.push_back(rows.from);
       if (std::find(ends.begin(), ends.end(), rows.to) == ends.end()) ends.push_back(rows.to);
     }
@@ -47,7 +48,7 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
     for (const Element& e : pattern.elements) {
       const ElementPlaces::Place p = places.Next(e, options.addon_from);
       if (e.ink == Ink::kSpace) continue;
-      const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+      const Layout::Rows rows = l.RowsOf(e.ink, p.addon, p.guard);
       if (rows.from <= y && y < rows.to) std::fill(row + p.x, row + p.x + p.width, std::uint8_t{0});
     }
     for (std::size_t copy = y + 1; copy < ends[band + 1]; ++copy)
@@ -62,6 +63,7 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
       fill(b.width - l.frame, b.width, top - l.bearer, bottom + l.bearer);
     }
   }
+  DrawText(l, b);
   return b;
 }
 
