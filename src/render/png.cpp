@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The PNG file of a bitmap, through libpng.
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,13 @@ bool WritePng(const Bitmap& bitmap, int bit_depth, int dpi, PngSink& sink, png_b
     // Bars and spaces in runs of whole pixels: no filter predicts a 1-bit
     // row better than the row itself, and trying all five is what costs.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  } else {
+    // Grey (a line of text under the bars): each row against the one above
+    // (the rows of bars come out zero) and zlib's run-length matching, a
+    // quarter of the time of libpng's filter search and zlib's usual
+    // matching, in files of about the same size.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
   }
   // A small picture (a label's, at most 16 KiB of rows) compresses as well
   // with a quarter of zlib's usual match table, which is then most of the
