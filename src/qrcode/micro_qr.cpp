@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
 #include <string>
 
 #include "kavrel/qrcode.hpp"
@@ -51,11 +50,11 @@ static_assert(
 // The grid: a row of at most 17 modules a word, bit x = column x (1 dark).
 struct Grid {
   std::array<std::uint32_t, kMaxSize> rows{};
-  void Set(int x, int y, bool dark) {
+  constexpr void Set(int x, int y, bool dark) {
     const std::uint32_t bit = std::uint32_t{1} << x;
     rows[y] = dark ? rows[y] | bit : rows[y] & ~bit;
   }
-  bool Get(int x, int y) const { return (rows[y] >> x) & 1u; }
+  constexpr bool Get(int x, int y) const { return (rows[y] >> x) & 1u; }
 };
 
 // Where bit i of the format information goes (x, y): bits 0 to 7 down
@@ -64,25 +63,46 @@ constexpr std::array<int, 2> FormatPlace(int i) { return i < 8 ? std::array{8, i
 
 // The finder pattern with its separator, the timing patterns, and the
 // format information's place: `fn` marks them, `base` holds their dark
-// modules (the format information is written per mask).
-void FunctionPatterns(int size, Grid& base, Grid& fn) {
+// modules (the format information is written per mask). Built at compile
+// time for every symbol.
+struct FunctionGrids {
+  Grid base, fn;
+};
+constexpr FunctionGrids FunctionPatterns(int size) {
+  FunctionGrids g;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      const int d = std::max(std::abs(x - 3), std::abs(y - 3));
-      base.Set(x, y, d <= 3 && d != 2);
-      fn.Set(x, y, true);
+      const int d = std::max(x > 3 ? x - 3 : 3 - x, y > 3 ? y - 3 : 3 - y);
+      g.base.Set(x, y, d <= 3 && d != 2);
+      g.fn.Set(x, y, true);
     }
   for (int i = 8; i < size; ++i) {
-    base.Set(i, 0, i % 2 == 0);
-    base.Set(0, i, i % 2 == 0);
-    fn.Set(i, 0, true);
-    fn.Set(0, i, true);
+    g.base.Set(i, 0, i % 2 == 0);
+    g.base.Set(0, i, i % 2 == 0);
+    g.fn.Set(i, 0, true);
+    g.fn.Set(0, i, true);
   }
   for (int i = 0; i < 15; ++i) {
     const auto [x, y] = FormatPlace(i);
-    fn.Set(x, y, true);
+    g.fn.Set(x, y, true);
   }
+  return g;
 }
+constexpr auto kFunctionGrids = [] {
+  std::array<FunctionGrids, kMaxVersion + 1> t{};
+  for (int v = 1; v <= kMaxVersion; ++v) t[v] = FunctionPatterns(Size(v));
+  return t;
+}();
+static_assert(
+    [] {
+      for (int v = 1; v <= kMaxVersion; ++v) {
+        int free = 0;
+        for (int y = 0; y < Size(v); ++y) free += Size(v) - std::popcount(kFunctionGrids[v].fn.rows[y]);
+        if (free != DataModules(v)) return false;
+      }
+      return true;
+    }(),
+    "the function patterns leave exactly the data modules free");
 
 // The bits in the two-module-wide columns from the right, up and down in
 // turn, skipping the function modules; the timing pattern is column 0, so
@@ -218,6 +238,16 @@ QrSymbol EncodeMicroQr(std::string_view text, const MicroQrOptions& options) {
   const int last = options.version > 0 ? options.version : kMaxVersion;
   for (int v = first; v <= last && version == 0; ++v) {
     if (!HasLevel(v, level)) continue;
+    // No plan is shorter than its bytes as digits (10/3 bits each, Kanji
+    // 13 bits for 2) behind the shortest header: a symbol below that is
+    // passed over without planning, but the last, whose plan the refusal
+    // tells.
+    int count_bits = kCountBits[v][0];
+    for (const int c : kCountBits[v])
+      if (c != 0) count_bits = std::min(count_bits, c);
+    const std::size_t shortest =
+        static_cast<std::size_t>(IndicatorBits(v) + count_bits) + (prepared.bytes.size() * 10 + 2) / 3;
+    if (v < last && shortest > static_cast<std::size_t>(DataBits(v, level))) continue;
     SegmentHeaders headers{.indicator = IndicatorBits(v)};
     for (int m = 0; m < 4; ++m) headers.count[m] = kCountBits[v][m];
     bits = qr::Plan(prepared, headers, segments);
@@ -259,8 +289,8 @@ QrSymbol EncodeMicroQr(std::string_view text, const MicroQrOptions& options) {
   codewords.insert(codewords.end(), ecc.begin(), ecc.begin() + ecc_count);
 
   const int size = Size(version);
-  Grid base, fn, masked;
-  FunctionPatterns(size, base, fn);
+  Grid base = kFunctionGrids[version].base, masked;
+  const Grid& fn = kFunctionGrids[version].fn;
   PlaceData(codewords, data_codewords, half, size, fn, base);
   int best = options.mask;
   if (best < 0) {
