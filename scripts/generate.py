@@ -218,7 +218,11 @@ HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
 def rows_header(descs):
-    headers = sorted({s["header"] for s in symbologies(descs)} | {"kavrel/kavrel.hpp"})
+    headers = {s["header"] for s in symbologies(descs)} | {"kavrel/kavrel.hpp"}
+    # The rows whose glyph string is their matrix's take the shared template.
+    if any(s["encode"].startswith("EncodeMatrixRow<") for s in symbologies(descs)):
+        headers.add("symbology/matrix_row.hpp")
+    headers = sorted(headers)
     out = ["// " + MARK + ".",
            "// The rows of the table of symbologies, in the order of their ids: the",
            "// facts of each folder's descriptor and the functions its row header names.",

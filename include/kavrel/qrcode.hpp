@@ -189,8 +189,9 @@ constexpr int MicroQrSize(int version) noexcept { return version * 2 + 9; }
 inline constexpr int kMicroQrQuiet = 2;
 
 // The glyph string of the Micro QR symbol of `text` for "Kavrel Matrix" at
-// `level` (0 L, 1 M, 2 Q), the smallest symbol, as the exports give it; a
-// refused text, or a level out of range, writes nothing.
+// `level` (0 L, 1 M, 2 Q), the smallest symbol, as the exports give it; for
+// a refused text, or a level out of range, nothing, with the sink marked
+// overflowed (the export returns null); for the empty text nothing.
 void EncodeMicroQrCode(std::string_view text, int level, GlyphSink& out);
 std::string MicroQrCode(std::string_view text, int level);
 

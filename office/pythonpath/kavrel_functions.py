@@ -215,6 +215,11 @@ FUNCTIONS = (
         description='The QR Code of the GS1 Digital Link URI of element strings such as (01)09501101530003(10)ABC123, at id.gs1.org, for the font Kavrel Matrix (wrap text on, automatic row height).',
         arguments=(_text('The element strings, each AI in brackets.'),)),
     Function(
+        name='KV_MICROQR', export='KV_MicroQR', font='Kavrel Matrix',
+        description='Micro QR (M1 to M4): the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on and automatic row height; at 4 pt a module is 1 pt.',
+        arguments=(_text('The text: its characters, read as Latin-1.'), Argument('level', 'The error-correction level: 0 L (M1 to M4), 1 M (the default, M2 to M4), 2 Q (M4 only); Micro QR has no level H.', default=1),),
+        options=_qr_level),
+    Function(
         name='KV_HRI', export='KV_HRI', font='',
         description='The human-readable line to print under the bars in an ordinary font, check digits included: =KV_HRI("ean13"; "400638133393") is 4 006381 333931; isbn and issn give the line over the symbol. A text the symbology refuses (a wrong check digit among them) is an error.',
         arguments=(_symbology(), _text("The data, as the symbology's function takes it (full codes with their check digit too)."),),
@@ -226,7 +231,7 @@ FUNCTIONS = (
 )
 
 # The number of each row (its Symbology enumerator) by its command, for KV_HRI.
-SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17, 'qrcode': 18}
+SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17, 'qrcode': 18, 'microqr': 19}
 # END functions
 
 

@@ -7,7 +7,7 @@
 from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401
 
 # The rows of the table of symbologies, in the order of their ids.
-SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix', 'qrcode')
+SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix', 'qrcode', 'microqr')
 
 EXPORTS = (
     ('KV_Code39', ()),
@@ -36,6 +36,7 @@ EXPORTS = (
     ('KV_CheckDigit', ()),
     ('KV_DataMatrix', ()),
     ('KV_GS1DataMatrix', ()),
+    ('KV_MicroQR', ('level',)),
 )
 
 FUNCTIONS = (
@@ -59,6 +60,7 @@ FUNCTIONS = (
     ('gs1datamatrix', 'KV_GS1DataMatrix', 'Kavrel Matrix', (), None),
     ('qrcode', 'KV_QRCode', 'Kavrel Matrix', (('level', 1, False),), _qr_level),
     ('gs1dl', 'KV_GS1DigitalLink', 'Kavrel Matrix', (), None),
+    ('microqr', 'KV_MicroQR', 'Kavrel Matrix', (('level', 1, False),), _qr_level),
     ('hri', 'KV_HRI', '', (('symbology', None, False),), _symbology_number),
     ('checkdigit', 'KV_CheckDigit', '', (), None),
 )

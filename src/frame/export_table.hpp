@@ -142,6 +142,10 @@ constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] st
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;
 }
+// KV_MicroQR: (kMicroQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_MicroQR([[maybe_unused]] std::size_t n) noexcept {
+  return (kMicroQrMaxGlyphs + 1) / 2;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -174,9 +178,10 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_CheckDigit", 28, Signature::kText, true, 1, true, "", ScratchOf_KV_CheckDigit},
     {"KV_DataMatrix", 29, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
     {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
+    {"KV_MicroQR", 31, Signature::kTextOption, true, 2, true, "microqr", ScratchOf_KV_MicroQR},
 };
 
-inline constexpr int kLastOrdinal = 30;
+inline constexpr int kLastOrdinal = 31;
 
 }  // namespace kavrel::frame
 

@@ -70,7 +70,7 @@ TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_IMB": "imb", "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
-EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
+EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_MICROQR": "KV_MicroQR", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -147,6 +147,9 @@ CASES = (
     Case("qr code of a Latin-1 text", "KV_QRCODE", "Müller Straße 5 ½", ("0",), export_args=(0,)),
     Case("qr code level 4", "KV_QRCODE", "x", ("4",), expect=INVALID),
     Case("qr code level not a number", "KV_QRCODE", "x", ('"H"',), expect=INVALID),
+    Case("micro qr of digits at level L", "KV_MICROQR", "12345", ("0",), export_args=(0,)),
+    Case("micro qr at the default level", "KV_MICROQR", "HELLO 123", export_args=(1,)),
+    Case("micro qr has no level H", "KV_MICROQR", "1", ("3",), expect=REFUSED),
     Case("gs1 digital link", "KV_GS1DL", "(01)09501101530003(10)ABC123(17)270101"),
     Case("gs1 digital link without its key", "KV_GS1DL", "(10)ABC123", expect=REFUSED),
     Case("imb in one cell", "KV_IMB", "01234567094987654321-01234567891"),

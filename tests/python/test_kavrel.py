@@ -38,6 +38,8 @@ CASES = [
     ("imb", {"routing": "01234"}, ["imb"], "01234567094987654321"),
     ("qrcode", {}, ["qrcode"], "HELLO WORLD"),
     ("qrcode", {"level": "H"}, ["qrcode", "--level", "H"], "HELLO WORLD"),
+    ("microqr", {}, ["microqr"], "HELLO 123"),
+    ("microqr", {"level": "L"}, ["microqr", "--level", "L"], "12345"),
     ("datamatrix", {}, ["datamatrix"], "HELLO 123"),
     ("gs1datamatrix", {}, ["gs1-datamatrix"], "(01)09501101530003(10)ABC"),
 ]
