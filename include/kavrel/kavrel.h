@@ -186,6 +186,15 @@ KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);
    that are refused yield a new empty BSTR. */
 KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);
 
+/* KV_GS1DigitalLink's QR Code at the brand's own domain: a host name such as
+   "example.com" (https:// is added), after an optional http:// or https://,
+   with an optional path prefix ("https://example.com/shop");
+   https://example.com/01/09501101530003/10/ABC123. A null or empty domain is
+   GS1's resolver, id.gs1.org. A domain that is no plain host name (a port, a
+   user, a query, another scheme) or element strings that are refused yield a
+   new empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLinkDomain(BSTR text, BSTR domain);
+
 /* Micro QR (M1 to M4) of the text: the smallest symbol at the error-correction
    level (0 L, which admits M1; 1 M; 2 Q, M4 only), the segments of the fewest
    bits, the mask of the best evaluation; a text that is UTF-8 goes as Latin-1

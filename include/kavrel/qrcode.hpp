@@ -143,6 +143,9 @@ std::string QrCode(std::string_view text, int level);
 // resolver (kavrel/digital_link.hpp), at level M.
 void EncodeGs1DigitalLinkQr(std::string_view element_strings, GlyphSink& out);
 std::string Gs1DigitalLinkQr(std::string_view element_strings);
+// At the brand's domain (ToDigitalLink's); an empty one is GS1's resolver.
+void EncodeGs1DigitalLinkQr(std::string_view element_strings, std::string_view domain, GlyphSink& out);
+std::string Gs1DigitalLinkQr(std::string_view element_strings, std::string_view domain);
 
 // The glyph string of a version-40 symbol: 47 lines of 185 glyphs and 46
 // CR LF.

@@ -463,6 +463,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     if (opt.gs1_qr && opt.gs1_dl)
       return UsageError("--gs1 (FNC1 in first position) or --gs1-dl (the Digital Link URI), not both");
     if (opt.domain && !opt.gs1_dl) return UsageError("--domain goes with --gs1-dl");
+    if (opt.structured_append >= 0 && inv.command->symbology != kavrel::Symbology::kQrCode)
+      return UsageError("--structured-append is QR Code's; a Micro QR symbol stands alone");
     if (opt.gs1_qr && opt.structured_append >= 0)
       return UsageError("--gs1: a GS1 QR symbol is one symbol, without --structured-append");
   }

@@ -23,6 +23,7 @@ enum class Signature {
   kText,           // BSTR f(BSTR)
   kTextOption,     // BSTR f(BSTR, short)
   kTextModeCheck,  // BSTR f(BSTR, short, short)
+  kTextText,       // BSTR f(BSTR, BSTR): a further text, such as a domain
   kOther,          // a diagnostic: see kavrel.h
 };
 
@@ -146,6 +147,10 @@ constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]]
 constexpr std::optional<std::size_t> ScratchOf_KV_MicroQR([[maybe_unused]] std::size_t n) noexcept {
   return (kMicroQrMaxGlyphs + 1) / 2;
 }
+// KV_GS1DigitalLinkDomain: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLinkDomain([[maybe_unused]] std::size_t n) noexcept {
+  return (kQrMaxGlyphs + 1) / 2;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -179,9 +184,10 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_DataMatrix", 29, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
     {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
     {"KV_MicroQR", 31, Signature::kTextOption, true, 2, true, "microqr", ScratchOf_KV_MicroQR},
+    {"KV_GS1DigitalLinkDomain", 32, Signature::kTextText, true, 2, true, "", ScratchOf_KV_GS1DigitalLinkDomain},
 };
 
-inline constexpr int kLastOrdinal = 31;
+inline constexpr int kLastOrdinal = 32;
 
 }  // namespace kavrel::frame
 
