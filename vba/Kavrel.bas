@@ -33,6 +33,8 @@ Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
 Public Const KAVREL_FONT_IMB As String = "Kavrel IMb"
 Public Const KAVREL_FONT_MATRIX As String = "Kavrel Matrix"
 Public Const KAVREL_FONT_MATRIX_PRINT As String = "Kavrel Matrix Print"
+Public Const KAVREL_FONT_EAN_UPC_TEXT As String = "Kavrel EAN UPC Text"
+Public Const KAVREL_FONT_CODE39_TEXT As String = "Kavrel Code 39 Text"
 
 #If VBA7 Then
 
@@ -66,6 +68,11 @@ Public Declare PtrSafe Function KV_EAN8 Lib "Kavrel.dll" (ByVal Text As String) 
 Public Declare PtrSafe Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+' EAN-13, UPC-A and UPC-E for the font Kavrel EAN UPC Text (the digits under
+' the bars, quiet zones included); "" for a text the plain function refuses.
+Public Declare PtrSafe Function KV_EAN13Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_UPCAText Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_UPCEText Lib "Kavrel.dll" (ByVal Text As String) As String
 ' GS1-128 of element strings such as "(01)09501101530003(17)270101", and its
 ' human-readable line; a text that breaks the GS1 rules returns "".
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
@@ -123,6 +130,9 @@ Public Declare Function KV_EAN8 Lib "Kavrel.dll" (ByVal Text As String) As Strin
 Public Declare Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_EAN13Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_UPCAText Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_UPCEText Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String

@@ -142,6 +142,18 @@ constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] st
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;
 }
+// KV_EAN13Text: 9 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_EAN13Text([[maybe_unused]] std::size_t n) noexcept {
+  return 9;
+}
+// KV_UPCAText: 9 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_UPCAText([[maybe_unused]] std::size_t n) noexcept {
+  return 9;
+}
+// KV_UPCEText: 9 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_UPCEText([[maybe_unused]] std::size_t n) noexcept {
+  return 9;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -174,9 +186,12 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_CheckDigit", 28, Signature::kText, true, 1, true, "", ScratchOf_KV_CheckDigit},
     {"KV_DataMatrix", 29, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
     {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
+    {"KV_EAN13Text", 31, Signature::kText, true, 1, true, "", ScratchOf_KV_EAN13Text},
+    {"KV_UPCAText", 32, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCAText},
+    {"KV_UPCEText", 33, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCEText},
 };
 
-inline constexpr int kLastOrdinal = 30;
+inline constexpr int kLastOrdinal = 33;
 
 }  // namespace kavrel::frame
 
