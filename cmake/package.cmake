@@ -7,6 +7,11 @@
 #                  kavrel.pc (the "development" component)
 #   python3-kavrel the kavrel Python package over libkavrel (the "python"
 #                  component), in Debian's dist-packages
+#   libreoffice-kavrel
+#                  the Calc add-in unpacked among LibreOffice's bundled
+#                  extensions, over the kavrel package's libkavrel (the "calc"
+#                  component; libreoffice-common's trigger makes every profile
+#                  take it up on its next start)
 # dpkg-shlibdeps finds the libraries the binaries load (libc, libstdc++, libgcc,
 # libpng); the development package adds libpng-dev, which Kavrel::render's
 # users link.
@@ -23,6 +28,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime development python)
+if(KAVREL_BUILD_OFFICE)
+  list(APPEND CPACK_COMPONENTS_ALL calc)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -77,6 +85,23 @@ This package holds the kavrel Python package: one function per symbology
 shared library libkavrel through ctypes, bytes in and out or str as
 Latin-1, refusals raised as kavrel.KavrelError.")
 
+set(CPACK_DEBIAN_CALC_PACKAGE_NAME libreoffice-kavrel)
+set(CPACK_DEBIAN_CALC_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_CALC_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_CALC_PACKAGE_SHLIBDEPS OFF)
+# The add-in is a Python UNO component: python3-uno holds LibreOffice's loader
+# of those.
+set(CPACK_DEBIAN_CALC_PACKAGE_DEPENDS
+  "kavrel (= ${PROJECT_VERSION}), libreoffice-calc | libreoffice-calc-nogui, python3-uno")
+set(CPACK_DEBIAN_CALC_DESCRIPTION "Kavrel turns the data of a barcode into the string of characters that
+draws the barcode when set in the matching barcode font.
+.
+This package holds the LibreOffice Calc extension: the encoders as
+spreadsheet functions (=KV_CODE128(A2), =KV_EAN13(A2), ...), installed among
+LibreOffice's bundled extensions, so that every user has them on the next
+start of LibreOffice, with no Extension Manager step. The glyph strings are
+set in the Kavrel fonts of the kavrel package.")
+
 # Every Debian package carries its copyright file and changelog in
 # /usr/share/doc/<package>/.
 option(KAVREL_DEBIAN_DOCS "Install the copyright and changelog files of the Debian packages" OFF)
@@ -94,6 +119,8 @@ if(KAVREL_DEBIAN_DOCS)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libkavrel-dev COMPONENT development)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-kavrel COMPONENT python)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${changelog}.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libreoffice-kavrel COMPONENT calc EXCLUDE_FROM_ALL)
 endif()
 
 include(CPack)

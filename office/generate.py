@@ -6,6 +6,9 @@ Function Wizard's texts, the component registration, the manifest and the
 description.
 
   generate.py OUT_DIR VERSION PLATFORM[,PLATFORM...]
+
+PLATFORM "all" writes no platform: the extension that carries no library, and
+loads the system's, fits whatever machine the library's package is built for.
 """
 
 import os
@@ -96,10 +99,11 @@ def description(version, platforms):
             '             xmlns:xlink="http://www.w3.org/1999/xlink">\n'
             ' <identifier value="org.kavrel.calc"/>\n'
             ' <version value=%s/>\n'
-            ' <platform value=%s/>\n'
+            '%s'
             ' <display-name><name lang="en">Kavrel barcode functions</name></display-name>\n'
             ' <extension-description><src lang="en" xlink:href="description-en.txt"/></extension-description>\n'
-            '</description>\n') % (quoteattr(version), quoteattr(platforms))
+            '</description>\n') % (quoteattr(version),
+                                    "" if platforms == "all" else ' <platform value=%s/>\n' % quoteattr(platforms))
 
 
 def description_text():

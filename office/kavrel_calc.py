@@ -3,9 +3,9 @@
 
 A UNO component that Calc calls for =KV_CODE39(A2) and the rest. Each function
 turns its cell into the bytes the encoders read, calls the export of the
-Kavrel library that the extension carries (libkavrel.so on Linux x86-64,
-Kavrel.dll on Windows) through ctypes, and returns the glyph string. A text
-that the export refuses (the empty glyph string) and a character outside
+Kavrel library through ctypes (the one the extension carries, libkavrel.so on
+Linux x86-64 and Kavrel.dll on Windows, else the system's libkavrel.so.1),
+and returns the glyph string. A text that the export refuses (the empty glyph string) and a character outside
 Latin-1 raise an exception, which Calc shows as the error value #VALUE!; an
 option combination that the library cannot draw shows as Err:502 (invalid
 argument).
@@ -31,14 +31,25 @@ import kavrel_functions as table
 _NUMBER_IN_EXPONENT_FORM = re.compile(r"-?\d(?:\.\d+)?E[+-]\d{3}")
 
 
+# The system's library, by its SONAME, for an extension that carries none:
+# the one the Debian package libreoffice-kavrel installs among LibreOffice's
+# bundled extensions, beside the kavrel package's library of its version.
+SYSTEM_LIBRARY = "libkavrel.so.1"
+
+
 def _library_file():
-    """The Kavrel library of this platform, inside the extension."""
+    """The Kavrel library of this platform: the one the extension carries for
+    it (the DLL of the office's bitness on Windows), else, on Linux, the
+    system's, which the dynamic loader finds."""
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib")
     if sys.platform == "win32":
         sub = "windows_x86_64" if struct.calcsize("P") == 8 else "windows_x86"
         return os.path.join(here, sub, "Kavrel.dll")
-    if sys.platform.startswith("linux") and platform.machine() in ("x86_64", "AMD64"):
-        return os.path.join(here, "linux_x86_64", "libkavrel.so")
+    if sys.platform.startswith("linux"):
+        carried = os.path.join(here, "linux_x86_64", "libkavrel.so")
+        if platform.machine() in ("x86_64", "AMD64") and os.path.exists(carried):
+            return carried
+        return SYSTEM_LIBRARY
     raise RuntimeError("Kavrel: no library for %s %s in the extension"
                        % (sys.platform, platform.machine()))
 

@@ -13,7 +13,7 @@ rows). This script writes from them, and from nothing else:
   include/kavrel/encoding.hpp                       the block of enum class Symbology
   src/symbology/rows.hpp                            the table of symbologies
   src/cli/command_list.hpp                          the tool's commands
-  vba/Kavrel.bas                                    the two blocks of Declares
+  vba/Kavrel.bas                                    the blocks of Declares, the cell functions
   office/pythonpath/kavrel_functions.py             the block of Calc functions
   tests/cases/row_exports.inc                       the agreement test's exports
   fuzz/fuzz_exports.inc                             the fuzz target's exports
@@ -222,7 +222,8 @@ def enum_block(descs):
 
 
 OPTION_BITS = {"full_ascii": "kFullAsciiOption", "check": "kCheckOption", "addon": "kAddOnOption",
-               "variant": "kVariantOption", "routing": "kRoutingOption", "datamatrix": "kDataMatrixOption"}
+               "variant": "kVariantOption", "routing": "kRoutingOption", "datamatrix": "kDataMatrixOption",
+               "qrcode": "kQrOption"}
 HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
@@ -284,6 +285,8 @@ def row_groups(s):
         groups.append("kMatrixOptions")
     if "datamatrix" in s["options"]:
         groups.append("kDataMatrixOptions")
+    if "qrcode" in s["options"]:
+        groups.append("kQrOptions")
     groups += [GROUPS[g] for g in s["tool_options"]]
     return groups
 
@@ -484,6 +487,121 @@ def calc_block(descs):
     return "\n".join(out) + "\n"
 
 
+# The VBA cell functions: one per export with a Calc function.
+
+
+def vba_identifier(name):
+    """A descriptor's snake_case name as a VBA parameter: full_ascii -> FullAscii."""
+    return "".join(part[:1].upper() + part[1:] for part in name.split("_"))
+
+
+def vba_cell_name(e, c):
+    return c.get("vba_name", "Kavrel" + e["name"].removeprefix("KV_"))
+
+
+def vba_cells(descs):
+    """(export, Calc function, font, cell name, parameters, argument values,
+    refusal, part) of every cell function, checked against the export."""
+    cells = []
+    for e, c, font in calc_functions(descs):
+        if e["convention"] != "callee":
+            raise DescriptorError("%s: a cell function needs an export that cleans its own stack" % e["name"])
+        name = vba_cell_name(e, c)
+        if not re.fullmatch(r"Kavrel[A-Za-z0-9]+", name):
+            raise DescriptorError("%s: %r is no name of a cell function (Kavrel and letters and digits)" % (e["name"], name))
+        params = (["ByVal Symbology As Variant"] if c.get("symbology_first") else []) + ["ByVal Text As Variant"]
+        values, part = [], None
+        if c.get("symbology_first"):
+            values.append("Number")
+        for a in c.get("arguments", []):
+            p = vba_identifier(a["name"])
+            if a.get("part"):
+                params.append("Optional ByVal %s As Variant" % p)
+                part = (p, tuple(a.get("lengths", ())))
+            elif isinstance(a["default"], bool):
+                params.append("Optional ByVal %s As Boolean = %s" % (p, "True" if a["default"] else "False"))
+                values.append("IIf(%s, 1, 0)" % p)
+            elif isinstance(a["default"], int):
+                params.append("Optional ByVal %s As Integer = %d" % (p, a["default"]))
+                values.append(p)
+            else:
+                raise DescriptorError("%s: the Calc argument %s has no VBA type" % (e["name"], a["name"]))
+        values = c.get("vba_arguments", values)
+        if len(values) != len(e["args"]) or any(C_TYPES[t][0] != "Integer" for t, _ in e["args"]):
+            raise DescriptorError("%s: its cell function passes %d Integer options, the export takes %s" %
+                                  (e["name"], len(values), e["args"]))
+        cells.append((e, c, font, name, params, values, c.get("vba_refuses"), part))
+    names = [cell[3] for cell in cells]
+    if len(set(n.lower() for n in names)) != len(names):
+        raise DescriptorError("two cell functions share a name: %s" % ", ".join(names))
+    return cells
+
+
+def vba_prose(descs, text):
+    """A Calc function's description for the VBA module: the cell functions'
+    names for the Calc ones, and VBA's comma between arguments."""
+    names = {c["name"]: vba_cell_name(e, c) for e, c, _ in calc_functions(descs)}
+    text = re.sub(r"\bKV_[A-Z0-9]+\b", lambda m: names.get(m.group(0), m.group(0)), flow(text))
+    return re.sub(r'("[^"]*"); ', r"\1, ", text)
+
+
+def vba_cell_declares(descs, vba7):
+    """The exports of the cell functions as they call them: the text's BSTR by
+    its pointer, the result's BSTR as a pointer, so that VBA converts neither."""
+    pointer = "LongPtr" if vba7 else "Long"
+    declare = "Private Declare PtrSafe Function" if vba7 else "Private Declare Function"
+    out = []
+    for e, *_ in vba_cells(descs):
+        args = ["ByVal Text As %s" % pointer] + ["ByVal %s As Integer" % vba_identifier(n) for _, n in e["args"]]
+        out.append('%s KVP_%s Lib "Kavrel.dll" Alias "%s" (%s) As %s' %
+                   (declare, e["name"].removeprefix("KV_"), e["name"], ", ".join(args), pointer))
+    return "\r\n".join(out) + "\r\n"
+
+
+def vba_cell_block(descs):
+    out = []
+    for e, c, font, name, params, values, refuses, part in vba_cells(descs):
+        usage = "=%s(%s)" % (name, ", ".join((["\"ean13\""] if c.get("symbology_first") else []) + ["A2"]))
+        text = "%s: %s" % (usage, vba_prose(descs, c.get("vba_description", c["description"])))
+        if font and font not in text:
+            text += " Font %s." % font
+        words, line = text.split(), "'"
+        for w in words:
+            if len(line) + 1 + len(w) > 100:
+                out.append(line)
+                line = "'"
+            line += " " + w
+        out.append(line)
+        out.append("Public Function %s(%s) As Variant" % (name, ", ".join(params)))
+        out.append("    Dim Data As String" + (", Number As Integer" if c.get("symbology_first") else ""))
+        out.append("    %s = CVErr(KAVREL_ERR_VALUE)" % name)
+        if refuses:
+            out.append("    If %s Then Exit Function" % refuses)
+        if c.get("symbology_first"):
+            out.append("    Number = KavrelSymbology(Symbology)")
+            out.append("    If Number < 0 Then Exit Function")
+        if part:
+            out.append("    Text = KavrelJoin(Text, Array(%s), %s)" % (", ".join(str(n) for n in part[1]), part[0]))
+        out.append("    If Not KavrelBytes(Text, Data) Then Exit Function")
+        out.append('    If LenB(Data) = 0 Then %s = "": Exit Function  \' an empty cell draws nothing' % name)
+        out.append("    If Not KavrelReady() Then %s = CVErr(KAVREL_ERR_NA): Exit Function" % name)
+        out.append("    %s = KavrelGlyphs(KVP_%s(%s))" % (name, e["name"].removeprefix("KV_"),
+                                                      ", ".join(["StrPtr(Data)"] + values)))
+        out.append("End Function")
+        out.append("")
+    out.append("' The number of a symbology (its row of the table of symbologies) by the name of")
+    out.append("' the tool's command, for KavrelHRI; -1 for another name.")
+    out.append("Private Function KavrelSymbology(ByVal Name As Variant) As Integer")
+    out.append("    If IsObject(Name) Then Name = Name.Value")
+    out.append("    If VarType(Name) <> vbString Then KavrelSymbology = -1: Exit Function")
+    out.append("    Select Case LCase$(Name)")
+    for s in symbologies(descs):
+        out.append('    Case "%s": KavrelSymbology = %d' % (s["command"], s["id"]))
+    out.append("    Case Else: KavrelSymbology = -1")
+    out.append("    End Select")
+    out.append("End Function")
+    return "\r\n".join(out) + "\r\n"
+
 # The family names of the fonts' keys (src/font/fonts.cpp), for the Calc table.
 FONT_NAMES = {"code39": "Code 39", "code128": "Code 128", "itf": "ITF", "itf14": "ITF-14", "codabar": "Codabar",
               "eanupc": "EAN UPC", "postnet": "POSTNET", "imb": "IMb", "matrix": "Matrix"}
@@ -656,7 +774,10 @@ def outputs(descs):
         ("include/kavrel/kavrel.h", "c", "n", [("exports", header_block(descs))]),
         ("include/kavrel/encoding.hpp", "cpp", "n", [("symbologies", enum_block(descs))]),
         ("vba/Kavrel.bas", "vba", "rn", [("declares for VBA7", vba_block(descs, True)),
-                                          ("declares before VBA7", vba_block(descs, False))]),
+                                          ("cell declares for VBA7", vba_cell_declares(descs, True)),
+                                          ("declares before VBA7", vba_block(descs, False)),
+                                          ("cell declares before VBA7", vba_cell_declares(descs, False)),
+                                          ("cell functions", vba_cell_block(descs))]),
         ("office/pythonpath/kavrel_functions.py", "py", "n", [("functions", calc_block(descs))]),
         ("docs/exports.md", "md", "n", [("symbologies", symbology_table), ("exports", export_list)]),
     ]

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Makes the packages into build/dist/:
-#   kavrel_<version>_<arch>.deb, libkavrel-dev_<version>_<arch>.deb
+#   kavrel_<version>_<arch>.deb, libkavrel-dev_<version>_<arch>.deb,
+#   python3-kavrel_<version>_all.deb, libreoffice-kavrel_<version>_all.deb
 #     (cpack -G DEB from the "package" preset: prefix /usr)
+#   Kavrel-<version>.oxt
+#     (the Calc extension of the "package" preset, carrying libkavrel.so for
+#     Linux x86-64 and the Kavrel.dll of both Windows bitnesses)
 #   Kavrel-<version>-windows.zip
 #     (the win32 and win64 presets: x86/ and x64/ Kavrel.dll with its MinGW and
-#     MSVC import libraries and kavrel.exe; kavrel.h and version.h, Kavrel.bas, the fonts,
-#     README-Windows.txt, the licences LICENSE.txt and LICENSE-fonts.txt)
+#     MSVC import libraries and kavrel.exe; kavrel.h and version.h, Kavrel.bas,
+#     Kavrel.oxt, the fonts, README-Windows.txt, the licences LICENSE.txt and
+#     LICENSE-fonts.txt)
 #   kavrel-<version>.tgz
 #     (npm pack of the "wasm" preset's package, whose fonts come from the
 #     release build)
-# Run by scripts/test.sh, which then checks both.
+# Run by scripts/test.sh, which then checks them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,17 +24,9 @@ jobs=${KAVREL_JOBS:-$(nproc)}
 dist=build/dist
 mkdir -p "$dist"
 
-echo "== package: Debian packages"
-cmake --preset package >/dev/null
-cmake --build --preset package -j "$jobs"
-rm -rf build/package/dist
-(cd build/package && cpack -G DEB >/dev/null)
-rm -f "$dist"/*.deb
-cp build/package/dist/*.deb "$dist"/
-
-echo "== package: Windows zip"
-version=$(build/package/bin/kavrel --version)
-version=${version#kavrel }
+# The Windows builds first: the Calc extension of the Debian build carries
+# their DLLs.
+echo "== package: Windows builds"
 stage=build/package-windows
 rm -rf "$stage"
 mkdir -p "$stage/zip"
@@ -44,7 +41,21 @@ for pair in win32:x86 win64:x64; do
     cp "$stage/$preset/$f" "$stage/zip/$arch/"
   done
 done
-cp include/kavrel/kavrel.h include/kavrel/version.h vba/Kavrel.bas "$stage/zip/"
+
+echo "== package: Debian packages and the Calc extension"
+cmake --preset package -DKAVREL_OXT_WINDOWS_X86_DLL="$PWD/$stage/win32/bin/Kavrel.dll" \
+  -DKAVREL_OXT_WINDOWS_X86_64_DLL="$PWD/$stage/win64/bin/Kavrel.dll" >/dev/null
+cmake --build --preset package -j "$jobs"
+rm -rf build/package/dist
+(cd build/package && cpack -G DEB >/dev/null)
+rm -f "$dist"/*.deb "$dist"/*.oxt
+cp build/package/dist/*.deb "$dist"/
+version=$(build/package/bin/kavrel --version)
+version=${version#kavrel }
+cp build/package/Kavrel.oxt "$dist/Kavrel-$version.oxt"
+
+echo "== package: Windows zip"
+cp include/kavrel/kavrel.h include/kavrel/version.h vba/Kavrel.bas build/package/Kavrel.oxt "$stage/zip/"
 # The fonts, as the Linux build makes them (the same bytes for every system).
 if compgen -G "build/package/fonts/*.ttf" >/dev/null; then
   mkdir -p "$stage/zip/fonts"

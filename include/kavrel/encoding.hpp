@@ -43,6 +43,7 @@ enum class Symbology : std::uint8_t {
   kImb,  // Intelligent Mail barcode
   kDataMatrix,  // Data Matrix ECC 200
   kGs1DataMatrix,  // GS1 DataMatrix
+  kQrCode,  // QR Code
 };
 // clang-format on
 // END symbologies
@@ -77,6 +78,18 @@ struct EncodeOptions {
   int rows = 0, columns = 0;
   // An ECI designator ahead of the data (26: UTF-8); none: Latin-1.
   std::optional<std::uint32_t> eci = {};
+  // QR Code: the error-correction level (0 L, 1 M, 2 Q, 3 H), one version
+  // forced (0: the smallest that holds the data), the level raised as far as
+  // the version allows, one mask forced (-1: the lowest penalty); GS1 QR of
+  // element strings (FNC1 in first position), or the symbol of the GS1
+  // Digital Link URI of element strings at `domain` (empty: GS1's resolver).
+  int qr_level = 1;
+  int qr_version = 0;
+  bool boost_ecc = false;
+  int qr_mask = -1;
+  bool gs1 = false;
+  bool digital_link = false;
+  std::string_view domain = {};
 };
 
 // Bits of SymbologyRow::options.
@@ -86,6 +99,7 @@ inline constexpr unsigned kAddOnOption = 4;        // EncodeOptions::addon
 inline constexpr unsigned kVariantOption = 8;      // EncodeOptions::variant
 inline constexpr unsigned kRoutingOption = 16;     // EncodeOptions::routing
 inline constexpr unsigned kDataMatrixOption = 32;  // rectangular, dmre, rows and columns, eci
+inline constexpr unsigned kQrOption = 64;  // qr_level, qr_version, boost_ecc, qr_mask, gs1, digital_link, domain
 
 // What an encoder did to an accepted text that the caller may want to know.
 enum class NoticeKind : std::uint8_t {

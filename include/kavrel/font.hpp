@@ -102,6 +102,20 @@ struct FontOptions {
   // (2:1), for Code 39, Codabar, ITF and ITF-14 only. Another ratio is a
   // family of its own ("Kavrel Code 39 Ratio 2.5"); the glyph strings stay.
   int wide_halves = 6;
+  // Bar-width reduction in whole printer dots, for printers that print every
+  // bar some dots too wide (thermal printers): at the size SizeFor gives for
+  // `dpi` and `module_mm` (0: the nominal X-dimension), where a module is a
+  // whole number of dots, every bar is `reduce_dots` dots narrower and every
+  // space as much wider; the left edge loses half the dots, the right edge
+  // the rest, so that at that size every edge stays on the dot grid. The
+  // font's units are chosen so that a dot is a whole number of them (see
+  // UnitsPerEm). 0: none, and `dpi` and `module_mm` unused. Not with
+  // reduce_percent, nor for the matrix and Intelligent Mail fonts (whose
+  // bars are not whole dots at their size). A family of its own: "Kavrel
+  // Code 128 D1 300".
+  int reduce_dots = 0;
+  int dpi = 0;
+  double module_mm = 0;
 };
 
 // A glyph of the font as the font file holds it.
@@ -130,7 +144,10 @@ struct FontGlyph {
 // The units per em of the font of these options: 2000, or for a bar-width
 // reduction 10000 (12500 for EAN/UPC), 200 units to the module, so that every
 // whole percent takes a whole unit off each side of a bar (2000 again for
-// bars taller than 163 modules). FontGlyphs gives its glyphs in these units.
+// bars taller than 163 modules). For a reduction in dots, the units that
+// make a dot at the font's size a whole number of them, up to 40 a dot:
+// 2000 times the dots of a module in the linear fonts (6000 at 3 dots), at
+// most 16384. FontGlyphs gives its glyphs in these units.
 int UnitsPerEm(const Family& family, const FontOptions& options = {});
 
 // How far the line box of the font of these options reaches below the
@@ -141,6 +158,11 @@ int DescenderUnits(const Family& family, const FontOptions& options = {});
 // The glyphs of a font, the missing glyph first. Throws std::invalid_argument
 // for options out of range.
 std::vector<FontGlyph> FontGlyphs(const Family& family, const FontOptions& options = {});
+
+// The family name of the font of these options: "Kavrel Code 128", "Kavrel
+// Code 128 R25", "Kavrel Code 128 D1 300", "Kavrel Code 39 Ratio 2.5 H20".
+// Throws std::invalid_argument for options out of range.
+std::string FamilyName(const Family& family, const FontOptions& options = {});
 
 // The TrueType file of a family. Byte-for-byte the same for the same family,
 // options and library version. Throws std::invalid_argument for options out

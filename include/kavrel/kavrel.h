@@ -181,16 +181,6 @@ KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text);  /* font: Kavrel Matrix */
    GS1 rules refuse. */
 KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text);  /* font: Kavrel Matrix */
 
-/* Diagnostics. KV_Test fills a buffer of at least 6 bytes with "ABCDE" and a
-   zero byte and returns its first byte as it was (signed); a null pointer
-   returns 0 and writes nothing. KV_ITest returns 1997. KV_STest returns an
-   upper-cased copy of all the argument's bytes. KavrelSquareRoot returns the
-   square root of x, or shows a message and returns 0.0 when x <= 0. */
-KAVREL_API BSTR KV_CALLEE KV_STest(BSTR text);
-KAVREL_API int KV_CALLER KV_ITest(void);
-KAVREL_API int KV_CALLER KV_Test(char* buffer);
-KAVREL_API double KV_CALLER KavrelSquareRoot(double x);
-
 /* QR Code of the text: the smallest version at the error-correction level
    (0 L, 1 M, 2 Q, 3 H), the segments of the fewest bits, the mask of the
    lowest penalty; a text that is UTF-8 goes as Latin-1, Shift JIS (Kanji
@@ -208,6 +198,16 @@ KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);  /* font: Kavrel Ma
    attributes) in the query. The glyph string as KV_QRCode's; element strings
    that are refused yield a new empty BSTR. */
 KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);  /* font: Kavrel Matrix */
+
+/* Diagnostics. KV_Test fills a buffer of at least 6 bytes with "ABCDE" and a
+   zero byte and returns its first byte as it was (signed); a null pointer
+   returns 0 and writes nothing. KV_ITest returns 1997. KV_STest returns an
+   upper-cased copy of all the argument's bytes. KavrelSquareRoot returns the
+   square root of x, or shows a message and returns 0.0 when x <= 0. */
+KAVREL_API BSTR KV_CALLEE KV_STest(BSTR text);
+KAVREL_API int KV_CALLER KV_ITest(void);
+KAVREL_API int KV_CALLER KV_Test(char* buffer);
+KAVREL_API double KV_CALLER KavrelSquareRoot(double x);
 
 /* The human-readable line of the text in the symbology of that number, the
    line to print in an ordinary font under the bars (it holds the check

@@ -62,6 +62,7 @@ enum class QrRefusal : std::uint8_t {
   kTooLong,  // more data than the version (or version 40) holds at the level
   kOption,   // a version, mask or Structured Append field out of range
   kGs1,      // a GS1 text that breaks the GS1 rules (the reason says which)
+  kCharset,  // Micro QR: characters the symbol's modes cannot take, or a text that needs an ECI
 };
 
 // One segment of the data: `length` characters in `mode` from byte `begin`
@@ -74,8 +75,10 @@ struct QrSegment {
 };
 
 struct QrSymbol {
-  Matrix matrix;  // version * 4 + 17 modules square, without the quiet zone; empty when refused
-  int version = 0;
+  Matrix matrix;    // version * 4 + 17 modules square (Micro QR: version * 2 + 9), without the quiet zone; empty when
+                    // refused
+  int version = 0;  // Micro QR: 1 to 4 for M1 to M4
+  bool micro = false;  // a Micro QR symbol
   QrLevel level = QrLevel::kM;
   int mask = 0;
   int eci = 0;                // 0: none; 26 for UTF-8
@@ -128,6 +131,55 @@ std::string Gs1DigitalLinkQr(std::string_view element_strings);
 // The glyph string of a version-40 symbol: 47 lines of 185 glyphs and 46
 // CR LF.
 inline constexpr std::size_t kQrMaxGlyphs = 47 * 185 + 46 * 2;
+
+// ------------------------------------------------------------------ Micro QR
+//
+// Micro QR (ISO/IEC 18004, symbols M1 to M4): one finder pattern, timing
+// along the top and left edges, 11 to 17 modules square. M1 holds digits
+// only and detects errors without correcting them, M2 adds alphanumeric
+// mode and level M, M3 byte and Kanji modes, M4 level Q. The same planner
+// chooses the segments, with Micro QR's shorter headers. There is no ECI,
+// no FNC1 and no Structured Append in Micro QR.
+
+struct MicroQrOptions {
+  // M by default, as for QR Code, so that every symbol corrects errors: M
+  // admits M2 to M4, Q only M4, L every symbol and M1 (which only detects
+  // errors); H no symbol.
+  QrLevel level = QrLevel::kM;
+  int version = 0;                       // 0: the smallest that holds the data; else 1 to 4 for M1 to M4
+  bool boost_ecc = false;                // raise the level as far as the symbol still holds the data
+  int mask = -1;                         // -1: the mask of the best evaluation; else 0 to 3
+  QrCharset charset = QrCharset::kAuto;  // as for QR Code, but a text that needs ECI 26 is refused
+  bool gs1 = false;                      // refused: Micro QR has no FNC1
+  std::optional<QrAppend> append{};      // refused: Micro QR has no Structured Append
+};
+
+// The Micro QR symbol of `text`: `version` 1 to 4 for M1 to M4, `level` L
+// for M1 (which corrects nothing), `penalties` the evaluation of each of
+// the four masks (the highest wins; only the forced one with `mask`). May
+// throw std::bad_alloc.
+QrSymbol EncodeMicroQr(std::string_view text, const MicroQrOptions& options = {});
+
+// The evaluation of a Micro QR mask (ISO/IEC 18004, 7.8.3.2): the dark
+// modules of the right edge and of the bottom edge, the timing pattern's
+// ends left out, the smaller sum times 16 plus the larger.
+unsigned MicroQrEvaluation(const Matrix& symbol);
+
+// The data bits M1 to M4 hold at a level, 0 where the symbol lacks the level.
+int MicroQrDataBits(int version, QrLevel level) noexcept;
+constexpr int MicroQrSize(int version) noexcept { return version * 2 + 9; }
+
+// The quiet zone of Micro QR: 2 modules on every side.
+inline constexpr int kMicroQrQuiet = 2;
+
+// The glyph string of the Micro QR symbol of `text` for "Kavrel Matrix" at
+// `level` (0 L, 1 M, 2 Q), the smallest symbol, as the exports give it; a
+// refused text, or a level out of range, writes nothing.
+void EncodeMicroQrCode(std::string_view text, int level, GlyphSink& out);
+std::string MicroQrCode(std::string_view text, int level);
+
+// The glyph string of an M4 symbol: 6 lines of 21 glyphs and 5 CR LF.
+inline constexpr std::size_t kMicroQrMaxGlyphs = 6 * 21 + 5 * 2;
 
 }  // namespace kavrel
 

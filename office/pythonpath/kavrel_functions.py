@@ -238,7 +238,7 @@ FUNCTIONS = (
 )
 
 # The number of each row (its Symbology enumerator) by its command, for KV_HRI.
-SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17}
+SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17, 'qrcode': 18}
 # END functions
 
 

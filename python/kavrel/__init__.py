@@ -7,12 +7,18 @@ shared library libkavrel (Kavrel.dll on Windows) and ctypes.
     >>> kavrel.code128(b"ABC-123")       # bytes in, bytes out
     >>> kavrel.code39("abc", full_ascii=True, check=True)
     >>> kavrel.call("KV_Inter25", "12345")   # any encoder export by name
+    >>> kavrel.png("code128", "ABC-123", module=4)   # the PNG's bytes
+    >>> kavrel.svg("ean13", "400638133393", "e.svg", text=True)
+    >>> kavrel.font("code128", reduce_dots=1, dpi=300)   # the TrueType file's bytes
 
 Each encode is one foreign call and one SysFreeString: the argument's BSTR
 (a 4-byte little-endian byte count, the bytes, two zero bytes) is laid out
 in a ctypes buffer here, and the result's bytes are copied out of the
 library's BSTR before it is freed. The exports give no reason for a refusal:
 an empty result raises KavrelError naming the export, not the cause.
+
+Pictures and fonts are made by the kavrel tool (one run a picture or font,
+see _tool.py), which says why it refuses something.
 """
 
 import ctypes
@@ -21,10 +27,12 @@ import glob
 import os
 import struct
 
+from . import _tool
 from ._exports import EXPORTS, FUNCTIONS
 from ._options import KavrelError
 
-__all__ = ["KavrelError", "call", "exports", "library_path"] + [f[0] for f in FUNCTIONS]
+__all__ = ["KavrelError", "call", "exports", "font", "library_path", "png", "svg", "tool_path"] + [
+    f[0] for f in FUNCTIONS]
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 _OPTIONS = dict(EXPORTS)
@@ -168,3 +176,35 @@ def _make(name, export, font, arguments, options):
 for _row in FUNCTIONS:
     globals()[_row[0]] = _make(*_row)
 del _row
+
+
+def tool_path():
+    """The kavrel tool that makes the pictures and fonts: KAVREL_TOOL, else
+    the tool beside the package or the library, else the one on PATH."""
+    return _tool.find_tool(os.path.dirname(os.path.abspath(library_path)) if os.sep in library_path else None)
+
+
+def svg(symbology, text, path=None, /, **options):
+    """The SVG picture of `text` in `symbology` (the tool's command: "code128",
+    "ean13", "qrcode", ...) as bytes, or written to `path` (then None).
+    Keyword options are the tool's: module=4, height=30, quiet=12, text=True
+    (the digits under the bars), full_ascii=True, level="H", addon="12", ...
+    A str is taken as its characters, bytes as they are. The first three
+    are positional, so that text=True is the option."""
+    return _tool.picture("svg", tool_path(), symbology, text, path, **options)
+
+
+def png(symbology, text, path=None, /, **options):
+    """The PNG picture of `text` in `symbology` as bytes, or written to
+    `path` (then None); the options as for svg(), and dpi=600 for the
+    resolution the PNG names."""
+    return _tool.picture("png", tool_path(), symbology, text, path, **options)
+
+
+def font(name, path=None, /, **options):
+    """The TrueType file of the Kavrel font `name` ("code128", "eanupc",
+    "matrix", or a command that draws in it such as "upca") as bytes, or
+    written to `path` (then None). Keyword options are the tool's: reduce=25
+    (percent of a module), reduce_dots=1 with dpi=300 (and x_dim=0.33),
+    height=30, wide=2.5, woff2=True for the WOFF2 file."""
+    return _tool.font(tool_path(), name, path, **options)

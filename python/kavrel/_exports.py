@@ -7,7 +7,7 @@
 from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401
 
 # The rows of the table of symbologies, in the order of their ids.
-SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix')
+SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix', 'qrcode')
 
 EXPORTS = (
     ('KV_Code39', ()),

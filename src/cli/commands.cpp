@@ -93,6 +93,15 @@ void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Opti
       return;
     }
   }
+  if (row.options & kQrOption) {
+    eo.qr_level = options.qr_level;
+    eo.qr_version = options.qr_version;
+    eo.boost_ecc = options.boost_ecc;
+    eo.qr_mask = options.qr_mask;
+    eo.gs1 = options.gs1_qr;
+    eo.digital_link = options.gs1_dl;
+    if (options.domain) eo.domain = *options.domain;
+  }
   row.encode_matrix(text, eo, out.matrix, &out.report);
   if (out.report.refused()) return;
   const std::optional<MatrixGlyphLayout> l =

@@ -57,14 +57,41 @@ std::string FamilyList() {
   return names;
 }
 
+// The X-dimension --x-dim asks, in millimetres from 0.01 to 10 (0: none
+// asked); nothing, once said why, for anything else.
+std::optional<double> XDimension(const Options& o, const char* command) {
+  if (!o.module_mm) return 0.0;
+  const std::string& text = *o.module_mm;
+  double mm = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mm);
+  if (ec != std::errc() || end != text.data() + text.size() || !(mm >= 0.01 && mm <= 10)) {
+    Fail(kUsageError, "kavrel %s: --x-dim takes millimetres from 0.01 to 10 (got '%s')", command, text.c_str());
+    return std::nullopt;
+  }
+  return mm;
+}
+
 }  // namespace
 
-int RunFont(const Invocation& inv, Output&) {
+int RunFont(const Invocation& inv, Output& out) {
   const Options& o = inv.options;
   if (o.font_wide_quarters % 2 != 0)
     return Fail(kUsageError, "kavrel font: --wide is 2, 2.5 or 3 for the fonts (got %g)", o.font_wide_quarters / 4.0);
-  const font::FontOptions options{
-      .reduce_percent = o.reduce, .height_modules = o.height, .wide_halves = o.font_wide_quarters / 2};
+  const std::optional<double> module_mm = XDimension(o, "font");
+  if (!module_mm) return kUsageError;
+  if (o.reduce_dots != 0 || o.font_dpi != 0 || o.module_mm) {
+    if (o.reduce_dots == 0) return Fail(kUsageError, "kavrel font: --dpi and --x-dim are for --reduce-dots N");
+    if (o.font_dpi == 0)
+      return Fail(kUsageError, "kavrel font: --reduce-dots needs the printer's --dpi D (203, 300, 600, ...)");
+    if (o.reduce != 0) return Fail(kUsageError, "kavrel font: give --reduce or --reduce-dots, not both");
+    if (o.all_fonts) return Fail(kUsageError, "kavrel font: --reduce-dots makes one font: give its NAME");
+  }
+  const font::FontOptions options{.reduce_percent = o.reduce,
+                                  .height_modules = o.height,
+                                  .wide_halves = o.font_wide_quarters / 2,
+                                  .reduce_dots = o.reduce_dots,
+                                  .dpi = o.font_dpi,
+                                  .module_mm = *module_mm};
   std::vector<const font::Family*> families;
   std::string dir;
   if (o.all_fonts) {
@@ -112,6 +139,22 @@ int RunFont(const Invocation& inv, Output&) {
       if (const std::optional<std::string> failed = write(woff2_path, *woff2))
         return Fail(kIoError, "kavrel font: %s", failed->c_str());
     }
+    if (options.reduce_dots > 0) {
+      // The size the font is made for, where its bars are whole dots.
+      const font::FontSize size = font::SizeFor(*f, options.dpi, options.module_mm);
+      const std::string name = font::FamilyName(*f, options);
+      out.Write(Decimal(size.points) + " pt: bars " + std::to_string(options.reduce_dots) +
+                (options.reduce_dots == 1 ? " dot" : " dots") + " narrower at " + std::to_string(options.dpi) +
+                " dpi, a module of " + std::to_string(size.dots) + " dots (" + Decimal(size.module_mm, 4) +
+                " mm), in " + name + "\n");
+      // Bars of half a module or less: zxing-cpp misread Code 128 at 1 dot of
+      // 2 as the font draws it.
+      if (options.reduce_dots * 2 >= size.dots)
+        std::fprintf(stderr,
+                     "kavrel font: %d of the %d dots of a module leave bars of half a module or less: they read only "
+                     "where the printer widens them by about as much\n",
+                     options.reduce_dots, size.dots);
+    }
   }
   return kOk;
 }
@@ -123,13 +166,9 @@ int RunFontSize(const Invocation& inv, Output& out) {
   if (f == nullptr)
     return Fail(kUsageError, "kavrel font-size: no font draws '%s'; the fonts: %s", inv.text->c_str(),
                 FamilyList().c_str());
-  double module_mm = 0;
-  if (o.module_mm) {
-    const std::string& text = *o.module_mm;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), module_mm);
-    if (ec != std::errc() || end != text.data() + text.size() || !(module_mm >= 0.01 && module_mm <= 10))
-      return Fail(kUsageError, "kavrel font-size: --x-dim takes millimetres from 0.01 to 10 (got '%s')", text.c_str());
-  }
+  const std::optional<double> x_dim = XDimension(o, "font-size");
+  if (!x_dim) return kUsageError;
+  const double module_mm = *x_dim;
   bool pixels = true, libreoffice = true;
   if (o.engine) {
     pixels = *o.engine == "browser" || *o.engine == "windows";

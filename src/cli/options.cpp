@@ -83,7 +83,7 @@ constexpr OptionSpec kOptionRows[] = {
      .value = "L|M|Q|H",
      .help = "qrcode: the error-correction level (default M)",
      .group = kQrOptions,
-     .effect = Digits{&Options::qr_level}},
+     .effect = Letter{&Options::qr_level, "LMQH"}},
     // Before the tool's own --version: qrcode finds this one.
     {.name = "--version", .value = "N", .group = kQrOptions, .effect = Number{&Options::qr_version, 1, 40}},
     {.name = "--boost-ecc",
@@ -177,7 +177,8 @@ constexpr OptionSpec kOptionRows[] = {
      .value = "N",
      .help = "the resolution the picture is meant for, 1 to 100000\n"
              "(default 300; with the module size it sets the printed\n"
-             "size); font-size: the printer's, 50 to 10000 (default 300)",
+             "size); font-size: the printer's, 50 to 10000 (default 300);\n"
+             "font: the printer's, for --reduce-dots",
      .group = kDrawOptions,
      .effect = Number{&Options::dpi, 1, 100000}},
     {.name = "--height",
@@ -242,6 +243,15 @@ constexpr OptionSpec kOptionRows[] = {
              "spread), the spaces wider by as much",
      .group = kFontOptions,
      .effect = Number{&Options::reduce, 0, 30}},
+    {.name = "--reduce-dots",
+     .value = "N",
+     .help = "font: bars narrower by N whole printer dots at the font's\n"
+             "size for --dpi (and --x-dim), which it prints; a family\n"
+             "of its own (\"Kavrel Code 128 D1 300\")",
+     .group = kFontOptions,
+     .effect = Number{&Options::reduce_dots, 1, 100}},
+    {.name = "--dpi", .value = "N", .group = kFontOptions, .effect = Number{&Options::font_dpi, 50, 10000}},
+    {.name = "--x-dim", .value = "MM", .group = kFontOptions, .effect = File{&Options::module_mm}},
     {.name = "--height", .value = "N", .group = kFontOptions, .effect = Number{&Options::height, 1, 500}},
     {.name = "--woff2",
      .help = "font: write the font as WOFF2, for the web; with --all\n"
@@ -253,7 +263,8 @@ constexpr OptionSpec kOptionRows[] = {
      .value = "MM",
      .help = "font-size: the X-dimension asked, in millimetres, 0.01\n"
              "to 10 (default the symbology's nominal: 0.254; EAN/UPC\n"
-             "0.33; POSTNET bars 0.508); also --module MM",
+             "0.33; POSTNET bars 0.508); also --module MM; font: the\n"
+             "X-dimension of --reduce-dots",
      .group = kFontSizeOptions,
      .effect = File{&Options::module_mm}},
     // The older name of --x-dim, kept.
@@ -391,6 +402,16 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     } else if (const auto* d = std::get_if<Digits>(&o->effect)) {
       if (!value || value->empty()) return UsageError(name + " takes " + std::string(o->value));
       inv.options.*(d->field) = std::string(*value);
+    } else if (const auto* l = std::get_if<Letter>(&o->effect)) {
+      const std::size_t at = value && value->size() == 1 ? l->letters.find(static_cast<char>((*value)[0] & ~0x20))
+                                                         : std::string_view::npos;
+      if (at == std::string_view::npos) {
+        std::string letters;
+        for (std::size_t k = 0; k < l->letters.size(); ++k)
+          letters.append(k == 0 ? "" : k + 1 == l->letters.size() ? " or " : ", ").push_back(l->letters[k]);
+        return UsageError(name + " takes " + letters);
+      }
+      inv.options.*(l->field) = static_cast<int>(at);
     } else if (const auto* q = std::get_if<Quarters>(&o->effect)) {
       if (!value || !ParseQuarters(*value, q->low, q->high, inv.options.*(q->field)))
         return UsageError(name + " takes a number of modules from " + QuartersText(q->low) + " to " +
@@ -417,6 +438,11 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
   if (opt.html && (inv.command->font.empty() || inv.command->run != nullptr))
     return UsageError("--html sets a glyph string in its font; this command prints none");
   if (opt.html && opt.escapes) return UsageError("--html escapes for HTML; --escapes is for the glyph strings as text");
+  if (inv.command->options & kQrOptions) {
+    if (opt.gs1_qr && opt.gs1_dl)
+      return UsageError("--gs1 (FNC1 in first position) or --gs1-dl (the Digital Link URI), not both");
+    if (opt.domain && !opt.gs1_dl) return UsageError("--domain goes with --gs1-dl");
+  }
   if (opt.png && !kavrel::render::PngAvailable())
     return UsageError("--png is not available in this build (it has no PNG writer); --svg draws the symbol");
   return inv;

@@ -47,9 +47,11 @@ struct Options {
   std::optional<std::string> output;     // font: the file of the one font
   std::optional<std::string> all_fonts;  // font --all: the folder of all of them
   int reduce = 0;                        // font: bar-width reduction, percent of a module
+  int reduce_dots = 0;                   // font: bar-width reduction, whole printer dots at font_dpi
+  int font_dpi = 0;                      // font: the printer's resolution for reduce_dots; 0: not given
   bool woff2 = false;                    // font: WOFF2 (--all: besides the TrueType files)
   int font_wide_quarters = 12;           // font: wide elements in quarter modules, 8, 10 or 12
-  std::optional<std::string> module_mm;  // font-size: the X-dimension asked, in millimetres
+  std::optional<std::string> module_mm;  // font-size, font: the X-dimension asked, in millimetres
   std::optional<std::string> engine;     // font-size: libreoffice, browser or windows; none: all
   bool strict = false;                   // gs1-128: refuse a broken rule on AIs that stand together
   bool bytes = false;                    // code128, code39: the text's bytes as they are, not UTF-8
@@ -57,7 +59,7 @@ struct Options {
   bool html = false;                     // each glyph string as an HTML <span> in its font
   // qrcode: the level letter, a version (0: the smallest), a mask (-1: the
   // best), GS1 QR, the Digital Link URI of element strings; gs1-dl too: the domain.
-  std::optional<std::string> qr_level;
+  int qr_level = 1;  // 0 L, 1 M, 2 Q, 3 H
   int qr_version = 0;
   int qr_mask = -1;
   bool boost_ecc = false;
@@ -82,7 +84,7 @@ enum OptionGroup : unsigned {
   kFullAsciiOptions = 1u << 3,     // rows that read EncodeOptions::full_ascii: --full-ascii
   kCheckOptions = 1u << 4,         // rows whose check is off by default: --check
   kNoCheckOptions = 1u << 5,       // rows whose check is on by default: --no-check
-  kFontOptions = 1u << 6,          // font: -o, --all, --reduce, --height
+  kFontOptions = 1u << 6,          // font: -o, --all, --reduce, --reduce-dots, --dpi, --x-dim, --height
   kFontSizeOptions = 1u << 7,      // font-size: --dpi, --x-dim (or --module) in millimetres, --engine
   kAddOnOptions = 1u << 8,         // --addon
   kIssnOptions = 1u << 9,          // --variant
@@ -112,6 +114,11 @@ struct File {
 struct Digits {
   std::optional<std::string> Options::*field;
 };
+// One letter of `letters`, in either case, kept as its place in them.
+struct Letter {
+  int Options::*field;
+  std::string_view letters;  // upper case
+};
 // A number of modules in steps of a quarter ("2.5"), kept in quarters.
 struct Quarters {
   int Options::*field;
@@ -119,7 +126,7 @@ struct Quarters {
 };
 enum class Action { kHelp, kVersion };  // an option that replaces the run
 struct EndOfOptions {};                 // "--": what follows is the TEXT
-using Effect = std::variant<Flag, Number, File, Digits, Quarters, Action, EndOfOptions>;
+using Effect = std::variant<Flag, Number, File, Digits, Letter, Quarters, Action, EndOfOptions>;
 
 struct OptionSpec {
   std::string_view name;        // "--module"

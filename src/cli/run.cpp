@@ -251,16 +251,17 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
         const std::vector<std::uint8_t> png =
             r::EncodePng(r::RenderBitmap(*cmd_.symbology, encoding_.matrix, ro), ro.dpi);
         const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-        if (const std::optional<std::string> failure = WriteFileAtomically(*opt_.png, bytes)) {
+        if (const std::optional<std::string> failure =
+                WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
           say_.Say(line, "%s", failure->c_str());
-          return kRefused;
+          return kIoError;  // the picture asked for is not there
         }
       }
       if (opt_.svg) {
-        if (const std::optional<std::string> failure =
-                WriteFileAtomically(*opt_.svg, r::RenderSvg(*cmd_.symbology, encoding_.matrix, ro))) {
+        if (const std::optional<std::string> failure = WriteFileAtomically(
+                *svg_, r::RenderSvg(*cmd_.symbology, encoding_.matrix, ro), Temporary::kUnnamed, Flush::kUnflushed)) {
           say_.Say(line, "%s", failure->c_str());
-          return kRefused;
+          return kIoError;  // the picture asked for is not there
         }
       }
     } catch (const std::bad_alloc&) {

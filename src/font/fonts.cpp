@@ -243,8 +243,30 @@ void CheckOptions(const Family& family, const FontOptions& o) {
     throw std::invalid_argument("kavrel: only Code 39, Codabar, ITF and ITF-14 have wide elements to vary");
   if (o.wide_halves != 4 && o.wide_halves != 5 && o.wide_halves != 6)
     throw std::invalid_argument("kavrel: the wide-to-narrow ratio of a font is 2, 2.5 or 3");
-  if (family.matrix && (o.reduce_percent != 0 || o.height_modules != 0))
+  if (family.matrix && (o.reduce_percent != 0 || o.height_modules != 0 || o.reduce_dots != 0))
     throw std::invalid_argument("kavrel: the matrix fonts have square modules; for ink spread use Kavrel Matrix Print");
+  if (o.reduce_dots == 0) {
+    if (o.dpi != 0 || o.module_mm != 0)
+      throw std::invalid_argument("kavrel: a printer's resolution and X-dimension are for a reduction in dots");
+    return;
+  }
+  if (o.reduce_dots < 0 || o.reduce_dots > 100)
+    throw std::invalid_argument("kavrel: the bar-width reduction is 1 to 100 printer dots");
+  if (o.reduce_percent != 0)
+    throw std::invalid_argument("kavrel: a font's bars are reduced in percent of a module or in dots, not both");
+  if (o.dpi == 0) throw std::invalid_argument("kavrel: a reduction in dots needs the printer's resolution");
+  if (family.tracker_units != 0)
+    throw std::invalid_argument(
+        "kavrel: the Intelligent Mail font's bars are not whole dots at its sizes (a bar and its space are); "
+        "reduce it in percent");
+  const FontSize size = SizeFor(family, o.dpi, o.module_mm);
+  if (size.below_limit || size.above_limit)
+    throw std::invalid_argument("kavrel: the X-dimension asked is outside what " + std::string(family.symbology) +
+                                " allows");
+  if (o.reduce_dots >= size.dots)
+    throw std::invalid_argument("kavrel: " + std::to_string(o.reduce_dots) + " dots off a bar of " +
+                                std::to_string(size.dots) + " dots (a module at " + std::to_string(o.dpi) +
+                                " dpi) leave it no width; at most " + std::to_string(size.dots - 1));
 }
 
 // The glyphs of a matrix font: the missing glyph, the space (a blank
@@ -291,7 +313,7 @@ std::vector<FontGlyph> MatrixFontGlyphs(const Family& family) {
 
 // The rectangles of a glyph's pattern, one per bar, at `bottom`.
 struct Geometry {
-  int full, half, tracker, bottom, reduce;
+  int full, half, tracker, bottom, reduce, reduce_left;  // reduce: off each bar, reduce_left of it off its left edge
 };
 
 // `pattern` drawn with wide elements of 3 modules, `at2` the same glyph with
@@ -317,7 +339,7 @@ void AddBars(const Family& family, const Pattern& pattern, const Pattern& at2, i
       if (e.ink == Ink::kAscender) from = g.bottom + extender, to = g.bottom + g.full;
       if (e.ink == Ink::kDescender) to = g.bottom + g.full - extender;
       if (e.ink == Ink::kTracker) from = g.bottom + extender, to = g.bottom + g.full - extender;
-      out.bars.push_back({x + g.reduce / 2, from, x + width - (g.reduce - g.reduce / 2), to});
+      out.bars.push_back({x + g.reduce_left, from, x + width - (g.reduce - g.reduce_left), to});
     }
     x += width;
   }
@@ -367,7 +389,37 @@ struct Scale {
 // The tallest bars a font's 16-bit coordinates hold, in modules.
 int TallestBars(const Family& f) { return (32767 - 2 * f.bearer_modules * f.bar_units) / f.bar_units; }
 
+bool IsExact(const Family& f, const Scale& s) {
+  for (int v : {f.bar_units, f.space_units, f.height_units, f.half_units, f.quiet_units, kUnitsPerEm})
+    if (v * static_cast<long long>(s.num) % s.den != 0) return false;
+  return true;
+}
+
+// A reduction in dots: the units that make one printer dot at the font's
+// size `per_dot` whole units (a module of `dots` dots is per_dot * dots
+// units), the most up to 40 for which every length of the family stays
+// exact, the em fits TrueType's 16384 and the bars the 16-bit coordinates.
+// Wide elements of 2.5 modules need an even module.
+struct DotScale {
+  Scale scale;
+  int per_dot = 0;
+};
+DotScale DotScaleFor(const Family& family, const FontOptions& options) {
+  const int dots = SizeFor(family, options.dpi, options.module_mm).dots;
+  for (int per_dot = 40; per_dot >= 1; --per_dot) {
+    const Scale s{per_dot * dots, family.bar_units};
+    if (!IsExact(family, s) || s(kUnitsPerEm) > 16384) continue;
+    if (options.wide_halves % 2 != 0 && s(family.bar_units) % 2 != 0) continue;
+    const int bars = options.height_modules > 0 ? options.height_modules * s(family.bar_units) : s(family.height_units);
+    if (bars + 2 * family.bearer_modules * s(family.bar_units) > 32767) continue;
+    return {s, per_dot};
+  }
+  throw std::invalid_argument("kavrel: no font units make a dot whole at " + std::to_string(dots) +
+                              " dots a module and bars this tall");
+}
+
 Scale ScaleFor(const Family& family, const FontOptions& options) {
+  if (options.reduce_dots > 0 && !family.matrix) return DotScaleFor(family, options).scale;
   if (options.reduce_percent == 0 || family.matrix) return {};
   const Scale s = family.half_units != 0 ? Scale{5, 1} : Scale{200, family.bar_units};
   // Bars taller than 200 units a module allows keep the family's own units.
@@ -515,6 +567,12 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   // Half from each side: exact at 200 units to the module; for bars too
   // tall for that, the nearest even number of the family's own units.
   g.reduce = 2 * ((options.reduce_percent * family.bar_units + 100) / 200);
+  g.reduce_left = g.reduce / 2;
+  if (options.reduce_dots > 0) {
+    const int per_dot = DotScaleFor(unscaled, options).per_dot;
+    g.reduce = options.reduce_dots * per_dot;
+    g.reduce_left = options.reduce_dots / 2 * per_dot;
+  }
   const int top = g.full + 2 * bearer;
 
   auto with_bearers = [&](FontGlyph& glyph) {
@@ -581,6 +639,65 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
   return glyphs;
 }
 
+namespace {
+
+// A font's family and PostScript names, and the words its version and
+// description add for its options.
+struct VariantNames {
+  std::string family, postscript, variant;
+};
+
+VariantNames NamesOf(const Family& unscaled, const FontOptions& options) {
+  std::string variant;
+  if (options.reduce_percent > 0) variant += "; bars " + std::to_string(options.reduce_percent) + " % narrower";
+  if (options.height_modules > 0) variant += "; bars " + std::to_string(options.height_modules) + " modules tall";
+  if (options.wide_halves != 6)
+    variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
+  // Another wide-to-narrow ratio is a family of its own, to install beside
+  // the 3:1 one: "Kavrel Code 39 Ratio 2.5".
+  // So are a reduced and a re-heighted font: "Kavrel Code 128 R25" (bars 25 %
+  // narrower), "Kavrel ITF H20" (bars 20 modules tall), so that beside the
+  // plain font a font matcher never takes one for the other.
+  std::string name = std::string(unscaled.name) + (options.wide_halves == 6   ? ""
+                                                   : options.wide_halves == 5 ? " Ratio 2.5"
+                                                                              : " Ratio 2");
+  if (options.reduce_percent > 0) name += " R" + std::to_string(options.reduce_percent);
+  std::string postscript;
+  for (char c : name)
+    if (c != ' ') postscript += c;
+  // A reduction in dots names the dots and the printer's resolution, and the
+  // X-dimension when one was asked: "Kavrel Code 128 D1 300 X0.33", whose
+  // PostScript name keeps the numbers apart: "KavrelCode128D1_300_X0.33".
+  if (options.reduce_dots > 0) {
+    const std::string dots = "D" + std::to_string(options.reduce_dots), dpi = std::to_string(options.dpi);
+    name += " " + dots + " " + dpi;
+    postscript += dots + "_" + dpi;
+    if (options.module_mm > 0) {
+      char mm[32];
+      std::snprintf(mm, sizeof mm, "X%g", options.module_mm);
+      name += std::string(" ") + mm;
+      postscript += std::string("_") + mm;
+    }
+    const FontSize size = SizeFor(unscaled, options.dpi, options.module_mm);
+    char at[96];
+    std::snprintf(at, sizeof at, "; bars %d dot%s narrower at %.4g pt and %d dpi (a module of %d dots)",
+                  options.reduce_dots, options.reduce_dots == 1 ? "" : "s", size.points, options.dpi, size.dots);
+    variant += at;
+  }
+  if (options.height_modules > 0) {
+    name += " H" + std::to_string(options.height_modules);
+    postscript += "H" + std::to_string(options.height_modules);
+  }
+  return {name, postscript, variant};
+}
+
+}  // namespace
+
+std::string FamilyName(const Family& family, const FontOptions& options) {
+  CheckOptions(family, options);
+  return NamesOf(family, options).family;
+}
+
 std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& options) {
   const std::vector<FontGlyph> glyphs = FontGlyphs(unscaled, options);
   const Family family = Scaled(unscaled, ScaleFor(unscaled, options));
@@ -611,24 +728,10 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
   char version[64];
   std::snprintf(version, sizeof version, "Version %d.%03d", KAVREL_FONT_VERSION_MAJOR,
                 KAVREL_FONT_VERSION_MINOR % 1000);
-  std::string variant;
-  if (options.reduce_percent > 0) variant += "; bars " + std::to_string(options.reduce_percent) + " % narrower";
-  if (options.height_modules > 0) variant += "; bars " + std::to_string(options.height_modules) + " modules tall";
-  if (options.wide_halves != 6)
-    variant += options.wide_halves == 5 ? "; wide elements 2.5 modules" : "; wide elements 2 modules";
-  // Another wide-to-narrow ratio is a family of its own, to install beside
-  // the 3:1 one: "Kavrel Code 39 Ratio 2.5".
-  // So are a reduced and a re-heighted font: "Kavrel Code 128 R25" (bars 25 %
-  // narrower), "Kavrel ITF H20" (bars 20 modules tall), so that beside the
-  // plain font a font matcher never takes one for the other.
-  std::string name = std::string(family.name) + (options.wide_halves == 6   ? ""
-                                                 : options.wide_halves == 5 ? " Ratio 2.5"
-                                                                            : " Ratio 2");
-  if (options.reduce_percent > 0) name += " R" + std::to_string(options.reduce_percent);
-  if (options.height_modules > 0) name += " H" + std::to_string(options.height_modules);
-  std::string postscript;
-  for (char c : name)
-    if (c != ' ') postscript += c;
+  const VariantNames names = NamesOf(unscaled, options);
+  const std::string& name = names.family;
+  const std::string& postscript = names.postscript;
+  const std::string& variant = names.variant;
 
   TrueTypeNames& n = font.names;
   n.copyright = "Copyright 2026 The Kavrel Authors. Made by Kavrel from its own glyph tables.";

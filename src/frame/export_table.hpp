@@ -179,7 +179,7 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_EAN2", 21, Signature::kText, true, 1, true, "ean2", ScratchOf_KV_EAN2},
     {"KV_EAN5", 22, Signature::kText, true, 1, true, "ean5", ScratchOf_KV_EAN5},
     {"KV_ISBN", 23, Signature::kText, true, 1, true, "isbn", ScratchOf_KV_ISBN},
-    {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_QRCode},
+    {"KV_QRCode", 24, Signature::kTextOption, true, 2, true, "qrcode", ScratchOf_KV_QRCode},
     {"KV_GS1DigitalLink", 25, Signature::kText, true, 1, true, "", ScratchOf_KV_GS1DigitalLink},
     {"KV_IMb", 26, Signature::kText, true, 1, true, "imb", ScratchOf_KV_IMb},
     {"KV_HRI", 27, Signature::kTextOption, true, 2, true, "", ScratchOf_KV_HRI},

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// QR Code's glyph strings for the font "Kavrel Matrix", as the exports give them.
+// QR Code's glyph strings for the font "Kavrel Matrix": as the exports give
+// them, and through the row of the table of symbologies.
 #include <string>
 
 #include "kavrel/digital_link.hpp"
 #include "kavrel/qrcode.hpp"
+#include "qrcode/qrcode_row.hpp"
 
 namespace kavrel {
 
@@ -36,4 +38,59 @@ std::string Gs1DigitalLinkQr(std::string_view element_strings) {
   return out;
 }
 
+namespace qr {
+
+std::optional<QrOptions> OptionsOf(const EncodeOptions& options) noexcept {
+  if (options.qr_level < 0 || options.qr_level > 3) return std::nullopt;
+  return QrOptions{.level = static_cast<QrLevel>(options.qr_level),
+                   .version = options.qr_version,
+                   .boost_ecc = options.boost_ecc,
+                   .mask = options.qr_mask,
+                   .gs1 = options.gs1};
+}
+
+std::optional<std::string_view> DataOf(std::string_view text, const EncodeOptions& options, std::string& uri,
+                                       std::string& refusal) {
+  if (!options.digital_link) return text;
+  if (options.gs1) {
+    refusal = "GS1 QR (FNC1 in first position) or the Digital Link URI, not both";
+    return std::nullopt;
+  }
+  DigitalLink dl = ToDigitalLink(text, options.domain.empty() ? kGs1Resolver : options.domain);
+  if (!dl.ok()) {
+    refusal = std::move(dl.reason);
+    return std::nullopt;
+  }
+  uri = std::move(dl.text);
+  return std::string_view(uri);
+}
+
+void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report) {
+  out = Matrix();
+  std::string uri, refusal;
+  const std::optional<QrOptions> q = OptionsOf(options);
+  const std::optional<std::string_view> data = q ? DataOf(text, options, uri, refusal) : std::nullopt;
+  if (!q) refusal = "the error-correction level is 0 to 3 (L, M, Q, H)";
+  if (!data) {
+    if (report != nullptr) report->refusal = std::move(refusal);
+    return;
+  }
+  QrSymbol s = EncodeQr(*data, *q);
+  if (!s.ok()) {
+    if (report != nullptr) report->refusal = std::move(s.reason);
+    return;
+  }
+  out = std::move(s.matrix);
+}
+
+void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {
+  if (report != nullptr) report->Clear();
+  Matrix matrix;
+  EncodeMatrixRow(text, options, matrix, report);
+  if (!matrix.empty()) WriteMatrixGlyphs(matrix, kQrQuiet, options.line_break, out);
+}
+
+std::optional<std::size_t> MaxGlyphs(std::size_t) noexcept { return kQrMaxGlyphs; }
+
+}  // namespace qr
 }  // namespace kavrel

@@ -115,6 +115,12 @@ Prepared Prepare(std::string_view text, QrCharset charset) {
 }
 
 std::size_t Plan(const Prepared& p, int version_class, std::vector<QrSegment>& out) {
+  SegmentHeaders h;
+  for (int m = 0; m < 4; ++m) h.count[m] = kCountBits[m][version_class];
+  return Plan(p, h, out);
+}
+
+std::size_t Plan(const Prepared& p, const SegmentHeaders& headers, std::vector<QrSegment>& out) {
   const std::string_view s = p.bytes;
   const std::size_t n = s.size();
   constexpr int kModes = 4;
@@ -124,7 +130,7 @@ std::size_t Plan(const Prepared& p, int version_class, std::vector<QrSegment>& o
   // 11/2, a byte 8, a Kanji character 13; a segment's header is its mode
   // indicator and count.
   std::array<std::int32_t, kModes> header{};
-  for (int m = 0; m < kModes; ++m) header[m] = (4 + kCountBits[m][version_class]) * 6;
+  for (int m = 0; m < kModes; ++m) header[m] = (headers.indicator + headers.count[m]) * 6;
   const auto ceil6 = [](std::int32_t c) { return (c + 5) / 6 * 6; };
 
   // cost[i][m]: the fewest sixths for the first i bytes with the last segment
@@ -150,6 +156,7 @@ std::size_t Plan(const Prepared& p, int version_class, std::vector<QrSegment>& o
         }
     const auto c = static_cast<unsigned char>(s[i]);
     const auto relax = [&](int m, std::size_t step, std::int32_t unit) {
+      if (headers.count[m] == 0) return;  // a mode the symbol lacks
       const std::int32_t go_on = i > 0 && cost[i][m] != kInf ? cost[i][m] + unit : kInf;
       const std::int32_t start = closed + header[m] + unit;
       auto& target = cost[i + step][m];
@@ -178,8 +185,9 @@ std::size_t Plan(const Prepared& p, int version_class, std::vector<QrSegment>& o
   int m = 0;
   for (int k = 1; k < kModes; ++k)
     if (ceil6(cost[n][k]) < ceil6(cost[n][m])) m = k;
-  const std::int32_t total = ceil6(cost[n][m]);
   out.clear();
+  if (cost[n][m] >= kInf) return kNoPlan;
+  const std::int32_t total = ceil6(cost[n][m]);
   std::size_t i = n;
   std::size_t end = n;
   std::size_t chars = 0;

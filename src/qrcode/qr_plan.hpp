@@ -4,6 +4,7 @@
 #ifndef KAVREL_QRCODE_QR_PLAN_HPP
 #define KAVREL_QRCODE_QR_PLAN_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,11 +40,22 @@ constexpr unsigned KanjiValue(unsigned sjis) noexcept {
 }
 static_assert(KanjiValue(0x935F) == 0x0D9F && KanjiValue(0xE4AA) == 0x1AAA);  // ISO/IEC 18004 7.4.6's examples
 
-// The segments of the fewest bits for the version class (0: 1-9, 1: 10-26,
-// 2: 27-40): a shortest path over the four modes, character by character,
-// with each mode's cost in sixths of a bit so that digit triples and
-// alphanumeric pairs are exact. Returns the bits of the segments (their mode
-// indicators and counts included).
+// What a segment's header costs in a symbol: the bits of its mode indicator
+// and of each mode's character count, 0 for a mode the symbol lacks.
+struct SegmentHeaders {
+  int indicator = 4;
+  std::array<int, 4> count{};  // numeric, alphanumeric, byte, Kanji
+};
+
+// The segments of the fewest bits under those headers: a shortest path over
+// the modes, character by character, with each mode's cost in sixths of a
+// bit so that digit triples and alphanumeric pairs are exact. Returns the
+// bits of the segments (their mode indicators and counts included), or
+// kNoPlan when a character fits none of the symbol's modes.
+inline constexpr std::size_t kNoPlan = static_cast<std::size_t>(-1);
+std::size_t Plan(const Prepared& p, const SegmentHeaders& headers, std::vector<QrSegment>& out);
+
+// QR Code's: the headers of the version class (0: 1-9, 1: 10-26, 2: 27-40).
 std::size_t Plan(const Prepared& p, int version_class, std::vector<QrSegment>& out);
 
 }  // namespace kavrel::qr

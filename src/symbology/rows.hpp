@@ -15,6 +15,7 @@
 #include "inter25/inter25_row.hpp"
 #include "kavrel/kavrel.hpp"
 #include "postnet/postnet_row.hpp"
+#include "qrcode/qrcode_row.hpp"
 #include "upcean/family_rows.hpp"
 #include "upcean/upcean_row.hpp"
 
@@ -177,6 +178,14 @@ inline constexpr SymbologyRow kSymbologyRows[] = {
      .encode = datamatrix::EncodeGs1Row,
      .quiet = {1, 1},
      .encode_matrix = datamatrix::EncodeGs1MatrixRow},
+    {.symbology = Symbology::kQrCode,
+     .name = "qrcode",
+     .title = "QR Code",
+     .options = kQrOption,
+     .max_glyphs = qr::MaxGlyphs,
+     .encode = qr::EncodeRow,
+     .quiet = {4, 4},
+     .encode_matrix = qr::EncodeMatrixRow},
 };
 
 }  // namespace kavrel

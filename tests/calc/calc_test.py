@@ -12,9 +12,11 @@ were.
   calc_test.py pdf      --work DIR --fonts FONT_DIR --example labels.fods
   calc_test.py wizard   --work DIR --table office/pythonpath   (under the system's python3)
   calc_test.py remove   --work DIR
+  calc_test.py absent   --work DIR   (after formulas, the extension gone from the office)
 
 The steps share the profile in DIR/profile: ctest runs install first and
-remove last (a fixture).
+remove last (a fixture). The Debian package check runs formulas on a fresh
+profile with libreoffice-kavrel installed, and absent once it is purged.
 """
 
 import argparse
@@ -449,9 +451,23 @@ def remove(args):
     print("removed; the profile's extension areas are as before (%d files)" % len(after))
 
 
+def absent(args):
+    """After the extension is gone from the office (libreoffice-kavrel purged):
+    the sheet of the formulas step, loaded again in the same profile, shows
+    #NAME? in every formula cell."""
+    o = Office(args.work)
+    sheet = os.path.join(args.work, "formulas.fods")
+    rows = o.csv_rows(sheet, os.path.join(args.work, "absent-csv"))
+    still = [(c.name, row[2] if len(row) > 2 else None) for c, row in zip(CASES, rows)
+             if len(row) <= 2 or row[2] != "#NAME?"]
+    assert len(rows) == len(CASES), "the sheet has %d rows, not %d" % (len(rows), len(CASES))
+    assert not still, "functions still computed:\n  " + "\n  ".join("%s: %r" % c for c in still)
+    print("all %d formulas show #NAME?: the functions are gone" % len(CASES))
+
+
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("step", choices=("install", "formulas", "pdf", "wizard", "remove"))
+    p.add_argument("step", choices=("install", "formulas", "pdf", "wizard", "remove", "absent"))
     p.add_argument("--work", required=True)
     p.add_argument("--oxt")
     p.add_argument("--kavrel")
@@ -461,7 +477,8 @@ def main():
     p.add_argument("--table")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    steps = {"install": install, "formulas": formulas, "pdf": pdf, "wizard": wizard, "remove": remove}
+    steps = {"install": install, "formulas": formulas, "pdf": pdf, "wizard": wizard, "remove": remove,
+             "absent": absent}
     return steps[args.step](args) or 0
 
 

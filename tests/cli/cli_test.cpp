@@ -62,7 +62,6 @@ TEST(Cli, Html) {
        "</span>\n",
        0},
       {"c128test 12 --html", "", 2},  // no font to set it in
-      {"qrcode HI --html", "", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

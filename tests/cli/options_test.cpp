@@ -200,6 +200,11 @@ std::string_view CommandFor(const OptionSpec& o) {
 TEST(ParseArgs, EveryOptionOfTheTable) {
   using namespace kavrel::cli;
   for (const OptionSpec& o : kOptions) {
+    // qrcode's --domain is the Digital Link's: it needs --gs1-dl beside it.
+    const auto Parse = [&o](std::vector<std::string_view> args) {
+      if (args[0] == "qrcode" && o.name == "--domain") args.push_back("--gs1-dl");
+      return ::Parse(args);
+    };
     SCOPED_TRACE(std::string(o.name));
     const std::string_view cmd = CommandFor(o);
     ASSERT_FALSE(cmd.empty()) << "no command accepts it";
@@ -229,6 +234,20 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
       ASSERT_EQ(i.kind, Kind::kRun) << i.error;
       EXPECT_EQ(i.options.*(d->field), "12");
       EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "missing digits";
+    } else if (const auto* l = std::get_if<Letter>(&o.effect)) {
+      // Each letter in either case, as its place; anything else refused.
+      for (std::size_t k = 0; k < l->letters.size(); ++k) {
+        for (const char c : {l->letters[k], static_cast<char>(l->letters[k] | 0x20)}) {
+          const Invocation i = Parse({cmd, o.name, std::string(1, c)});
+          ASSERT_EQ(i.kind, Kind::kRun) << c << ": " << i.error;
+          EXPECT_EQ(i.options.*(l->field), static_cast<int>(k));
+        }
+      }
+      for (const std::string& bad : {std::string("X"), std::string(l->letters.substr(0, 2)), std::string()}) {
+        const Invocation i = Parse({cmd, o.name, bad});
+        EXPECT_EQ(i.kind, Kind::kUsage) << bad;
+        EXPECT_NE(i.error.find(name), std::string::npos) << i.error;
+      }
     } else if (const auto* q = std::get_if<Quarters>(&o.effect)) {
       // Quarters as decimals: its least and greatest, and 2.50.
       const auto text = [](int quarters) {

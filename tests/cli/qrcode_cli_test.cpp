@@ -9,6 +9,7 @@
 #include "cli/tool.hpp"
 #include "kavrel/matrix.hpp"
 #include "kavrel/qrcode.hpp"
+#include "kavrel/symbology.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -114,6 +115,39 @@ TEST_F(QrCli, DigitalLinkBothWaysAndInBatches) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_TRUE(kavrel::MatrixFromGlyphs(r.out.substr(0, first)));
   EXPECT_EQ(r.out.substr(first, 3), "\n\n\n");  // the refused line
+}
+
+// As a row of the table of symbologies, qrcode takes what every
+// two-dimensional row takes: LF lines, light on dark, one picture a line of
+// a batch, HTML.
+TEST_F(QrCli, WhatEveryTwoDimensionalRowTakes) {
+  const kavrel::EncodeResult lf =
+      kavrel::Encode(kavrel::Symbology::kQrCode, "HELLO", {.line_break = kavrel::LineBreak::kLf, .qr_level = 3});
+  ASSERT_TRUE(lf.ok());
+  EXPECT_EQ(Kavrel("qrcode --lf --level h HELLO").out, lf.glyphs + "\n");
+  EXPECT_EQ(lf.glyphs.find('\r'), std::string::npos);
+
+  std::string html = lf.glyphs;
+  for (std::size_t at = 0; (at = html.find('\n', at)) != std::string::npos;) html.replace(at, 1, "&#10;");
+  EXPECT_EQ(Kavrel("qrcode --html --lf --level H HELLO").out,
+            "<span style=\"font-family: 'Kavrel Matrix'; white-space: pre\">" + html + "</span>\n");
+
+  // A batch, a picture for each line named by its number; the empty line
+  // after each symbol.
+  const Outcome batch = Kavrel("qrcode --png " + Path("b-{n}.png"), "first\nsecond\n");
+  ASSERT_EQ(batch.status, 0);
+  EXPECT_EQ(ZxingText(Path("b-1.png")), "first");
+  EXPECT_EQ(ZbarText(Path("b-2.png")), "second");
+  EXPECT_EQ(batch.out, kavrel::QrCode("first", 1) + "\n\n" + kavrel::QrCode("second", 1) + "\n\n");
+
+  // Light modules on a dark ground: the readers see nothing until
+  // ImageMagick turns it back.
+  const std::string dark = Path("dark.png"), back = Path("back.png");
+  ASSERT_EQ(Kavrel("qrcode --light-on-dark HELLO --png " + dark).status, 0);
+  EXPECT_EQ(ZbarText(dark), "no symbol read");
+  ASSERT_EQ(Shell("convert " + dark + " -negate " + back).status, 0);
+  EXPECT_EQ(ZxingText(back), "HELLO");
+  EXPECT_EQ(ZbarText(back), "HELLO");
 }
 
 TEST_F(QrCli, FontSizeOfQrCode) {

@@ -73,6 +73,58 @@ TEST_F(FontCli, OneFontWithThePrintersOptions) {
   }
 }
 
+// A reduction in dots: the font of the library, and the size it is made for
+// on standard output.
+TEST_F(FontCli, ReductionInDotsSaysTheSizeItIsFor) {
+  struct Case {
+    std::string args;
+    const char* family;
+    kavrel::font::FontOptions options;
+    std::string out;
+    bool note = false;  // bars of half a module or less are said on standard error
+  };
+  const Case cases[] = {
+      {.args = "font code128 --reduce-dots 1 --dpi 203",
+       .family = "code128",
+       .options = {.reduce_dots = 1, .dpi = 203},
+       .out = "35.47 pt: bars 1 dot narrower at 203 dpi, a module of 2 dots (0.2502 mm), in Kavrel Code 128 D1 203\n",
+       .note = true},
+      {.args = "font code128 --reduce-dots 1 --dpi 300",
+       .family = "code128",
+       .options = {.reduce_dots = 1, .dpi = 300},
+       .out = "36 pt: bars 1 dot narrower at 300 dpi, a module of 3 dots (0.254 mm), in Kavrel Code 128 D1 300\n"},
+      {.args = "font gs1-128 --dpi=203 --reduce-dots=1 --x-dim 0.375 --height 30",
+       .family = "code128",
+       .options = {.height_modules = 30, .reduce_dots = 1, .dpi = 203, .module_mm = 0.375},
+       .out = "53.2 pt: bars 1 dot narrower at 203 dpi, a module of 3 dots (0.3754 mm), in Kavrel Code 128 D1 203 "
+              "X0.375 H30\n"},
+      {.args = "font ean13 --reduce-dots 2 --dpi 600 --woff2",
+       .family = "eanupc",
+       .options = {.reduce_dots = 2, .dpi = 600},
+       .out = "60 pt: bars 2 dots narrower at 600 dpi, a module of 8 dots (0.3387 mm), in Kavrel EAN UPC D2 600\n"},
+      {.args = "font postnet --reduce-dots 1 --dpi 203",
+       .family = "postnet",
+       .options = {.reduce_dots = 1, .dpi = 203},
+       .out = "11.82 pt: bars 1 dot narrower at 203 dpi, a module of 4 dots (0.5005 mm), in Kavrel POSTNET D1 203\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const fs::path file = dir_ / "one.ttf";
+    const std::string err = (dir_ / "err.txt").string();
+    const Outcome r = Kavrel(c.args + " -o " + file.string(), "", err);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.out);
+    std::ifstream in(err);
+    const std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(message.find("half a module or less") != std::string::npos, c.note) << message;
+    if (c.args.find("--woff2") == std::string::npos)
+      EXPECT_EQ(ReadFile(file), kavrel::font::BuildFont(*kavrel::font::FindFamily(c.family), c.options));
+    else
+      EXPECT_TRUE(fs::exists(file));
+    fs::remove(file);
+  }
+}
+
 TEST_F(FontCli, MistakesAreUsageErrors) {
   const std::string file = (dir_ / "x.ttf").string();
   struct Case {
@@ -93,6 +145,14 @@ TEST_F(FontCli, MistakesAreUsageErrors) {
       {.args = "font postnet --height 10 -o " + file, .status = 2, .says = "POSTNET"},
       {.args = "font code39 --svg a.svg -o " + file, .status = 2, .says = "unknown option '--svg'"},
       {.args = "font code39 -o " + (dir_ / "no" / "such" / "x.ttf").string(), .status = 3, .says = "x.ttf"},
+      {.args = "font code128 --reduce-dots 3 --dpi 300 -o " + file, .status = 2, .says = "no width; at most 2"},
+      {.args = "font code128 --reduce-dots 1 -o " + file, .status = 2, .says = "needs the printer's --dpi"},
+      {.args = "font code128 --dpi 300 -o " + file, .status = 2, .says = "are for --reduce-dots"},
+      {.args = "font code128 --x-dim 0.3 -o " + file, .status = 2, .says = "are for --reduce-dots"},
+      {.args = "font code128 --reduce-dots 1 --dpi 300 --reduce 5 -o " + file, .status = 2, .says = "not both"},
+      {.args = "font code128 --reduce-dots 1 --dpi 300 --x-dim 3mm -o " + file, .status = 2, .says = "millimetres"},
+      {.args = "font --all " + file + "-dir --reduce-dots 1 --dpi 300", .status = 2, .says = "one font"},
+      {.args = "font imb --reduce-dots 1 --dpi 300 -o " + file, .status = 2, .says = "Intelligent Mail"},
       {.args = "font-size nosuch", .status = 2, .says = "no font draws 'nosuch'"},
       {.args = "font-size code128 --x-dim 0.2mm", .status = 2, .says = "--x-dim takes millimetres"},
       {.args = "font-size code128 --module 0.2mm", .status = 2, .says = "--x-dim takes millimetres"},

@@ -451,10 +451,17 @@ TEST(FontOptions, VariantsHaveNamesOfTheirOwn) {
        {.reduce_percent = 5, .height_modules = 30, .wide_halves = 5},
        "Kavrel Code 39 Ratio 2.5 R5 H30",
        "KavrelCode39Ratio2.5R5H30-Regular"},
+      {"code128", {.reduce_dots = 1, .dpi = 300}, "Kavrel Code 128 D1 300", "KavrelCode128D1_300-Regular"},
+      // Another X-dimension is another font: its dots are another share of a module.
+      {"eanupc",
+       {.height_modules = 40, .reduce_dots = 2, .dpi = 600, .module_mm = 0.3},
+       "Kavrel EAN UPC D2 600 X0.3 H40",
+       "KavrelEANUPCD2_600_X0.3H40-Regular"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const FreeTypeFace face(BuildFont(*kavrel::font::FindFamily(c.family), c.options));
+    EXPECT_EQ(kavrel::font::FamilyName(*kavrel::font::FindFamily(c.family), c.options), c.name);
     EXPECT_STREQ(face->family_name, c.name);
     EXPECT_STREQ(FT_Get_Postscript_Name(face.get()), c.postscript);
   }

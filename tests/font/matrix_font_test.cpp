@@ -7,11 +7,14 @@
 #include "font/freetype.hpp"  // first: ft2build.h names the headers below
 #include FT_TRUETYPE_TABLES_H
 
+#include <ZXing/ReadBarcode.h>
+
 #include <random>
 #include <string>
 
 #include "kavrel/font.hpp"
 #include "kavrel/matrix.hpp"
+#include "kavrel/qrcode.hpp"
 #include "support/matrix.hpp"
 
 namespace {
@@ -92,6 +95,28 @@ TEST(MatrixFont, SetLinesDrawTheMatrix) {
           wrong += b.pixels[y * b.width + x] != (dark ? 0 : 255);
         }
       EXPECT_EQ(wrong, 0u);
+    }
+  }
+}
+
+// Micro QR glyph strings set by FreeType in "Kavrel Matrix", read back by
+// zxing-cpp (zbar reads no Micro QR): every symbol, at whole and fractional
+// pixels a module.
+TEST(MatrixFont, MicroQrSetByFreeTypeReadsBack) {
+  const FreeTypeFace face(BuildFont(Exact()));
+  const std::pair<std::string, int> kSymbols[] = {
+      {"12345", 0}, {"ABC123", 1}, {"kavrel", 1}, {"\xE7\x82\xB9\xE8\x8C\x97", 0}, {"HTTPS://EX.CO", 2}};
+  for (const auto& [text, level] : kSymbols) {
+    const std::string glyphs = kavrel::MicroQrCode(text, level);
+    ASSERT_FALSE(glyphs.empty()) << text;
+    for (int ppem : {8, 10, 12}) {
+      const kavrel::render::Bitmap b = SetLines(face, glyphs, ppem);
+      const ZXing::ImageView view(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
+                                  ZXing::ImageFormat::Lum);
+      const ZXing::Result r =
+          ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::MicroQRCode));
+      EXPECT_TRUE(r.isValid()) << text << " at " << ppem << " ppem";
+      EXPECT_EQ(r.text(), text) << text << " at " << ppem << " ppem";
     }
   }
 }

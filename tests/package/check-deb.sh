@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # The Debian packages as a user meets them: lintian finds no error in them;
-# `dpkg -i` installs them; the tool runs from /usr/bin; the consumer project
-# builds against /usr with CMake and with pkg-config; `dpkg --purge` removes
-# them and leaves nothing behind.
+# `apt-get install ./*.deb` installs them; the tool runs from /usr/bin; the
+# consumer project builds against /usr with CMake and with pkg-config; Calc,
+# on a fresh profile, computes the functions of libreoffice-kavrel with no
+# Extension Manager step; `dpkg --purge` removes them and leaves nothing
+# behind, and the same profile no longer has the functions.
 #
 #   check-deb.sh DIST_DIR WORK_DIR [FONT_DIR]
 #
@@ -18,8 +20,15 @@ dist=$1 work=$2 fonts=${3:-}
 fail() { echo "deb check: $*" >&2; exit 1; }
 mkdir -p "$work"
 
-debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb "$dist"/python3-kavrel_*.deb)
+debs=("$dist"/kavrel_*.deb "$dist"/libkavrel-dev_*.deb "$dist"/python3-kavrel_*.deb "$dist"/libreoffice-kavrel_*.deb)
 for deb in "${debs[@]}"; do [[ -f $deb ]] || fail "no $deb"; done
+packages="libreoffice-kavrel python3-kavrel libkavrel-dev kavrel"
+
+# The Calc extension loads the kavrel package's library: it carries no copy.
+calc_deb=${debs[3]}
+if dpkg-deb -c "$calc_deb" | grep -E '\.(so|dll)(\.[0-9]+)*$'; then fail "libreoffice-kavrel carries a library"; fi
+[[ $(dpkg-deb -f "$calc_deb" Depends) == *"kavrel (= $(dpkg-deb -f "$calc_deb" Version))"* ]] ||
+  fail "libreoffice-kavrel does not depend on kavrel of its own version"
 
 # Each package carries the project's copyright file (the licences: Apache-2.0
 # for the code, OFL-1.1 for the fonts) where Debian looks for it.
@@ -60,11 +69,17 @@ mkdir -p /run/lock
 exec 9>/run/lock/kavrel-deb-check.lock
 flock -w 1800 9 || fail "another Kavrel package check holds the lock"
 
-remove() { dpkg_waiting --purge python3-kavrel libkavrel-dev kavrel || true; }
+remove() { dpkg_waiting --purge $packages || true; }
 trap remove EXIT
 
-echo "deb check: dpkg -i"
-dpkg_waiting -i "${debs[@]}" || fail "dpkg -i failed"
+# As the README says: apt-get, which also checks that what they depend on is
+# there (nothing is fetched: the machine has it, and recommendations are left
+# out).
+echo "deb check: apt-get install"
+absolute=()
+for deb in "${debs[@]}"; do absolute+=("$(realpath "$deb")"); done
+apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${absolute[@]}" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
 
 [[ $(/usr/bin/kavrel --version) == "kavrel $version" ]] || fail "/usr/bin/kavrel --version does not say $version"
 [[ $(/usr/bin/kavrel code39 CODE39) == "*CODE39*" ]] || fail "/usr/bin/kavrel code39 CODE39"
@@ -82,11 +97,25 @@ if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null && command -v fc-list
   fc-list : family | grep -q '^Kavrel EAN UPC Text' || fail "fontconfig does not list the installed text fonts"
 fi
 
+# Calc as a user meets it after the install: a fresh profile, no unopkg. Every
+# function of the Calc tests' table agrees with /usr/bin/kavrel (and, where
+# the tool has no command, with the installed library's export).
+echo "deb check: Calc on a fresh profile"
+library=$(dpkg -L kavrel | grep '/libkavrel\.so\.[0-9]*$' | head -1)
+[[ -n $library ]] || fail "the kavrel package installs no libkavrel.so.N"
+calc=$work/calc
+rm -rf "$calc"
+env -u LD_LIBRARY_PATH -u PYTHONPATH /usr/bin/python3 -B "$here/../calc/calc_test.py" formulas --work "$calc" \
+  --kavrel /usr/bin/kavrel --library "$library" || fail "Calc does not compute the functions of libreoffice-kavrel"
+
 echo "deb check: dpkg --purge"
 trap - EXIT
-dpkg_waiting --purge python3-kavrel libkavrel-dev kavrel || fail "dpkg --purge failed"
-for f in /usr/lib/python3/dist-packages/kavrel /usr/bin/kavrel /usr/include/kavrel /usr/share/doc/kavrel /usr/share/kavrel; do
+dpkg_waiting --purge $packages || fail "dpkg --purge failed"
+for f in /usr/lib/python3/dist-packages/kavrel /usr/bin/kavrel /usr/include/kavrel /usr/share/doc/kavrel /usr/share/kavrel \
+  /usr/lib/libreoffice/share/extensions/kavrel; do
   [[ ! -e $f ]] || fail "$f is left after removing the packages"
 done
+env -u LD_LIBRARY_PATH -u PYTHONPATH /usr/bin/python3 -B "$here/../calc/calc_test.py" absent --work "$calc" ||
+  fail "the profile still has the functions after libreoffice-kavrel is purged"
 if compgen -G "/usr/lib/*/libkavrel*" >/dev/null; then fail "libkavrel is left after removing the packages"; fi
 echo "deb check: Kavrel $version installed, used and removed"

@@ -6,6 +6,9 @@
 # lld-link against the zip's Kavrel.lib, without any C runtime, references
 # every export of the module-definition file, imports each by its plain name,
 # and runs under wine beside the zip's Kavrel.dll; the zip's kavrel.exe runs.
+# The Calc extension Kavrel.oxt carries the zip's two DLLs, each where the
+# add-in looks for the DLL of its bitness, each built for that machine and
+# needing no DLL beyond Windows' own.
 #
 #   check-windows-zip.sh ZIP WORK_DIR [FONT_DIR]
 #
@@ -24,7 +27,7 @@ mkdir -p "$work"
 unzip -q "$zip" -d "$work/unpacked"
 u=$work/unpacked
 
-for f in README-Windows.txt kavrel.h version.h Kavrel.bas LICENSE.txt LICENSE-fonts.txt; do [[ -f $u/$f ]] || fail "no $f"; done
+for f in README-Windows.txt kavrel.h version.h Kavrel.bas Kavrel.oxt LICENSE.txt LICENSE-fonts.txt; do [[ -f $u/$f ]] || fail "no $f"; done
 # The licences, word for word, with Windows line ends.
 for pair in LICENSE:LICENSE.txt LICENSE-fonts:LICENSE-fonts.txt; do
   cmp -s <(sed 's/$/\r/' "$root/${pair%%:*}") "$u/${pair##*:}" || fail "${pair##*:} is not the project's ${pair%%:*}"
@@ -38,6 +41,33 @@ if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null; then
   done
 fi
 grep -q "Kavrel $version for Windows" "$u/README-Windows.txt" || fail "README-Windows.txt names another version"
+
+# The Calc extension: what its manifest names is there, it says it runs on
+# both Windows bitnesses, and each DLL is the zip's DLL of that bitness.
+o=$work/oxt
+unzip -q "$u/Kavrel.oxt" -d "$o"
+for f in $(sed -n 's/.*manifest:full-path="\([^"]*\)".*/\1/p' "$o/META-INF/manifest.xml") Kavrel.components; do
+  [[ -f $o/$f ]] || fail "Kavrel.oxt: its manifest names $f, which it does not hold"
+done
+grep -q 'uri="kavrel_calc.py"' "$o/Kavrel.components" && [[ -f $o/kavrel_calc.py && -f $o/pythonpath/kavrel_functions.py ]] ||
+  fail "Kavrel.oxt does not hold its Python component"
+grep -q "<version value=\"$version\"/>" "$o/description.xml" || fail "Kavrel.oxt is not version $version"
+platforms=$(sed -n 's/.*<platform value="\([^"]*\)".*/\1/p' "$o/description.xml")
+for pair in x86:windows_x86:I386 x64:windows_x86_64:AMD64; do
+  IFS=: read -r arch platform machine <<<"$pair"
+  dll=$o/lib/$platform/Kavrel.dll
+  [[ ,$platforms, == *,$platform,* ]] || fail "Kavrel.oxt's platforms '$platforms' leave out $platform"
+  cmp -s "$dll" "$u/$arch/Kavrel.dll" || fail "Kavrel.oxt's lib/$platform/Kavrel.dll is not the zip's $arch\\Kavrel.dll"
+  llvm-readobj --file-headers "$dll" | grep -q "Machine: IMAGE_FILE_MACHINE_$machine " ||
+    fail "Kavrel.oxt's lib/$platform/Kavrel.dll is not built for $machine"
+  # LibreOffice loads it from the extension's folder: it may need only DLLs
+  # that every Windows has.
+  for needed in $(llvm-readobj --coff-imports "$dll" | sed -n 's/^ *Name: \(.*\.dll\)$/\1/Ip'); do
+    [[ ${needed,,} =~ ^(kernel32|oleaut32|msvcrt|user32|advapi32|ucrtbase|api-ms-win-.*)\.dll$ ]] ||
+      fail "Kavrel.oxt's lib/$platform/Kavrel.dll needs $needed, which Windows does not have"
+  done
+done
+echo "windows zip check: Kavrel.oxt holds its manifest's files and both DLLs, each for its machine"
 
 # The exports of the module-definition file: each referenced through the header.
 exports=$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\) *@[0-9][0-9]*$/\1/p' "$root/src/frame/kavrel64.def")

@@ -5,7 +5,6 @@
 #include "kavrel/qrcode.hpp"
 
 #include <gtest/gtest.h>
-#include <zint.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "qrcode/qr_reader.hpp"
+#include "qrcode/zint_matrix.hpp"
 
 namespace kavrel {
 namespace {
@@ -22,35 +22,10 @@ using testing::ReadQr;
 
 // ------------------------------------------------------------------ zint
 
-struct ZintDeleter {
-  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
-};
-
-struct ZintOptions {
-  int level = 2;  // 1 L .. 4 H
-  int version = 0;
-  int mask = -1;
-  int input_mode = UNICODE_MODE;
-};
+using testing::ZintOptions;
 
 // zint's QR symbol of the text as a Matrix, or an empty one.
-Matrix ZintQr(const std::string& text, const ZintOptions& o) {
-  std::unique_ptr<zint_symbol, ZintDeleter> s(ZBarcode_Create());
-  s->symbology = BARCODE_QRCODE;
-  s->option_1 = o.level;
-  s->option_2 = o.version;
-  if (o.mask >= 0) s->option_3 = (o.mask + 1) << 8;
-  s->input_mode = o.input_mode;
-  if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())) >=
-      ZINT_ERROR)
-    return {};
-  Matrix m(static_cast<std::size_t>(s->width), static_cast<std::size_t>(s->rows));
-  for (int y = 0; y < s->rows; ++y)
-    for (int x = 0; x < s->width; ++x)
-      if (s->encoded_data[y][x / 8] & (1 << (x % 8)))
-        m.set(static_cast<std::size_t>(x), static_cast<std::size_t>(y), true);
-  return m;
-}
+Matrix ZintQr(const std::string& text, const ZintOptions& o) { return testing::ZintMatrix(BARCODE_QRCODE, text, o); }
 
 // ------------------------------------------------------ penalty, recomputed
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 // The Windows runner of Kavrel.dll, run under wine by CTest:
-//   kavrel_wine_test.exe [exports|module|square-root]...
+//   kavrel_wine_test.exe [exports|module|square-root|vba-load]...
 // With no group named it runs them all. Exit status 0 when every check held.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +11,7 @@ namespace kavrel::wine {
 void RunExportTests();
 void RunModuleTests();
 void RunSquareRootTests();
+void RunVbaLoadTests();
 }  // namespace kavrel::wine
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
       {"exports", kavrel::wine::RunExportTests},
       {"module", kavrel::wine::RunModuleTests},
       {"square-root", kavrel::wine::RunSquareRootTests},
+      {"vba-load", kavrel::wine::RunVbaLoadTests},
   };
   int ran = 0;
   for (const Group& g : kGroups) {
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     ++ran;
   }
   if (ran == 0) {
-    std::fprintf(stderr, "usage: kavrel_wine_test [exports|module|square-root]...\n");
+    std::fprintf(stderr, "usage: kavrel_wine_test [exports|module|square-root|vba-load]...\n");
     return 2;
   }
   const int failures = kavrel::wine::Failures();
