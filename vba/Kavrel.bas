@@ -129,6 +129,9 @@ Private Declare PtrSafe Function KVP_EAN8 Lib "Kavrel.dll" Alias "KV_EAN8" (ByVa
 Private Declare PtrSafe Function KVP_EAN2 Lib "Kavrel.dll" Alias "KV_EAN2" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_EAN5 Lib "Kavrel.dll" Alias "KV_EAN5" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_ISBN Lib "Kavrel.dll" Alias "KV_ISBN" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_EAN13Text Lib "Kavrel.dll" Alias "KV_EAN13Text" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_UPCAText Lib "Kavrel.dll" Alias "KV_UPCAText" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_UPCEText Lib "Kavrel.dll" Alias "KV_UPCEText" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_GS1128 Lib "Kavrel.dll" Alias "KV_GS1128" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_GS1128Text Lib "Kavrel.dll" Alias "KV_GS1128Text" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_IMb Lib "Kavrel.dll" Alias "KV_IMb" (ByVal Text As LongPtr) As LongPtr
@@ -201,6 +204,9 @@ Private Declare Function KVP_EAN8 Lib "Kavrel.dll" Alias "KV_EAN8" (ByVal Text A
 Private Declare Function KVP_EAN2 Lib "Kavrel.dll" Alias "KV_EAN2" (ByVal Text As Long) As Long
 Private Declare Function KVP_EAN5 Lib "Kavrel.dll" Alias "KV_EAN5" (ByVal Text As Long) As Long
 Private Declare Function KVP_ISBN Lib "Kavrel.dll" Alias "KV_ISBN" (ByVal Text As Long) As Long
+Private Declare Function KVP_EAN13Text Lib "Kavrel.dll" Alias "KV_EAN13Text" (ByVal Text As Long) As Long
+Private Declare Function KVP_UPCAText Lib "Kavrel.dll" Alias "KV_UPCAText" (ByVal Text As Long) As Long
+Private Declare Function KVP_UPCEText Lib "Kavrel.dll" Alias "KV_UPCEText" (ByVal Text As Long) As Long
 Private Declare Function KVP_GS1128 Lib "Kavrel.dll" Alias "KV_GS1128" (ByVal Text As Long) As Long
 Private Declare Function KVP_GS1128Text Lib "Kavrel.dll" Alias "KV_GS1128Text" (ByVal Text As Long) As Long
 Private Declare Function KVP_IMb Lib "Kavrel.dll" Alias "KV_IMb" (ByVal Text As Long) As Long
@@ -579,6 +585,40 @@ Public Function KavrelISBN(ByVal Text As Variant) As Variant
     If LenB(Data) = 0 Then KavrelISBN = "": Exit Function  ' an empty cell draws nothing
     If Not KavrelReady() Then KavrelISBN = CVErr(KAVREL_ERR_NA): Exit Function
     KavrelISBN = KavrelGlyphs(KVP_ISBN(StrPtr(Data)))
+End Function
+
+' =KavrelEAN13Text(A2): EAN-13 of 12 digits for the font Kavrel EAN UPC Text: the bars with the
+' digits under them in the GS1 layout, the quiet zones included.
+Public Function KavrelEAN13Text(ByVal Text As Variant) As Variant
+    Dim Data As String
+    KavrelEAN13Text = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelEAN13Text = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelEAN13Text = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelEAN13Text = KavrelGlyphs(KVP_EAN13Text(StrPtr(Data)))
+End Function
+
+' =KavrelUPCAText(A2): UPC-A of 11 digits for the font Kavrel EAN UPC Text: the bars with the digits
+' under them, number system and check digit small outside, the quiet zones included.
+Public Function KavrelUPCAText(ByVal Text As Variant) As Variant
+    Dim Data As String
+    KavrelUPCAText = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelUPCAText = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelUPCAText = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelUPCAText = KavrelGlyphs(KVP_UPCAText(StrPtr(Data)))
+End Function
+
+' =KavrelUPCEText(A2): UPC-E of 6 digits, number system 0, for the font Kavrel EAN UPC Text: the
+' bars with the digits under them, number system and check digit small outside, the quiet zones
+' included.
+Public Function KavrelUPCEText(ByVal Text As Variant) As Variant
+    Dim Data As String
+    KavrelUPCEText = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelUPCEText = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelUPCEText = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelUPCEText = KavrelGlyphs(KVP_UPCEText(StrPtr(Data)))
 End Function
 
 ' =KavrelGS1128(A2): GS1-128: element strings such as (01)09501101530003(17)270101(10)ABC123 (or
