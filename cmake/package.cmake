@@ -40,6 +40,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME kavrel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
 # `kavrel font --woff2` loads Google's woff2 library when it is asked for.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "libwoff1")
+# The tool loads FreeType to draw the text of a PNG picture (--png --text):
+# not linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libfreetype6")
 # The shlibs file (packages that link libkavrel.so.1 depend on this version or
 # a later one) and the ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)

@@ -8,7 +8,7 @@
 //   too large with std::length_error, never anything else;
 // - every pixel of the bitmap is where the pattern and the layout put it, and
 //   the PNG, decoded with libpng, holds exactly the bitmap's pixels;
-// - the SVG is one document whose text is escaped.
+// - the SVG is one document, its text drawn as outlines.
 //
 // Input: the symbology (a row of the symbology table), the wide element,
 // module size, height, quiet zone, margin and dpi, one byte each (some values
@@ -181,25 +181,18 @@ void CheckBitmap(Symbology s, const Pattern& p, const kavrel::render::RenderOpti
   }
 }
 
-// Every "&" in the document begins an entity, the text's "<" is escaped, and
-// there is one root element, with no control character in it.
+// One root element, with no control character in it and no "&": the text is
+// drawn as outlines, so none of its bytes reaches the document; with a text
+// of any printable character, a second path holds them.
 void CheckSvg(const std::string& svg, const std::string& text) {
   Check(svg.find("<svg") != std::string::npos);
   Check(svg.find("<svg") == svg.rfind("<svg"));
   Check(svg.size() >= 7 && svg.rfind("</svg>") == svg.size() - 7);
   for (const char c : svg) Check(static_cast<unsigned char>(c) >= 0x20 || c == '\n');  // no control character
-  for (std::size_t at = svg.find('&'); at != std::string::npos; at = svg.find('&', at + 1)) {
-    const std::size_t semi = svg.find(';', at);
-    Check(semi != std::string::npos && semi - at <= 8);
-  }
-  if (!text.empty()) {
-    const std::size_t open = svg.find("<text");
-    Check(open != std::string::npos);
-    const std::size_t start = svg.find('>', open) + 1;
-    const std::size_t end = svg.find("</text>", start);
-    Check(end != std::string::npos);
-    Check(svg.substr(start, end - start).find('<') == std::string::npos);
-  }
+  Check(svg.find('&') == std::string::npos && svg.find("<text") == std::string::npos);
+  const bool printable = std::any_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+  const std::size_t second = svg.find("<path", svg.find("<path") + 1);
+  Check(printable == (second != std::string::npos));
 }
 
 // A two-dimensional row: the glyph lines read back as a matrix and drawn,
@@ -299,7 +292,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> pixels = DecodePng(kavrel::render::EncodePng(bitmap, o.dpi), w, h);
   Check(w == bitmap.width && h == bitmap.height && pixels == bitmap.pixels);
 
+  // With the text: the same bars over a band of OCR-B glyphs, never a
+  // picture narrower or lower than without it.
   o.text = text;
+  const kavrel::render::Bitmap with_text = kavrel::render::RenderBitmap(s, drawn.pattern, o);
+  Check(with_text.width >= bitmap.width && with_text.height >= bitmap.height);
+  Check(with_text.pixels.size() == with_text.width * with_text.height);
   CheckSvg(kavrel::render::RenderSvg(s, drawn.pattern, o), text);
   return 0;
 }

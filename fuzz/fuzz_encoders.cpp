@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/export_table.hpp"
 #include "kavrel/digital_link.hpp"
@@ -78,6 +79,17 @@ void QrCodeAndDigitalLink(std::uint8_t options, std::string_view argument) {
     Check(s.matrix.width() == static_cast<std::size_t>(kavrel::QrSize(s.version)), "QR Code: the version's size");
     Check(kavrel::QrPenalty(s.matrix) == s.penalties[static_cast<std::size_t>(s.mask)], "QR Code: the penalty");
   }
+  // A Structured Append series of 2 to 16 symbols (or the fewest): one
+  // refused symbol, or every symbol accepted, of the version asked.
+  const int count = (options >> 4) == 1 ? 0 : (options >> 4);
+  const std::vector<kavrel::QrSymbol> series = kavrel::EncodeQrStructuredAppend(
+      argument, {.level = static_cast<kavrel::QrLevel>(options & 3), .version = (options & 4) != 0 ? 10 : 0}, count);
+  Check(!series.empty() && (series[0].ok() || series.size() == 1), "QR Code: a series or one refusal");
+  for (const kavrel::QrSymbol& p : series) {
+    Check(p.ok() == series[0].ok() && p.ok() != p.matrix.empty(), "QR Code: every symbol of a series accepted");
+    if (p.ok() && (options & 4) != 0) Check(p.version == 10, "QR Code: a series of the version asked");
+  }
+  if (series[0].ok() && count >= 2) Check(series.size() == static_cast<std::size_t>(count), "QR Code: the count asked");
   const kavrel::DigitalLink back = kavrel::FromDigitalLink(argument);
   if (back.ok()) {
     const kavrel::DigitalLink uri = kavrel::ToDigitalLink(back.text);

@@ -95,6 +95,22 @@ struct QrSymbol {
 // The QR Code symbol of `text`. May throw std::bad_alloc.
 QrSymbol EncodeQr(std::string_view text, const QrOptions& options = {});
 
+// The most symbols a Structured Append series holds.
+inline constexpr int kQrMaxAppend = 16;
+
+// Structured Append (ISO/IEC 18004): the text split over up to 16 symbols
+// that a reader joins again, each with the header of its place, the count
+// and the parity of the whole message (its bytes as encoded). `count` 0: the
+// fewest symbols that hold the text, or one symbol without the header when
+// it fits one; 2 to 16: exactly that many. The character set is chosen for
+// the whole text (every symbol repeats its ECI), the parts are cut between
+// characters, about equal where they all fit, and each is planned for the
+// fewest bits on its own; every symbol takes the options' level, version
+// (0: each the smallest that holds its part; else each of that version),
+// boost and mask. GS1 QR is one symbol. A refusal is one refused symbol. May
+// throw std::bad_alloc.
+std::vector<QrSymbol> EncodeQrStructuredAppend(std::string_view text, const QrOptions& options = {}, int count = 0);
+
 // The penalty of a finished symbol by the mask evaluation rules of
 // ISO/IEC 18004 (7.8.3): runs of five or more modules of one colour, 2x2
 // blocks, 1:1:3:1:1 finder-like patterns with four light modules on one side

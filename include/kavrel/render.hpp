@@ -31,12 +31,23 @@ QuietZone DefaultQuietZone(Symbology symbology) noexcept;
 int DefaultHeight(Symbology symbology) noexcept;
 
 struct RenderOptions {
-  int module_px = 3;      // pixels per module, 1 to kMaxModulePx
-  int height = 0;         // bar height in modules; 0: DefaultHeight
-  int quiet = -1;         // quiet zone on each side in modules; -1: DefaultQuietZone
-  int margin = 2;         // blank modules above and below the bars
-  int dpi = 300;          // resolution the picture is meant for, 1 to 100000
-  std::string text = {};  // SVG only: a human-readable line under the bars; empty for none
+  int module_px = 3;  // pixels per module, 1 to kMaxModulePx
+  int height = 0;     // bar height in modules; 0: DefaultHeight
+  int quiet = -1;     // quiet zone on each side in modules; -1: DefaultQuietZone
+  int margin = 2;     // blank modules above and below the bars
+  int dpi = 300;      // resolution the picture is meant for, 1 to 100000
+  // The human-readable line under the bars (EncodeResult::human_readable's
+  // line), drawn in OCR-B outlines: for EAN-13, EAN-8, UPC-A, UPC-E, ISBN and
+  // ISSN in the GS1 layout (the digits in their groups under the bars, the
+  // outer ones outside them) when the line has that symbol's groups, for
+  // every other row centred under the bars. Empty for none. Printable ASCII
+  // is drawn; any other byte leaves a blank of one character.
+  std::string text = {};
+  std::string text_above = {};  // a line over the bars (ISBN, ISSN), centred; empty for none
+  // EAN/UPC: the guard bars (and UPC-A's outer symbol characters) reach
+  // kGuardDrop modules below the data bars, and an add-on's bars as far;
+  // always so when a text is drawn.
+  bool long_guards = false;
   // The pattern's widths are in 1/units_per_module modules (1 to
   // kMaxModulePx): patterns of DrawPatternInUnits, for a wide-to-narrow ratio
   // that is not whole. The bitmap places every edge on the pixel nearest to
@@ -49,7 +60,7 @@ struct RenderOptions {
   bool bearer_frame = false;
   // An add-on (EAN-2, EAN-5) that starts this many units from the symbol's
   // left end: its bars start lower, leaving room for its digits above them
-  // (SVG: addon_text, when given). 0: no add-on.
+  // (addon_text, when given, in OCR-B outlines). 0: no add-on.
   std::size_t addon_from = 0;
   std::string addon_text = {};
   // Matrices: light modules on a dark ground (the quiet zone dark too), as
@@ -59,8 +70,9 @@ struct RenderOptions {
 };
 
 inline constexpr int kMaxModulePx = 100;
-inline constexpr int kMaxHeight = 10000;                         // modules
-inline constexpr int kMaxQuiet = 1000;                           // modules
+inline constexpr int kGuardDrop = 5;      // modules the long guard bars reach below the data bars
+inline constexpr int kMaxHeight = 10000;  // modules
+inline constexpr int kMaxQuiet = 1000;    // modules
 inline constexpr std::size_t kMaxPixels = std::size_t{1} << 28;  // of one bitmap
 
 // An 8-bit grey picture, row by row: 0 is black, 255 white.

@@ -7,6 +7,7 @@
 
 #include "cli/command_list.hpp"
 #include "cli/font_commands.hpp"
+#include "cli/qr_commands.hpp"
 #include "kavrel/kavrel.hpp"
 
 namespace kavrel::cli {
@@ -14,17 +15,6 @@ namespace kavrel::cli {
 namespace {
 
 using kavrel::Symbology;
-
-// Runs a core encoder into the reused buffer, sized by the encoder's bound on
-// its glyph string for the text.
-template <class Encode>
-void IntoBuffer(Encoding& out, std::optional<std::size_t> bound, Encode&& encode) {
-  if (!bound) throw std::bad_alloc();  // no buffer of that size can exist
-  if (out.buffer.size() < *bound) out.buffer.resize(*bound);
-  GlyphSink sink(out.buffer.data(), *bound);
-  encode(sink);
-  out.glyphs = sink.view();
-}
 
 }  // namespace
 
@@ -75,6 +65,7 @@ void EncodeText(const Command& command, std::string_view text, const Options& op
 void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, EncodeOptions eo,
                       Encoding& out) {
   out.report.Clear();
+  out.more.clear();
   eo.line_break = options.line_feed ? LineBreak::kLf : LineBreak::kCrLf;
   eo.rectangular = options.rectangular;
   eo.dmre = options.dmre;
@@ -101,6 +92,10 @@ void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Opti
     eo.gs1 = options.gs1_qr;
     eo.digital_link = options.gs1_dl;
     if (options.domain) eo.domain = *options.domain;
+  }
+  if ((row.options & kQrOption) && options.structured_append >= 0) {
+    EncodeQrSeries(text, options.structured_append, eo, out);
+    return;
   }
   row.encode_matrix(text, eo, out.matrix, &out.report);
   if (out.report.refused()) return;

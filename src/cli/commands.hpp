@@ -65,6 +65,9 @@ struct Encoding {
   // buffers.
   EncodeReport report;
   Matrix matrix;  // a two-dimensional symbol's modules (its glyphs are `glyphs`); empty: none
+  // The symbols after the first of a QR Code Structured Append series; their
+  // glyph strings follow the first's in `glyphs`, each after an empty line.
+  std::vector<Matrix> more;
 };
 
 // A command as its descriptor gives it (cli/command_list.hpp): the rows of
@@ -109,6 +112,16 @@ HumanReadableText HumanReadableOf(const Command& command, std::string_view text,
 // top of `eo`: its matrix into out.matrix, its glyph string into out.glyphs.
 void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Options& options, EncodeOptions eo,
                       Encoding& out);
+
+// Out of memory for a glyph buffer of that bound (nothing: it overflows a size_t).
+template <class Encode>
+void IntoBuffer(Encoding& out, std::optional<std::size_t> bound, Encode&& encode) {
+  if (!bound) throw std::bad_alloc();  // no buffer of that size can exist
+  if (out.buffer.size() < *bound) out.buffer.resize(*bound);
+  GlyphSink sink(out.buffer.data(), *bound);
+  encode(sink);
+  out.glyphs = sink.view();
+}
 
 }  // namespace kavrel::cli
 

@@ -110,6 +110,15 @@ constexpr OptionSpec kOptionRows[] = {
              "https://id.gs1.org), such as example.com",
      .group = kQrOptions | kDigitalLinkOptions,
      .effect = File{&Options::domain}},
+    {.name = "--structured-append",
+     .help = "qrcode: split the text over the fewest symbols that hold it,\n"
+             "up to 16, which a reader joins again (Structured Append);\n"
+             "--structured-append=N: over N symbols, 2 to 16. Each\n"
+             "symbol's lines, an empty line between symbols; pictures\n"
+             "NAME-1.png, NAME-2.png, ... (a text that fits one symbol\n"
+             "makes one, without the header)",
+     .group = kQrOptions,
+     .effect = OptionalNumber{&Options::structured_append, 2, 16, 0}},
     {.name = "--lf",
      .help = "2D symbols: join the lines of glyphs by LF alone (default\n"
              "CR LF, what spreadsheet cells take)",
@@ -204,10 +213,17 @@ constexpr OptionSpec kOptionRows[] = {
      .group = kDrawOptions,
      .effect = Quarters{&Options::wide_quarters_drawn, 8, 12}},
     {.name = "--text",
-     .help = "SVG: write the text under the bars (gs1-128: its human-\n"
-             "readable line, which --text alone prints)",
+     .help = "SVG, PNG: draw the human-readable line under the bars in\n"
+             "OCR-B (EAN/UPC as GS1 lays it out, with long guard bars;\n"
+             "isbn and issn with their line over the bars; gs1-128:\n"
+             "--text alone prints its line)",
      .group = kDrawOptions,
      .effect = Flag{&Options::human_readable}},
+    {.name = "--guards",
+     .help = "SVG, PNG: EAN/UPC guard bars 5 modules longer than the\n"
+             "data bars, without the text (--text draws them too)",
+     .group = kDrawOptions,
+     .effect = Flag{&Options::guards}},
     {.name = "--hri",
      .help = "print the human-readable line (check digits included,\n"
              "EAN/UPC in its groups: 4 006381 333931; isbn and issn the\n"
@@ -385,6 +401,15 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
       return UsageError("unknown option '" + std::string(args[i]) + "'");
     }
     const std::string name(o->name);
+    if (const auto* on = std::get_if<OptionalNumber>(&o->effect)) {
+      if (!inline_value) {
+        inv.options.*(on->field) = on->bare;
+      } else if (!ParseNumber(*inline_value, on->low, on->high, inv.options.*(on->field))) {
+        return UsageError(name + "=N takes a whole number from " + std::to_string(on->low) + " to " +
+                          std::to_string(on->high));
+      }
+      continue;
+    }
     if (o->value.empty() && inline_value) return UsageError(name + " takes no value");
     std::optional<std::string_view> value = inline_value;
     if (!o->value.empty() && !value && i + 1 < args.size()) value = args[++i];
@@ -442,6 +467,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     if (opt.gs1_qr && opt.gs1_dl)
       return UsageError("--gs1 (FNC1 in first position) or --gs1-dl (the Digital Link URI), not both");
     if (opt.domain && !opt.gs1_dl) return UsageError("--domain goes with --gs1-dl");
+    if (opt.gs1_qr && opt.structured_append >= 0)
+      return UsageError("--gs1: a GS1 QR symbol is one symbol, without --structured-append");
   }
   if (opt.png && !kavrel::render::PngAvailable())
     return UsageError("--png is not available in this build (it has no PNG writer); --svg draws the symbol");

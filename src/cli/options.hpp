@@ -26,7 +26,8 @@ struct Options {
   bool check = false;           // add the check character where it is off by default
   bool no_check = false;        // leave the check character out where it is on by default
   bool escapes = false;         // read \t, \xHH and \\ in the texts, write glyph strings so
-  bool human_readable = false;  // SVG: the text under the bars
+  bool human_readable = false;  // SVG, PNG: the human-readable text under the bars
+  bool guards = false;          // SVG, PNG: EAN/UPC long guard bars
   bool hri = false;             // print the human-readable line in place of the glyph string
   bool asterisks = false;       // code39: the human-readable line with its "*"
   bool text_font = false;       // upca, upce, ean13, isbn, issn: the glyph string of Kavrel EAN UPC Text
@@ -66,6 +67,9 @@ struct Options {
   bool gs1_qr = false;
   bool gs1_dl = false;
   std::optional<std::string> domain;
+  // qrcode: Structured Append, -1: off; 0: as many symbols as the text
+  // needs; 2 to 16: that many.
+  int structured_append = -1;
   // Two-dimensional symbols.
   bool line_feed = false;           // LF alone between the glyph lines, not CR LF
   bool light_on_dark = false;       // pictures: light modules on a dark ground
@@ -119,6 +123,13 @@ struct Letter {
   int Options::*field;
   std::string_view letters;  // upper case
 };
+// A number given only after "=" (--structured-append=4); the option alone
+// sets `bare`.
+struct OptionalNumber {
+  int Options::*field;
+  int low, high;  // the value must lie in [low, high]
+  int bare;
+};
 // A number of modules in steps of a quarter ("2.5"), kept in quarters.
 struct Quarters {
   int Options::*field;
@@ -126,7 +137,7 @@ struct Quarters {
 };
 enum class Action { kHelp, kVersion };  // an option that replaces the run
 struct EndOfOptions {};                 // "--": what follows is the TEXT
-using Effect = std::variant<Flag, Number, File, Digits, Letter, Quarters, Action, EndOfOptions>;
+using Effect = std::variant<Flag, Number, OptionalNumber, File, Digits, Letter, Quarters, Action, EndOfOptions>;
 
 struct OptionSpec {
   std::string_view name;        // "--module"

@@ -11,11 +11,14 @@
 #include <cstring>
 #include <string>
 
+#include "cli/commands.hpp"
 #include "cli/escapes.hpp"
 #include "cli/io.hpp"
 #include "cli/platform.hpp"
 #include "cli/run.hpp"
 #include "kavrel/digital_link.hpp"
+#include "kavrel/qrcode.hpp"
+#include "qrcode/qrcode_row.hpp"
 
 #ifndef O_BINARY
 #define O_BINARY 0
@@ -73,6 +76,26 @@ int ForEachText(const char* command, const Invocation& inv, Output& out, Each&& 
 }
 
 }  // namespace
+
+void EncodeQrSeries(std::string_view text, int count, const EncodeOptions& eo, Encoding& out) {
+  std::vector<Matrix> series;
+  qr::EncodeSeriesMatrixRow(text, eo, count, series, &out.report);
+  if (out.report.refused() || series.empty()) return;
+  // Each symbol's glyphs, and a line feed and an empty line between two.
+  std::optional<std::size_t> bound = 2 * (series.size() - 1);
+  for (const Matrix& m : series) {
+    const std::optional<MatrixGlyphLayout> l = LayOutMatrixGlyphs(m.width(), m.height(), kQrQuiet, eo.line_break);
+    bound = l && bound ? CheckedLinear(1, *bound, l->glyphs) : std::nullopt;
+  }
+  IntoBuffer(out, bound, [&](GlyphSink& s) {
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      if (i > 0) s.Put("\n\n");
+      WriteMatrixGlyphs(series[i], kQrQuiet, eo.line_break, s);
+    }
+  });
+  out.matrix = std::move(series[0]);
+  out.more.assign(std::make_move_iterator(series.begin() + 1), std::make_move_iterator(series.end()));
+}
 
 int RunDigitalLink(const Invocation& inv, Output& out) {
   const Options& o = inv.options;

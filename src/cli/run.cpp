@@ -247,21 +247,26 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
     try {
       const r::RenderOptions ro{
           .module_px = opt_.module_px, .quiet = opt_.quiet, .dpi = opt_.dpi, .light_on_dark = opt_.light_on_dark};
-      if (opt_.png) {
-        const std::vector<std::uint8_t> png =
-            r::EncodePng(r::RenderBitmap(*cmd_.symbology, encoding_.matrix, ro), ro.dpi);
-        const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-        if (const std::optional<std::string> failure =
-                WriteFileAtomically(*png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
-          say_.Say(line, "%s", failure->c_str());
-          return kIoError;  // the picture asked for is not there
+      // A Structured Append series: NAME-1.png, NAME-2.png, ...
+      const bool series = opt_.structured_append >= 0;
+      for (std::size_t i = 0; i <= encoding_.more.size(); ++i) {
+        const Matrix& m = i == 0 ? encoding_.matrix : encoding_.more[i - 1];
+        if (opt_.png) {
+          const std::vector<std::uint8_t> png = r::EncodePng(r::RenderBitmap(*cmd_.symbology, m, ro), ro.dpi);
+          const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+          if (const std::optional<std::string> failure = WriteFileAtomically(
+                  series ? NumberedName(*png_, i + 1) : *png_, bytes, Temporary::kUnnamed, Flush::kUnflushed)) {
+            say_.Say(line, "%s", failure->c_str());
+            return kIoError;  // the picture asked for is not there
+          }
         }
-      }
-      if (opt_.svg) {
-        if (const std::optional<std::string> failure = WriteFileAtomically(
-                *svg_, r::RenderSvg(*cmd_.symbology, encoding_.matrix, ro), Temporary::kUnnamed, Flush::kUnflushed)) {
-          say_.Say(line, "%s", failure->c_str());
-          return kIoError;  // the picture asked for is not there
+        if (opt_.svg) {
+          if (const std::optional<std::string> failure =
+                  WriteFileAtomically(series ? NumberedName(*svg_, i + 1) : *svg_, r::RenderSvg(*cmd_.symbology, m, ro),
+                                      Temporary::kUnnamed, Flush::kUnflushed)) {
+            say_.Say(line, "%s", failure->c_str());
+            return kIoError;  // the picture asked for is not there
+          }
         }
       }
     } catch (const std::bad_alloc&) {
@@ -304,7 +309,11 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       return kRefused;
     }
     r::RenderOptions ro{.module_px = opt_.module_px, .height = opt_.height, .quiet = opt_.quiet, .dpi = opt_.dpi};
-    if (opt_.human_readable) ro.text = human_readable_.line.empty() ? std::string(text) : human_readable_.line;
+    if (opt_.human_readable) {
+      ro.text = human_readable_.line.empty() ? std::string(text) : human_readable_.line;
+      ro.text_above = human_readable_.above;
+    }
+    ro.long_guards = opt_.guards;
     if (cmd_.longest_mm > 0) {
       const kavrel::QuietZone q =
           opt_.quiet >= 0 ? kavrel::QuietZone{opt_.quiet, opt_.quiet} : r::DefaultQuietZone(*cmd_.symbology);
@@ -330,7 +339,8 @@ int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t li
       const std::optional<kavrel::Pattern> gap =
           kavrel::DrawGlyph(*cmd_.symbology, static_cast<unsigned char>(glyphs[encoding_.report.addon_at]));
       ro.addon_from = main.pattern.modules() + (gap ? gap->modules() : 0);
-      ro.addon_text = opt_.addon.value_or("");
+      // Its digits above it come with the rest of the text.
+      if (opt_.human_readable) ro.addon_text = opt_.addon.value_or("");
     }
     if (opt_.png) {
       r::RenderOptions pixels = ro;

@@ -113,6 +113,16 @@ void AppendHtml(std::string_view family, std::string_view glyphs, std::string& o
   out.append("</span>");
 }
 
+std::string NumberedName(std::string_view name, std::size_t number) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot <= base) dot = name.size();
+  std::string out(name.substr(0, dot));
+  out.append("-").append(std::to_string(number)).append(name.substr(dot));
+  return out;
+}
+
 bool NamesEachLine(std::string_view pattern) noexcept {
   return pattern.find(kLineField) != std::string_view::npos || pattern.find(kTextField) != std::string_view::npos;
 }

@@ -44,6 +44,10 @@ std::string PictureName(std::string_view pattern, std::size_t line, std::size_t 
 // to 255, and the line breaks of a 2D glyph string, as &#N;).
 void AppendHtml(std::string_view family, std::string_view glyphs, std::string& out);
 
+// The name of picture `number` of a series: "label.png" -> "label-2.png" (the
+// number before the extension of the file's own name; after a name without one).
+std::string NumberedName(std::string_view name, std::size_t number);
+
 // Whether a picture name holds "{n}" or "{text}".
 bool NamesEachLine(std::string_view pattern) noexcept;
 

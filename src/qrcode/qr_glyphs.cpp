@@ -65,22 +65,51 @@ std::optional<std::string_view> DataOf(std::string_view text, const EncodeOption
   return std::string_view(uri);
 }
 
-void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report) {
-  out = Matrix();
+namespace {
+
+// The encoder's symbols of a row's text: `encode(data, options)` on the
+// data and options the row's options give; nothing, with the reason in the
+// report, when those are refused.
+template <class Encode>
+auto EncodeFromRow(std::string_view text, const EncodeOptions& options, EncodeReport* report, Encode&& encode)
+    -> std::optional<decltype(encode(text, QrOptions{}))> {
   std::string uri, refusal;
   const std::optional<QrOptions> q = OptionsOf(options);
   const std::optional<std::string_view> data = q ? DataOf(text, options, uri, refusal) : std::nullopt;
   if (!q) refusal = "the error-correction level is 0 to 3 (L, M, Q, H)";
   if (!data) {
     if (report != nullptr) report->refusal = std::move(refusal);
+    return std::nullopt;
+  }
+  return encode(*data, *q);
+}
+
+}  // namespace
+
+void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report) {
+  out = Matrix();
+  std::optional<QrSymbol> s =
+      EncodeFromRow(text, options, report, [](std::string_view data, const QrOptions& q) { return EncodeQr(data, q); });
+  if (!s) return;
+  if (!s->ok()) {
+    if (report != nullptr) report->refusal = std::move(s->reason);
     return;
   }
-  QrSymbol s = EncodeQr(*data, *q);
-  if (!s.ok()) {
-    if (report != nullptr) report->refusal = std::move(s.reason);
+  out = std::move(s->matrix);
+}
+
+void EncodeSeriesMatrixRow(std::string_view text, const EncodeOptions& options, int count, std::vector<Matrix>& out,
+                           EncodeReport* report) {
+  out.clear();
+  std::optional<std::vector<QrSymbol>> series = EncodeFromRow(
+      text, options, report,
+      [count](std::string_view data, const QrOptions& q) { return EncodeQrStructuredAppend(data, q, count); });
+  if (!series) return;
+  if (!(*series)[0].ok()) {
+    if (report != nullptr) report->refusal = std::move((*series)[0].reason);
     return;
   }
-  out = std::move(s.matrix);
+  for (QrSymbol& s : *series) out.push_back(std::move(s.matrix));
 }
 
 void EncodeRow(std::string_view text, const EncodeOptions& options, GlyphSink& out, EncodeReport* report) {

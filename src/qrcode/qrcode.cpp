@@ -376,68 +376,14 @@ std::string VersionNeeded(std::size_t bits, int level) {
   return "more than 40";
 }
 
-}  // namespace
-}  // namespace qr
-
-int QrDataCodewords(int version, QrLevel level) noexcept {
-  if (version < 1 || version > qr::kMaxVersion) return 0;
-  return qr::kDataCodewords[static_cast<int>(level)][version];
-}
-
-char QrLevelLetter(QrLevel level) noexcept { return "LMQH"[static_cast<int>(level) & 3]; }
-
-std::uint8_t QrParity(std::string_view message) noexcept {
-  std::uint8_t p = 0;
-  for (const char c : message) p ^= static_cast<std::uint8_t>(c);
-  return p;
-}
-
-unsigned QrPenalty(const Matrix& symbol) {
-  using namespace qr;
-  const std::size_t size = symbol.width();
-  if (size == 0 || size != symbol.height() || size > static_cast<std::size_t>(kMaxSize)) return 0;
-  auto board = std::make_unique<Board>();
-  board->size = static_cast<int>(size);
-  for (std::size_t y = 0; y < size; ++y)
-    for (std::size_t x = 0; x < size; ++x)
-      if (symbol.dark(x, y)) board->Set(static_cast<int>(x), static_cast<int>(y), true);
-  return BoardPenalty(board->rows, board->cols, board->size);
-}
-
-QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
-  using namespace qr;
-  QrSymbol out;
+// The symbol of data in its character set, with the options' headers, into
+// `out` (a refusal: its reason). The options are checked.
+void EncodePrepared(const Prepared& prepared, const QrOptions& options, QrSymbol& out) {
   const auto refuse = [&](QrRefusal r, std::string reason) {
     out = QrSymbol{};
     out.refusal = r;
     out.reason = std::move(reason);
-    return out;
   };
-  if (options.version < 0 || options.version > kMaxVersion)
-    return refuse(QrRefusal::kOption, "the version is 1 to 40 (0 for the smallest that holds the data)");
-  if (options.mask < -1 || options.mask > 7) return refuse(QrRefusal::kOption, "the mask is 0 to 7");
-  if (options.append && (options.append->count < 2 || options.append->count > 16 || options.append->index < 0 ||
-                         options.append->index >= options.append->count))
-    return refuse(QrRefusal::kOption, "Structured Append takes 2 to 16 symbols, numbered from 0");
-  if (text.empty()) return refuse(QrRefusal::kNoData, "the text is empty");
-
-  Prepared prepared;
-  if (options.gs1) {
-    const Gs1Parsed parsed = ParseGs1(text);
-    if (!parsed.ok()) return refuse(QrRefusal::kGs1, parsed.reason);
-    for (std::size_t i = 0; i < parsed.elements.size(); ++i) {
-      const Gs1Element& e = parsed.elements[i];
-      prepared.bytes += e.ai;
-      prepared.bytes += e.data;
-      if (i + 1 < parsed.elements.size() && !gs1::HasPredefinedLength(e.ai)) prepared.bytes.push_back('\x1D');
-    }
-    prepared.gs1 = true;
-  } else {
-    if (text.size() > kMaxCharacters) return refuse(QrRefusal::kTooLong, "more than 7089 characters");
-    prepared = Prepare(text, options.charset);
-  }
-  if (prepared.bytes.size() > kMaxCharacters) return refuse(QrRefusal::kTooLong, "more than 7089 characters");
-
   // Headers before the segments: Structured Append, the ECI, FNC1.
   std::size_t fixed = 0;
   if (options.append) fixed += 20;
@@ -552,6 +498,213 @@ QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
   out.segments = std::move(segments);
   out.data = std::move(data);
   out.codewords = std::move(codewords);
+}
+
+}  // namespace
+}  // namespace qr
+
+int QrDataCodewords(int version, QrLevel level) noexcept {
+  if (version < 1 || version > qr::kMaxVersion) return 0;
+  return qr::kDataCodewords[static_cast<int>(level)][version];
+}
+
+char QrLevelLetter(QrLevel level) noexcept { return "LMQH"[static_cast<int>(level) & 3]; }
+
+std::uint8_t QrParity(std::string_view message) noexcept {
+  std::uint8_t p = 0;
+  for (const char c : message) p ^= static_cast<std::uint8_t>(c);
+  return p;
+}
+
+unsigned QrPenalty(const Matrix& symbol) {
+  using namespace qr;
+  const std::size_t size = symbol.width();
+  if (size == 0 || size != symbol.height() || size > static_cast<std::size_t>(kMaxSize)) return 0;
+  auto board = std::make_unique<Board>();
+  board->size = static_cast<int>(size);
+  for (std::size_t y = 0; y < size; ++y)
+    for (std::size_t x = 0; x < size; ++x)
+      if (symbol.dark(x, y)) board->Set(static_cast<int>(x), static_cast<int>(y), true);
+  return BoardPenalty(board->rows, board->cols, board->size);
+}
+
+QrSymbol EncodeQr(std::string_view text, const QrOptions& options) {
+  using namespace qr;
+  QrSymbol out;
+  const auto refuse = [&](QrRefusal r, std::string reason) {
+    out = QrSymbol{};
+    out.refusal = r;
+    out.reason = std::move(reason);
+    return out;
+  };
+  if (options.version < 0 || options.version > kMaxVersion)
+    return refuse(QrRefusal::kOption, "the version is 1 to 40 (0 for the smallest that holds the data)");
+  if (options.mask < -1 || options.mask > 7) return refuse(QrRefusal::kOption, "the mask is 0 to 7");
+  if (options.append && (options.append->count < 2 || options.append->count > 16 || options.append->index < 0 ||
+                         options.append->index >= options.append->count))
+    return refuse(QrRefusal::kOption, "Structured Append takes 2 to 16 symbols, numbered from 0");
+  if (text.empty()) return refuse(QrRefusal::kNoData, "the text is empty");
+
+  Prepared prepared;
+  if (options.gs1) {
+    const Gs1Parsed parsed = ParseGs1(text);
+    if (!parsed.ok()) return refuse(QrRefusal::kGs1, parsed.reason);
+    for (std::size_t i = 0; i < parsed.elements.size(); ++i) {
+      const Gs1Element& e = parsed.elements[i];
+      prepared.bytes += e.ai;
+      prepared.bytes += e.data;
+      if (i + 1 < parsed.elements.size() && !gs1::HasPredefinedLength(e.ai)) prepared.bytes.push_back('\x1D');
+    }
+    prepared.gs1 = true;
+  } else {
+    if (text.size() > kMaxCharacters) return refuse(QrRefusal::kTooLong, "more than 7089 characters");
+    prepared = Prepare(text, options.charset);
+  }
+  if (prepared.bytes.size() > kMaxCharacters) return refuse(QrRefusal::kTooLong, "more than 7089 characters");
+  EncodePrepared(prepared, options, out);
+  return out;
+}
+
+namespace qr {
+namespace {
+
+// Where each character of the data begins, and its end: a Shift JIS
+// double-byte character and a UTF-8 sequence are never cut.
+std::vector<std::size_t> CharacterStarts(const Prepared& p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p.bytes.data());
+  const std::size_t n = p.bytes.size();
+  std::vector<std::size_t> starts;
+  starts.reserve(n + 1);
+  for (std::size_t i = 0; i < n;) {
+    starts.push_back(i);
+    std::size_t step = 1;
+    if (p.shift_jis && ((b[i] >= 0x81 && b[i] <= 0x9F) || (b[i] >= 0xE0 && b[i] <= 0xFC))) {
+      step = 2;
+    } else if (p.eci == 26) {
+      while (i + step < n && (b[i + step] & 0xC0) == 0x80) ++step;
+    }
+    i = std::min(n, i + step);
+  }
+  starts.push_back(n);
+  return starts;
+}
+
+}  // namespace
+}  // namespace qr
+
+std::vector<QrSymbol> EncodeQrStructuredAppend(std::string_view text, const QrOptions& options, int count) {
+  using namespace qr;
+  std::vector<QrSymbol> out;
+  const auto refuse = [&](QrRefusal r, std::string reason) {
+    out.assign(1, QrSymbol{});
+    out[0].refusal = r;
+    out[0].reason = std::move(reason);
+    return std::move(out);
+  };
+  if (count != 0 && (count < 2 || count > kQrMaxAppend))
+    return refuse(QrRefusal::kOption, "Structured Append takes 2 to 16 symbols");
+  if (options.append) return refuse(QrRefusal::kOption, "the Structured Append headers are the series' own");
+  if (count == 0 || options.gs1) {
+    // One symbol where it holds the text; GS1 QR is always one.
+    QrSymbol one = EncodeQr(text, options);
+    if (one.ok() && count == 0) {
+      out.push_back(std::move(one));
+      return out;
+    }
+    if (options.gs1)
+      return refuse(one.ok() ? QrRefusal::kOption : one.refusal,
+                    one.ok() ? "GS1 QR is one symbol, without Structured Append" : one.reason);
+    if (one.refusal != QrRefusal::kTooLong) return refuse(one.refusal, one.reason);
+  }
+  // The options EncodeQr checks, checked once for the series.
+  if (options.version < 0 || options.version > kMaxVersion || options.mask < -1 || options.mask > 7) {
+    QrSymbol checked = EncodeQr("0", options);
+    return refuse(checked.refusal, checked.reason);
+  }
+  if (text.empty()) return refuse(QrRefusal::kNoData, "the text is empty");
+  if (text.size() > kQrMaxAppend * kMaxCharacters)
+    return refuse(QrRefusal::kTooLong, "more than 16 symbols of 7089 characters");
+
+  const Prepared whole = Prepare(text, options.charset);
+  const std::vector<std::size_t> starts = CharacterStarts(whole);
+  const std::size_t characters = starts.size() - 1;
+  // Every part must fit the version asked, or version 40.
+  const int target = options.version > 0 ? options.version : kMaxVersion;
+  const int level = static_cast<int>(options.level) & 3;
+  const std::size_t room = static_cast<std::size_t>(kDataCodewords[level][target]) * 8;
+  const std::size_t header = 20 + (whole.eci ? 12 : 0);
+  Prepared part = whole;
+  std::vector<QrSegment> segments;
+  const auto take = [&](std::size_t from, std::size_t to) {  // characters [from, to)
+    part.bytes.assign(whole.bytes, starts[from], starts[to] - starts[from]);
+  };
+  const auto fits = [&](std::size_t from, std::size_t to) {
+    take(from, to);
+    return header + Plan(part, VersionClass(target), segments) <= room;
+  };
+  const std::string where = "version " + std::to_string(target) + "-" + QrLevelLetter(options.level);
+
+  // The fewest parts: each as long as it can be. A part that fits still fits
+  // without its first or last character, so the longest first part is the
+  // start of a split into the fewest.
+  std::vector<std::size_t> cuts{0};
+  while (cuts.back() < characters) {
+    const std::size_t from = cuts.back();
+    if (cuts.size() > static_cast<std::size_t>(kQrMaxAppend))
+      return refuse(QrRefusal::kTooLong, "the text needs more than 16 symbols of " + where);
+    if (!fits(from, from + 1))
+      return refuse(QrRefusal::kTooLong, "character " + std::to_string(from + 1) + " alone does not fit " + where);
+    std::size_t lo = from + 1, hi = characters;
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo + 1) / 2;
+      if (fits(from, mid)) {
+        lo = mid;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    cuts.push_back(lo);
+  }
+  const std::size_t fewest = cuts.size() - 1;
+  const std::size_t parts = count == 0 ? fewest : static_cast<std::size_t>(count);
+  if (fewest > parts)
+    return refuse(QrRefusal::kTooLong, "the text needs " + std::to_string(fewest) + " symbols of " + where);
+  if (parts > characters)
+    return refuse(QrRefusal::kTooLong, "a text of " + std::to_string(characters) + " character(s) makes no " +
+                                           std::to_string(parts) + " symbols");
+
+  // Parts of about the same number of characters where they all fit, so that
+  // the symbols come out of about one size; else the longest parts, the
+  // longest of them halved until there are as many as asked.
+  std::vector<std::size_t> even(parts + 1);
+  bool even_fits = true;
+  for (std::size_t i = 0; i <= parts; ++i) even[i] = characters * i / parts;
+  for (std::size_t i = 0; i < parts && even_fits; ++i) even_fits = fits(even[i], even[i + 1]);
+  if (even_fits) {
+    cuts = even;
+  } else {
+    while (cuts.size() - 1 < parts) {
+      std::size_t widest = 0;
+      for (std::size_t i = 1; i + 1 < cuts.size(); ++i)
+        if (cuts[i + 1] - cuts[i] > cuts[widest + 1] - cuts[widest]) widest = i;
+      cuts.insert(cuts.begin() + static_cast<std::ptrdiff_t>(widest) + 1,
+                  cuts[widest] + (cuts[widest + 1] - cuts[widest]) / 2);
+    }
+  }
+
+  QrOptions each = options;
+  std::uint8_t parity = 0;
+  for (const char c : whole.bytes) parity ^= static_cast<std::uint8_t>(c);
+  out.resize(parts);
+  for (std::size_t i = 0; i < parts; ++i) {
+    each.append = QrAppend{.index = static_cast<int>(i), .count = static_cast<int>(parts), .parity = parity};
+    take(cuts[i], cuts[i + 1]);
+    EncodePrepared(part, each, out[i]);
+    if (!out[i].ok()) {
+      QrSymbol failed = std::move(out[i]);
+      return refuse(failed.refusal, failed.reason);
+    }
+  }
   return out;
 }
 

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kavrel/encoding.hpp"
 #include "kavrel/glyph_sink.hpp"
@@ -28,6 +30,12 @@ std::optional<std::string_view> DataOf(std::string_view text, const EncodeOption
 // The module grid, without the quiet zone; a refused text leaves `out`
 // empty and says why in the report (when there is one).
 void EncodeMatrixRow(std::string_view text, const EncodeOptions& options, Matrix& out, EncodeReport* report);
+
+// The module grids of the text's Structured Append series
+// (EncodeQrStructuredAppend): `count` symbols, or with 0 the fewest that
+// hold it; a refusal leaves `out` empty.
+void EncodeSeriesMatrixRow(std::string_view text, const EncodeOptions& options, int count, std::vector<Matrix>& out,
+                           EncodeReport* report);
 
 // Its glyph string: the grid with a quiet zone of kQrQuiet, options.line_break
 // between the lines.

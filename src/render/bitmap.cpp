@@ -7,6 +7,7 @@
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
+#include "render/text_raster.hpp"
 
 namespace kavrel::render {
 
@@ -29,7 +30,7 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
   for (const Element& e : pattern.elements) {
     const ElementPlaces::Place p = places.Next(e, options.addon_from);
     if (e.ink == Ink::kSpace) continue;
-    const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+    const Layout::Rows rows = l.RowsOf(e.ink, p.addon, p.guard);
     fill(p.x, p.x + p.width, rows.from, rows.to);
   }
   if (l.bearer > 0) {
@@ -41,6 +42,7 @@ Bitmap RenderBitmap(Symbology symbology, const Pattern& pattern, const RenderOpt
       fill(b.width - l.frame, b.width, top - l.bearer, bottom + l.bearer);
     }
   }
+  DrawText(l, b);
   return b;
 }
 

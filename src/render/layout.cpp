@@ -8,6 +8,7 @@
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
+#include "render/text_layout.hpp"
 
 namespace kavrel::render {
 
@@ -78,6 +79,7 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
   l.addon_drop = options.addon_from > 0 ? std::min(10 * unit, l.bar_height / unit / 3 * unit) : 0;
   l.units_per_module = static_cast<std::size_t>(options.units_per_module);
   if (options.addon_from > pattern.modules()) throw std::invalid_argument("kavrel: the add-on starts past the symbol");
+  LayOutText(symbology, pattern, options, l);
 
   // Every size below is checked: widths come from the caller's glyph string.
   const std::size_t sides = l.quiet_left + l.quiet_right + 2 * l.frame;
@@ -93,7 +95,8 @@ Layout MakeLayout(Symbology symbology, const Pattern& pattern, const RenderOptio
     const auto scaled = CheckedLinear(l.bar_unit, pattern.modules(), k / 2);
     width = scaled ? CheckedLinear(1, *scaled / k, sides) : std::nullopt;
   }
-  const auto height = CheckedLinear(2, l.margin + l.bearer, l.bar_height);
+  const auto bars = CheckedLinear(2, l.margin + l.bearer, l.bar_height);
+  const auto height = bars ? CheckedLinear(1, l.above + l.below, *bars) : std::nullopt;
   if (!width || !height) throw std::length_error("kavrel: picture too large");
   // The same picture in pixels must fit in one bitmap.
   if (unit != static_cast<std::size_t>(options.module_px)) {

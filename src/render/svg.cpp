@@ -4,42 +4,44 @@
 #include <cstdio>
 #include <string>
 
+#include <initializer_list>
+
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
 #include "render/layout.hpp"
+#include "text/ocrb.hpp"
 
 namespace kavrel::render {
 
 namespace {
 
-// The text of the human-readable line as XML character data: the bytes are
-// read as Latin-1, markup characters escaped, and the control characters,
-// which XML cannot hold, shown as spaces.
-std::string XmlText(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-          out += ' ';
-        } else if (c >= 0x80) {
-          out += static_cast<char>(0xC0 | (c >> 6));
-          out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-          out += static_cast<char>(c);
-        }
+// Writes a glyph's outline as SVG path data: the face's units scaled to
+// the picture's, y turned downwards, to 1/100 of a unit.
+class PathSink {
+ public:
+  PathSink(std::string& out, const PlacedChar& c)
+      : out_(out), x_(c.x), y_(c.baseline), s_(c.em / kavrel::text::Ocrb().units_per_em) {}
+  void MoveTo(double x, double y) { Command('M', {x, y}); }
+  void LineTo(double x, double y) { Command('L', {x, y}); }
+  void QuadTo(double cx, double cy, double x, double y) { Command('Q', {cx, cy, x, y}); }
+  void Close() { out_ += 'Z'; }
+
+ private:
+  void Command(char c, std::initializer_list<double> xy) {
+    out_ += c;
+    bool is_x = true, first = true;
+    for (double v : xy) {
+      char buf[32];
+      const double at = is_x ? x_ + v * s_ : y_ - v * s_;
+      std::snprintf(buf, sizeof buf, first ? "%.2f" : " %.2f", at);
+      out_ += buf;
+      is_x = !is_x;
+      first = false;
     }
   }
-  return out;
-}
-
-// Height of the band that holds the human-readable line, in modules.
-constexpr std::size_t kTextBand = 10;
+  std::string& out_;
+  double x_, y_, s_;
+};
 
 }  // namespace
 
@@ -53,8 +55,7 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
                            : options.units_per_module > 1 ? static_cast<std::size_t>(options.units_per_module)
                                                           : 1;
   const Layout l = MakeLayout(symbology, pattern, options, unit);
-  const bool with_text = !options.text.empty();
-  const std::size_t height = l.height + (with_text ? kTextBand * unit : 0);
+  const std::size_t height = l.height;
   const double unit_mm = options.module_px * 25.4 / options.dpi / static_cast<double>(unit);
 
   std::string svg;
@@ -76,7 +77,7 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
   for (const Element& e : pattern.elements) {
     const ElementPlaces::Place p = places.Next(e, options.addon_from);
     if (e.ink != Ink::kSpace) {
-      const Layout::Rows rows = l.RowsOf(e.ink, p.addon);
+      const Layout::Rows rows = l.RowsOf(e.ink, p.addon, p.guard);
       const std::size_t h = rows.to - rows.from;
       std::snprintf(buf, sizeof buf, "M%zu %zuh%zuv%zuh-%zuz", p.x, rows.from, p.width, h, p.width);
       svg += buf;
@@ -97,29 +98,11 @@ std::string RenderSvg(Symbology symbology, const Pattern& pattern, const RenderO
   }
   svg += "\"/>\n";
 
-  if (with_text) {
-    std::snprintf(buf, sizeof buf,
-                  "<text x=\"%.1f\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" text-anchor=\"middle\">",
-                  static_cast<double>(l.width) / 2, l.height + (kTextBand - 2) * unit, 8 * unit);
-    svg += buf;
-    svg += XmlText(options.text);
-    svg += "</text>\n";
-  }
-  if (options.addon_from > 0 && !options.addon_text.empty() && l.addon_drop > 0) {
-    // The add-on's digits above its bars, centred on them.
-    ElementPlaces ends(l);
-    std::size_t from = 0, to = 0;
-    for (const Element& e : pattern.elements) {
-      const ElementPlaces::Place p = ends.Next(e, options.addon_from);
-      if (p.addon && from == 0) from = p.x;
-      to = p.x + p.width;
-    }
-    std::snprintf(buf, sizeof buf,
-                  "<text x=\"%zu\" y=\"%zu\" font-family=\"monospace\" font-size=\"%zu\" text-anchor=\"middle\">",
-                  (from + to) / 2, l.bar_top() + l.addon_drop - unit, std::max(unit, l.addon_drop - 2 * unit));
-    svg += buf;
-    svg += XmlText(options.addon_text);
-    svg += "</text>\n";
+  if (!l.text.empty()) {
+    // The human-readable text in OCR-B outlines: no font needed to show it.
+    svg += "<path fill=\"#000\" shape-rendering=\"geometricPrecision\" d=\"";
+    for (const PlacedChar& c : l.text) kavrel::text::WalkOutline(*kavrel::text::OcrbGlyphOf(c.c), PathSink(svg, c));
+    svg += "\"/>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -14,6 +14,9 @@ were.
   calc_test.py remove   --work DIR
   calc_test.py absent   --work DIR   (after formulas, the extension gone from the office)
 
+--machine-extensions lets the office see the machine's bundled extensions,
+which it otherwise does not.
+
 The steps share the profile in DIR/profile: ctest runs install first and
 remove last (a fixture). The Debian package check runs formulas on a fresh
 profile with libreoffice-kavrel installed, and absent once it is purged.
@@ -246,7 +249,7 @@ def formulas_sheet(cases):
 # ---- the steps ----------------------------------------------------------------
 
 def install(args):
-    o = Office(args.work)
+    o = Office(args.work, args.machine_extensions)
     shutil.rmtree(o.profile, ignore_errors=True)
     os.makedirs(o.profile)
     # The first call makes the profile; then its extension areas are noted.
@@ -259,7 +262,7 @@ def install(args):
 
 
 def formulas(args):
-    o = Office(args.work)
+    o = Office(args.work, args.machine_extensions)
     sheet = os.path.join(args.work, "formulas.fods")
     with open(sheet, "w", encoding="utf-8") as f:
         f.write(formulas_sheet(CASES))
@@ -347,7 +350,7 @@ def check_labels(o, sheet, symbols, font_dir, out_dir):
 
 
 def pdf(args):
-    o = Office(args.work)
+    o = Office(args.work, args.machine_extensions)
     o.env["FONTCONFIG_FILE"] = printed.font_config(args.work, args.fonts)
     sheet = os.path.join(args.work, "labels.fods")
     with open(sheet, "w", encoding="utf-8") as f:
@@ -372,9 +375,9 @@ def wizard(args):
     import uno  # LibreOffice's Python bridge: this step runs under the system's Python
     sys.path.insert(0, args.table)
     import kavrel_functions as table
-    o = Office(args.work)
+    o = Office(args.work, args.machine_extensions)
     pipe = "kavrel-calc-test-%d" % os.getpid()
-    soffice = subprocess.Popen(["soffice", o.profile_arg, "--headless", "--norestore",
+    soffice = subprocess.Popen(["soffice", *o.args, "--headless", "--norestore",
                                 "--accept=pipe,name=%s;urp;" % pipe],
                                env=o.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
@@ -422,7 +425,7 @@ def wizard(args):
 
 
 def remove(args):
-    o = Office(args.work)
+    o = Office(args.work, args.machine_extensions)
     o.unopkg("remove", office.EXTENSION_ID)
     assert office.EXTENSION_ID not in o.installed(), "still installed after unopkg remove"
     # A sheet that calls a function now shows that it is gone; this start of
@@ -455,7 +458,7 @@ def absent(args):
     """After the extension is gone from the office (libreoffice-kavrel purged):
     the sheet of the formulas step, loaded again in the same profile, shows
     #NAME? in every formula cell."""
-    o = Office(args.work)
+    o = Office(args.work, args.machine_extensions)
     sheet = os.path.join(args.work, "formulas.fods")
     rows = o.csv_rows(sheet, os.path.join(args.work, "absent-csv"))
     still = [(c.name, row[2] if len(row) > 2 else None) for c, row in zip(CASES, rows)
@@ -475,6 +478,8 @@ def main():
     p.add_argument("--fonts")
     p.add_argument("--example")
     p.add_argument("--table")
+    p.add_argument("--machine-extensions", action="store_true",
+                   help="let the office see the machine's bundled extensions (libreoffice-kavrel)")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
     steps = {"install": install, "formulas": formulas, "pdf": pdf, "wizard": wizard, "remove": remove,

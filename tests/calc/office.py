@@ -1,6 +1,11 @@
 # SPDX-License-Identifier: Apache-2.0
 """A LibreOffice of the test's own: a fresh profile under the build tree, the
-extension added to it with unopkg, flat spreadsheets converted headless."""
+extension added to it with unopkg, flat spreadsheets converted headless.
+
+The office sees none of the machine's bundled extensions (an empty folder in
+their place), so that a libreoffice-kavrel installed on the machine, which
+would answer the same functions, never stands in for the extension under
+test; the check of that package asks for the machine's."""
 
 import csv
 import hashlib
@@ -19,21 +24,22 @@ TIMEOUT = 180
 
 
 class Office:
-    def __init__(self, work_dir):
+    def __init__(self, work_dir, machine_extensions=False):
         self.work_dir = os.path.abspath(work_dir)
         self.profile = os.path.join(self.work_dir, "profile")
+        self.args = ["-env:UserInstallation=file://" + self.profile]
+        if not machine_extensions:
+            bundled = os.path.join(self.work_dir, "no-bundled-extensions")
+            os.makedirs(bundled, exist_ok=True)
+            self.args.append("-env:BUNDLED_EXTENSIONS=file://" + bundled)
         # The office's embedded Python finds its library through PATH: a PATH
         # that puts another Python first (a virtual environment, pyenv) makes
         # the add-in fail to load on the office's first start.
         self.env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8", PATH="/usr/bin:/bin")
         self.env.pop("DISPLAY", None)
 
-    @property
-    def profile_arg(self):
-        return "-env:UserInstallation=file://" + self.profile
-
     def unopkg(self, *args):
-        cmd = ["unopkg", *args, self.profile_arg]
+        cmd = ["unopkg", *args, *self.args]
         # unopkg refuses to work on a user profile as root: map root to a
         # plain user in a user namespace of its own, which keeps the access
         # to the files it had.
@@ -51,7 +57,7 @@ class Office:
     def convert(self, source, target_filter, out_dir):
         """Converts a file with one soffice start; returns the output's path."""
         os.makedirs(out_dir, exist_ok=True)
-        cmd = ["soffice", self.profile_arg, "--headless", "--norestore",
+        cmd = ["soffice", *self.args, "--headless", "--norestore",
                "--convert-to", target_filter, "--outdir", out_dir, source]
         run = subprocess.run(cmd, env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
         ext = target_filter.split(":")[0]

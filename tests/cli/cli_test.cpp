@@ -160,9 +160,10 @@ TEST_F(CliFiles, Svg) {
   EXPECT_EQ(r.status, 0);
   const std::string doc = ReadFile(svg);
   EXPECT_NE(doc.find("viewBox=\"0 0 113 "), std::string::npos) << doc;  // 11 + 95 + 7 modules
-  // The human-readable line, its check digit included, in its groups.
-  EXPECT_NE(doc.find(">4 006381 333931</text>"), std::string::npos) << doc;
-  EXPECT_EQ(doc.find("<text"), doc.rfind("<text"));
+  // The human-readable line as outlines, a path of its own after the bars'
+  // (what it reads is tested in tests/decode), needing no font.
+  EXPECT_EQ(doc.find("<text"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("<path", doc.find("<path") + 1), std::string::npos) << doc;
 }
 
 TEST_F(CliFiles, InputFileAndEscapes) {

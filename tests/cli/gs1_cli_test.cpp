@@ -139,7 +139,8 @@ TEST_F(Gs1Cli, HumanReadableLine) {
   const Outcome r = Kavrel("gs1-128 --svg " + svg + " --text '" + text + "'");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kavrel::Gs1128(text) + "\n");
-  EXPECT_NE(ReadFile(svg).find(">" + line + "<"), std::string::npos);
+  const std::string doc = ReadFile(svg);
+  EXPECT_NE(doc.find("<path", doc.find("<path") + 1), std::string::npos) << "the line's outlines";
 }
 
 // The picture holds the symbol and 10 modules of quiet zone on each side;

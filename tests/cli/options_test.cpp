@@ -234,6 +234,19 @@ TEST(ParseArgs, EveryOptionOfTheTable) {
       ASSERT_EQ(i.kind, Kind::kRun) << i.error;
       EXPECT_EQ(i.options.*(d->field), "12");
       EXPECT_EQ(Parse({cmd, o.name}).kind, Kind::kUsage) << "missing digits";
+    } else if (const auto* on = std::get_if<OptionalNumber>(&o.effect)) {
+      // Alone its bare value; a number only after "=", within its range.
+      const Invocation alone = Parse({cmd, o.name, "TEXT"});
+      ASSERT_EQ(alone.kind, Kind::kRun) << alone.error;
+      EXPECT_EQ(alone.options.*(on->field), on->bare);
+      EXPECT_EQ(*alone.text, "TEXT");
+      for (const int v : {on->low, on->high}) {
+        const Invocation i = Parse({cmd, with_eq + std::to_string(v)});
+        ASSERT_EQ(i.kind, Kind::kRun) << i.error;
+        EXPECT_EQ(i.options.*(on->field), v);
+      }
+      for (const std::string& bad : {std::to_string(on->low - 1), std::to_string(on->high + 1), std::string()})
+        EXPECT_EQ(Parse({cmd, with_eq + bad}).kind, Kind::kUsage) << bad;
     } else if (const auto* l = std::get_if<Letter>(&o.effect)) {
       // Each letter in either case, as its place; anything else refused.
       for (std::size_t k = 0; k < l->letters.size(); ++k) {

@@ -4,7 +4,10 @@
 // options, the Digital Link URI both ways, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/tool.hpp"
 #include "kavrel/matrix.hpp"
@@ -148,6 +151,45 @@ TEST_F(QrCli, WhatEveryTwoDimensionalRowTakes) {
   ASSERT_EQ(Shell("convert " + dark + " -negate " + back).status, 0);
   EXPECT_EQ(ZxingText(back), "HELLO");
   EXPECT_EQ(ZbarText(back), "HELLO");
+}
+
+// --structured-append: each symbol's lines with an empty line between,
+// the pictures NAME-1.png ... read back as one series.
+TEST_F(QrCli, StructuredAppendSeries) {
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += "Kavrel " + std::to_string(i) + "; ";
+  const std::vector<kavrel::QrSymbol> series = kavrel::EncodeQrStructuredAppend(text, {.level = kavrel::QrLevel::kH});
+  ASSERT_EQ(series.size(), 2u);
+  const Outcome r = Kavrel("qrcode --level H --structured-append '" + text + "' --png " + Path("s.png"));
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kavrel::MatrixGlyphs(series[0].matrix, kavrel::kQrQuiet) + "\n\n" +
+                       kavrel::MatrixGlyphs(series[1].matrix, kavrel::kQrQuiet) + "\n");
+  for (int i = 1; i <= 2; ++i) {
+    const Outcome z = Shell("ZXingReader -format QRCode " + Path("s-" + std::to_string(i) + ".png") + " 2>/dev/null");
+    EXPECT_NE(z.out.find("Structured Append: symbol " + std::to_string(i) + " of 2"), std::string::npos) << z.out;
+  }
+  ASSERT_EQ(Shell("convert " + Path("s-1.png") + " " + Path("s-2.png") + " +append " + Path("both.png")).status, 0);
+  EXPECT_EQ(ZbarText(Path("both.png")), text);
+
+  // On request, over 3 symbols; in a batch with one picture a line; refusals.
+  const Outcome three = Kavrel("qrcode --structured-append=3 --lf --svg " + Path("t.svg") + " HELLO");
+  EXPECT_EQ(three.status, 0);
+  EXPECT_EQ(std::count(three.out.begin(), three.out.end(), '\n'), 3 * 8 + 2);  // 3 symbols of 8 lines, 2 between
+  EXPECT_TRUE(std::filesystem::exists(Path("t-3.svg")));
+  const Outcome batch = Kavrel("qrcode --structured-append=2 --png " + Path("l{n}.png"), "AB\nCD\n");
+  EXPECT_EQ(batch.status, 0);
+  EXPECT_EQ(ZxingText(Path("l2-2.png")), "D");
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {
+      {"qrcode --structured-append=17 x", 2},
+      {"qrcode --structured-append=3 AB", 1},  // fewer characters than symbols
+      {"qrcode --structured-append --gs1 '(01)09501101530003'", 2},
+      {"qrcode --structured-append --version 1 " + std::string(500, '7'), 1},  // more than 16 of version 1
+  };
+  for (const Case& c : cases) EXPECT_EQ(Kavrel(c.args).status, c.status) << c.args;
 }
 
 TEST_F(QrCli, FontSizeOfQrCode) {

@@ -105,6 +105,63 @@ TEST(QrDecode, ZxingAndZbarReadEveryVersionLevelAndCharacterSet) {
   }
 }
 
+// A Structured Append series: zxing-cpp reads each symbol's place and count
+// and joins the series; zbar, finding the whole series side by side in one
+// picture, gives the joined text at once.
+TEST(QrDecode, StructuredAppendSeriesJoinsAgain) {
+  std::mt19937 rng(16);
+  std::string utf8;
+  for (int i = 0; i < 60; ++i) utf8 += "\xE2\x82\xAC " + std::to_string(i) + " \xC5\x9E\xC4\xB1k, ";
+  struct Case {
+    std::string text;
+    QrOptions options;
+    int count;
+  };
+  const Case cases[] = {
+      {MixedText(rng, 4000), {.level = QrLevel::kQ}, 0},                // too long for one symbol at 40-Q
+      {MixedText(rng, 600), {.level = QrLevel::kL}, 16},                // the most symbols
+      {utf8, {}, 3},                                                    // UTF-8 under ECI 26 in every symbol
+      {MixedText(rng, 900), {.level = QrLevel::kM, .version = 12}, 0},  // of one version
+  };
+  for (const Case& c : cases) {
+    const std::vector<QrSymbol> series = EncodeQrStructuredAppend(c.text, c.options, c.count);
+    ASSERT_TRUE(series[0].ok()) << series[0].reason;
+    ASSERT_GE(series.size(), 2u);
+    SCOPED_TRACE(std::to_string(series.size()) + " symbols of " + c.text.substr(0, 24));
+    ZXing::Results results;
+    // Every picture 3 pixels a module, side by side with their quiet zones.
+    std::vector<render::Bitmap> pictures;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      pictures.push_back(QrPicture(series[i].matrix));
+      const render::Bitmap& b = pictures.back();
+      const ZXing::ImageView view(b.pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height),
+                                  ZXing::ImageFormat::Lum);
+      const ZXing::Result r = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+      ASSERT_TRUE(r.isValid()) << "symbol " << i;
+      EXPECT_EQ(r.sequenceIndex(), static_cast<int>(i));
+      EXPECT_EQ(r.sequenceSize(), static_cast<int>(series.size()));
+      results.push_back(r);
+    }
+    EXPECT_EQ(ZXing::MergeStructuredAppendSequence(results).text(), c.text);
+
+    // zbar 0.23 joining a series leaks an iconv descriptor for every ECI
+    // after the first, and reads no symbol of a series alone: zxing-cpp's
+    // reading stands for a series under an ECI.
+    if (series[0].eci != 0) continue;
+    render::Bitmap row;
+    for (const render::Bitmap& b : pictures) row.width += b.width, row.height = std::max(row.height, b.height);
+    row.pixels.assign(row.width * row.height, 255);
+    std::size_t left = 0;
+    for (const render::Bitmap& b : pictures) {
+      for (std::size_t y = 0; y < b.height; ++y)
+        std::copy_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(y * b.width), b.width,
+                    row.pixels.begin() + static_cast<std::ptrdiff_t>(y * row.width + left));
+      left += b.width;
+    }
+    EXPECT_EQ(ZbarRead(row, ZBAR_QRCODE), c.text);
+  }
+}
+
 TEST(QrDecode, Gs1QrReadsAsGs1) {
   const QrSymbol s = EncodeQr("(01)09501101530003(10)ABC123(17)270101", {.gs1 = true});
   ASSERT_TRUE(s.ok());

@@ -106,7 +106,7 @@ library=$(dpkg -L kavrel | grep '/libkavrel\.so\.[0-9]*$' | head -1)
 calc=$work/calc
 rm -rf "$calc"
 env -u LD_LIBRARY_PATH -u PYTHONPATH /usr/bin/python3 -B "$here/../calc/calc_test.py" formulas --work "$calc" \
-  --kavrel /usr/bin/kavrel --library "$library" || fail "Calc does not compute the functions of libreoffice-kavrel"
+  --machine-extensions --kavrel /usr/bin/kavrel --library "$library" || fail "Calc does not compute the functions of libreoffice-kavrel"
 
 echo "deb check: dpkg --purge"
 trap - EXIT
@@ -115,7 +115,7 @@ for f in /usr/lib/python3/dist-packages/kavrel /usr/bin/kavrel /usr/include/kavr
   /usr/lib/libreoffice/share/extensions/kavrel; do
   [[ ! -e $f ]] || fail "$f is left after removing the packages"
 done
-env -u LD_LIBRARY_PATH -u PYTHONPATH /usr/bin/python3 -B "$here/../calc/calc_test.py" absent --work "$calc" ||
+env -u LD_LIBRARY_PATH -u PYTHONPATH /usr/bin/python3 -B "$here/../calc/calc_test.py" absent --work "$calc" --machine-extensions ||
   fail "the profile still has the functions after libreoffice-kavrel is purged"
 if compgen -G "/usr/lib/*/libkavrel*" >/dev/null; then fail "libkavrel is left after removing the packages"; fi
 echo "deb check: Kavrel $version installed, used and removed"

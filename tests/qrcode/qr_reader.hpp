@@ -28,6 +28,11 @@ struct QrRead {
   std::string bytes;               // the bytes of every segment (Kanji as Shift JIS, FNC1 as 0x1D)
   std::string modes;               // one letter a segment: N A B K, E for an ECI, F for FNC1, S for Structured Append
   int eci = 0;
+  // Structured Append: the symbol's place (from 0), the count, the parity;
+  // -1, 0, 0 without the header.
+  int append_index = -1;
+  int append_count = 0;
+  int append_parity = 0;
 };
 
 namespace qrread {
@@ -157,7 +162,9 @@ inline std::optional<QrRead> ReadQr(const Matrix& m) {
     }
     if (mode == 3) {
       r.modes += 'S';
-      take(16);
+      r.append_index = static_cast<int>(take(4));
+      r.append_count = static_cast<int>(take(4)) + 1;
+      r.append_parity = static_cast<int>(take(8));
       continue;
     }
     const int m = mode == 1 ? 0 : mode == 2 ? 1 : mode == 4 ? 2 : mode == 8 ? 3 : -1;

@@ -247,6 +247,110 @@ TEST(QrCode, VersionBoostAndMaskOptions) {
   EXPECT_EQ(s.data[1], 0x2 << 4 | (QrParity("part one, two") >> 4));
 }
 
+// A Structured Append series: the parts joined are the data, each symbol
+// carries its place, the count and the parity of the whole, no character is
+// cut, and every symbol is zint's for the same part, header and parity.
+TEST(QrCode, StructuredAppendSeries) {
+  std::mt19937 rng(23);
+  std::string digits(9000, '0'), long_text;
+  for (char& c : digits) c = static_cast<char>('0' + rng() % 10);
+  for (int i = 0; i < 300; ++i) long_text += "Kavrel " + std::to_string(i) + ", ";
+  std::string euro;  // UTF-8 under ECI 26: a three-byte character never cut
+  for (int i = 0; i < 200; ++i) euro += "\xE2\x82\xAC" + std::to_string(i);
+  struct Case {
+    std::string text;
+    QrOptions options;
+    int count;
+    std::size_t symbols;  // 0: the fewest, which one fewer cannot hold
+    int eci;
+  };
+  const Case cases[] = {
+      {digits, {}, 0, 2, 0},                                        // more than 7089 digits: two symbols
+      {"HELLO, STRUCTURED APPEND", {}, 3, 3, 0},                    // split on request
+      {long_text, {.level = QrLevel::kH, .version = 27}, 0, 0, 0},  // every part of version 27
+      {long_text, {.level = QrLevel::kL}, 4, 4, 0},
+      {euro, {.level = QrLevel::kQ}, 5, 5, 26},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87", {}, 4, 4, 0},  // Kanji, never cut
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40) + " count " + std::to_string(c.count));
+    const std::vector<QrSymbol> series = EncodeQrStructuredAppend(c.text, c.options, c.count);
+    ASSERT_TRUE(series[0].ok()) << series[0].reason;
+    if (c.symbols > 0) {
+      ASSERT_EQ(series.size(), c.symbols);
+    } else {
+      EXPECT_EQ(EncodeQrStructuredAppend(c.text, c.options, static_cast<int>(series.size()) - 1)[0].refusal,
+                QrRefusal::kTooLong);
+    }
+    std::string joined;
+    int parity = 0;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      const std::optional<testing::QrRead> r = ReadQr(series[i].matrix);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->modes[0], 'S');
+      EXPECT_EQ(r->append_index, static_cast<int>(i));
+      EXPECT_EQ(r->append_count, static_cast<int>(series.size()));
+      EXPECT_EQ(r->eci, c.eci);
+      if (c.options.version > 0) EXPECT_EQ(r->version, c.options.version);
+      if (i == 0) parity = r->append_parity;
+      EXPECT_EQ(r->append_parity, parity);
+      // A part in Kanji mode reads as Shift JIS, two bytes a character.
+      EXPECT_EQ(r->bytes.size() % (r->modes.find('K') != std::string::npos ? 2 : 1), 0u);
+      if (c.eci == 26 && !r->bytes.empty())
+        EXPECT_NE(static_cast<unsigned char>(r->bytes[0]) & 0xC0, 0x80) << "a UTF-8 sequence cut at symbol " << i;
+      joined += r->bytes;
+      if (c.eci == 0 && r->modes.find('K') == std::string::npos) {
+        // zint's symbol of the same part, place, count and parity, at the
+        // same version, level and mask, module for module.
+        const Matrix z = ZintQr(r->bytes, {.level = r->level + 1,
+                                           .version = r->version,
+                                           .mask = r->mask,
+                                           .append_index = static_cast<int>(i) + 1,
+                                           .append_count = static_cast<int>(series.size()),
+                                           .append_parity = parity});
+        EXPECT_TRUE(z == series[i].matrix) << "symbol " << i;
+      }
+    }
+    // The bytes as encoded: the text itself, or its Shift JIS.
+    if (c.text.starts_with("\xE6\x97\xA5")) {
+      EXPECT_EQ(joined, "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6");
+    } else {
+      EXPECT_EQ(joined, c.text);
+    }
+    int xored = 0;
+    for (const char ch : joined) xored ^= static_cast<unsigned char>(ch);
+    EXPECT_EQ(parity, xored);
+  }
+  // A text that fits one symbol makes one, without the header.
+  const std::vector<QrSymbol> one = EncodeQrStructuredAppend("HELLO");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(ReadQr(one[0].matrix)->modes, "A");
+
+  struct Refusal {
+    std::string text;
+    QrOptions options;
+    int count;
+    QrRefusal refusal;
+  };
+  const Refusal refusals[] = {
+      {"HELLO", {}, 1, QrRefusal::kOption},
+      {"HELLO", {}, 17, QrRefusal::kOption},
+      {"AB", {}, 3, QrRefusal::kTooLong},                           // fewer characters than symbols
+      {digits, {.version = 1}, 0, QrRefusal::kTooLong},             // more than 16 symbols of version 1
+      {long_text, {.level = QrLevel::kH}, 2, QrRefusal::kTooLong},  // 3490 bytes: more than two of 40-H
+      {"", {}, 2, QrRefusal::kNoData},
+      {"(01)09501101530003", {.gs1 = true}, 2, QrRefusal::kOption},  // GS1 QR is one symbol
+      {"HELLO", {.mask = 9}, 2, QrRefusal::kOption},
+      {"HELLO", {.append = QrAppend{}}, 2, QrRefusal::kOption},
+  };
+  for (const Refusal& r : refusals) {
+    const std::vector<QrSymbol> s = EncodeQrStructuredAppend(r.text, r.options, r.count);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].refusal, r.refusal) << r.text.substr(0, 20) << " " << r.count << ": " << s[0].reason;
+    EXPECT_TRUE(s[0].matrix.empty());
+  }
+}
+
 TEST(QrCode, GlyphStringsForTheMatrixFont) {
   // The glyph string draws the symbol inside its quiet zone of 4 modules.
   for (const std::string& text : {std::string("https://example.com/a?b=1"), std::string(2331, 'a')}) {

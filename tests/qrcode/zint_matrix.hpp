@@ -6,6 +6,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ struct ZintOptions {
   int version = 0;
   int mask = -1;
   int input_mode = UNICODE_MODE;
+  int append_index = 0;  // Structured Append: from 1; 0: none
+  int append_count = 0;
+  int append_parity = 0;  // QR Code's ID of a series is its parity, 0 to 255
 };
 
 // zint's symbol (BARCODE_QRCODE, BARCODE_MICROQR) of the text, or an empty
@@ -32,6 +36,12 @@ inline Matrix ZintMatrix(int symbology, const std::string& text, const ZintOptio
   s->option_2 = o.version;
   if (o.mask >= 0) s->option_3 = (o.mask + 1) << 8;
   s->input_mode = o.input_mode;
+  if (o.append_count > 0) {
+    s->structapp.index = o.append_index;
+    s->structapp.count = o.append_count;
+    const std::string id = std::to_string(o.append_parity);
+    std::copy(id.begin(), id.end(), s->structapp.id);
+  }
   if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())) >=
       ZINT_ERROR)
     return {};

@@ -143,7 +143,7 @@ TEST(BearerBars, UnitsToPixels) {
 }
 
 // An add-on's bars start lower than the main symbol's, and end with them;
-// the SVG writes its digits above it.
+// its digits stand above it, and only there.
 TEST(AddOnPicture, LowerBarsAndDigitsAbove) {
   const std::string main = kavrel::Ean13("978020137962");
   const kavrel::Pattern whole = DrawPattern(Symbology::kEan13, main + kavrel::Ean5("51999").glyphs).pattern;
@@ -160,10 +160,18 @@ TEST(AddOnPicture, LowerBarsAndDigitsAbove) {
   EXPECT_TRUE(pic.Black(last_main, 0));
   for (std::size_t x = last_main + 1; x < guard; ++x) EXPECT_FALSE(pic.Black(x, 15)) << "the gap at " << x;
 
-  const std::string svg =
-      r::RenderSvg(Symbology::kEan13, whole,
-                   {.module_px = 1, .height = height, .margin = 0, .addon_from = from, .addon_text = "51999"});
-  EXPECT_NE(svg.find(">51999</text>"), std::string::npos) << svg;
+  const r::Bitmap digits =
+      r::RenderBitmap(Symbology::kEan13, whole,
+                      {.module_px = 1, .height = height, .margin = 0, .addon_from = from, .addon_text = "51999"});
+  ASSERT_EQ(digits.pixels.size(), pic.b.pixels.size());
+  std::size_t inked = 0;
+  for (std::size_t y = 0; y < digits.height; ++y)
+    for (std::size_t x = 0; x < digits.width; ++x) {
+      if (digits.pixels[y * digits.width + x] == pic.b.pixels[y * digits.width + x]) continue;
+      ++inked;
+      EXPECT_TRUE(y < 10 && x >= guard && x < guard + 47) << "ink of the digits at " << x << ", " << y;
+    }
+  EXPECT_GT(inked, 100u);
   EXPECT_THROW(r::RenderBitmap(Symbology::kEan13, whole, {.addon_from = whole.modules() + 1}), std::invalid_argument);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -257,8 +258,13 @@ TEST(Svg, SizeAndText) {
   // 3 pixels at 300 dpi: 0.254 mm a module; 3 * 16 - 1 + 20 modules wide.
   EXPECT_NE(svg.find("width=\"17.0180mm\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("viewBox=\"0 0 67 "), std::string::npos);
-  EXPECT_NE(svg.find(">a&lt;b&amp;&quot;c&quot; \xC3\xA9</text>"), std::string::npos) << svg;
-  EXPECT_EQ(r::RenderSvg(Symbology::kCode39, p).find("<text"), std::string::npos);
+  // The text is drawn as outlines: none of its bytes reaches the document,
+  // which holds the ground, the bars' path and the text's.
+  EXPECT_EQ(svg.find("<text"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find_first_of("\x01\xE9&"), std::string::npos) << svg;
+  EXPECT_EQ(std::count(svg.begin(), svg.end(), '<'), 6) << svg;  // <?xml, <svg, <rect, two <path, </svg>
+  const std::string plain = r::RenderSvg(Symbology::kCode39, p);
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), '<'), 5) << plain;
 }
 
 }  // namespace

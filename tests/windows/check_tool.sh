@@ -34,6 +34,14 @@ for pair in "a.png:A1234-wine" "q.png:Kavrel under wine"; do
   got=$(zbarimg -q --raw "$file" 2>/dev/null)
   [[ $got == "$want" ]] || fail "zbar reads '$got' in ${pair%%:*}, not '$want'"
 done
+# The human-readable line (stb_truetype rasterises it in this build, as
+# render_text_stb_test holds against FreeType): the bars still read.
+"$run" "$tool" ean13 400638133393 --text --png e.png.test >/dev/null || fail "--png --text failed"
+mv e.png.test "$work/e.png"
+got=$(ZXingReader "$work/e.png" | sed -n 's/^Text: *"\(.*\)"$/\1/p')
+[[ $got == 4006381333931 ]] || fail "zxing-cpp reads '$got' in the EAN-13 with its text"
+got=$(zbarimg -q --raw "$work/e.png" 2>/dev/null)
+[[ $got == 4006381333931 ]] || fail "zbar reads '$got' in the EAN-13 with its text"
 dpi=$(python3 -c '
 import struct, sys
 d = open(sys.argv[1], "rb").read()

@@ -296,6 +296,73 @@ TEST(Engines, HarfBuzzView) {
   }
 }
 
+// The bars along the middle row of a picture, thresholded at half grey, as
+// [first, one past the last) pixel.
+std::vector<std::pair<std::size_t, std::size_t>> MiddleBars(const Picture& p) {
+  std::vector<std::pair<std::size_t, std::size_t>> bars;
+  const std::size_t y = p.height / 2;
+  for (std::size_t x = 0; x < p.width; ++x) {
+    if (p.pixels[y * p.width + x] >= 128) continue;
+    const std::size_t from = x;
+    while (x < p.width && p.pixels[y * p.width + x] < 128) ++x;
+    bars.emplace_back(from, x);
+  }
+  return bars;
+}
+
+// Fonts reduced in whole dots, set by HarfBuzz at their size and the
+// printer's resolution: every bar N dots narrower than the plain font's,
+// the odd dot off its right edge, and the symbol reads.
+TEST(Engines, DotReducedFontsInHarfBuzz) {
+  const fs::path dir = WorkDir("harfbuzz-dots");
+  struct Case {
+    const char* sample;
+    int dpi, dots;
+  };
+  const std::vector<Sample> samples = Samples();
+  int n = 0;
+  for (const Case& c :
+       {Case{"Code 128", 300, 1}, Case{"EAN-13", 203, 1}, Case{"Code 39", 600, 2}, Case{"UPC-A", 600, 3}}) {
+    const Sample& s =
+        *std::find_if(samples.begin(), samples.end(), [&](const Sample& x) { return x.name == c.sample; });
+    const Family& f = FamilyOf(s);
+    const kavrel::font::FontOptions reduced{.reduce_dots = c.dots, .dpi = c.dpi};
+    const double ppem = kavrel::font::SizeFor(f, c.dpi).points * c.dpi / 72;
+    const fs::path text = dir / ("sample" + std::to_string(n) + ".txt");
+    WriteFile(text, Typed(s));
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> bars;
+    for (const kavrel::font::FontOptions& o : {kavrel::font::FontOptions{}, reduced}) {
+      const std::vector<std::uint8_t> bytes = kavrel::font::BuildFont(f, o);
+      const fs::path font = dir / ("font" + std::to_string(n) + ".ttf");
+      WriteFile(font, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      const fs::path png = dir / ("sample" + std::to_string(n++) + ".png");
+      const fs::path log = dir / "hb-view.log";
+      char font_size[32];
+      std::snprintf(font_size, sizeof font_size, "--font-size=%.4f", ppem);
+      ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + font.string(), font_size, "--margin=16", "--background=#FFFFFF",
+                            "--foreground=#000000", "--text-file=" + text.string(), "--output-format=png",
+                            "--output-file=" + png.string()},
+                           log),
+                0)
+          << ReadText(log);
+      const Picture p = ReadPng(png);
+      ASSERT_FALSE(p.pixels.empty());
+      bars.push_back(MiddleBars(p));
+      if (o.reduce_dots > 0)
+        ExpectReads(
+            s, p, 3,
+            s.name + " in hb-view, " + std::to_string(c.dots) + " dot(s) off at " + std::to_string(c.dpi) + " dpi");
+    }
+    SCOPED_TRACE(testing::Message() << s.name << " at " << c.dpi << " dpi, " << c.dots << " dot(s) off");
+    ASSERT_GT(bars[0].size(), 10u);
+    ASSERT_EQ(bars[0].size(), bars[1].size());
+    for (std::size_t i = 0; i < bars[0].size(); ++i) {
+      EXPECT_EQ(bars[1][i].first, bars[0][i].first + static_cast<std::size_t>(c.dots / 2)) << "bar " << i;
+      EXPECT_EQ(bars[1][i].second, bars[0][i].second - static_cast<std::size_t>(c.dots - c.dots / 2)) << "bar " << i;
+    }
+  }
+}
+
 // One flat spreadsheet a sample: the glyph string in a cell set in the
 // font, wrap off, on a page the size of the symbol.
 std::string Spreadsheet(const Sample& s, double points) {
