@@ -48,7 +48,9 @@ def write_pgm(path, width, height, pixels):
 
 def line_strip(width, height, pixels):
     """The strip under the bars, the long bars whitened: (width, height, pixels)."""
-    dark = [sum(1 for x in range(width) if pixels[y * width + x] < 128) for y in range(height)]
+    # 1 for each dark pixel, counted row by row.
+    ink_map = bytes(pixels).translate(bytes(1 if v < 128 else 0 for v in range(256)))
+    dark = [ink_map.count(1, y * width, (y + 1) * width) for y in range(height)]
     most = max(dark)
     if most == 0:
         raise ValueError("a blank picture")
@@ -76,7 +78,8 @@ def line_strip(width, height, pixels):
         if long_bar[x]:
             for y in range(probe, height):
                 keep[y * width + x] = 255
-    rows = [y for y in range(probe, height) if any(keep[y * width + x] < 128 for x in range(width))]
+    kept = bytes(keep).translate(bytes(1 if v < 128 else 0 for v in range(256)))
+    rows = [y for y in range(probe, height) if kept.count(1, y * width, (y + 1) * width)]
     if not rows:
         raise ValueError("no ink under the bars")
     top, last = rows[0], rows[-1]

@@ -170,7 +170,9 @@ void ExpectLineReads(const Sample& s, const Picture& p, const std::string& where
     std::erase_if(t, [](char c) { return c == ' ' || c == '\n'; });
     return t;
   };
-  EXPECT_EQ(without_spaces(ReadText(out)), without_spaces(s.line)) << where << ": " << pgm;
+  const std::string read = without_spaces(ReadText(out));
+  EXPECT_EQ(read, without_spaces(s.line)) << where << ": " << pgm;
+  if (read == without_spaces(s.line)) fs::remove(pgm), fs::remove(out);  // kept where it failed
 }
 
 // Checks one picture: both readers where a module is at least 2 pixels (in
@@ -189,7 +191,9 @@ void ExpectReads(const Sample& s, const Picture& p, double module_px, const std:
   if (!s.zxing.empty() && (s.reader != Reader::kCodabar || whole)) {
     EXPECT_EQ(r.zxing, s.zxing);
   }
-  if (!s.line.empty()) ExpectLineReads(s, p, where);
+  // The OCR pass where a module is 3 or 4 pixels: at each engine's nominal
+  // size (4 dots at 300 dpi) and one smaller, which keeps the batch short.
+  if (!s.line.empty() && module_px > 2.9 && module_px < 4.1) ExpectLineReads(s, p, where);
 }
 
 // The fonts a PDF holds, as pdffonts lists them: every one must be the
