@@ -64,6 +64,10 @@ bool HasErrorTriple(const kavrel::EncodeResult& r) {
   return false;
 }
 
+// The further text arguments the exports are fuzzed with (a domain each):
+// none, a host, a host with a path prefix, and no host name.
+constexpr std::string_view kFuzzTexts[] = {"", "example.com", "https://example.com/shop", "exa mple.com:80"};
+
 // QR Code with the options the first byte picks: a symbol exactly when the
 // text is accepted, of its version's size, scored as QrPenalty scores it; and
 // GS1 Digital Link: the element strings of an accepted URI make a URI that

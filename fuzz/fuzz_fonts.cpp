@@ -10,8 +10,16 @@
 // - every glyph loads and renders, a glyph with an outline leaves ink, and
 //   every byte the family draws maps to a glyph of its own.
 //
+// - a reduction in printer dots is refused exactly where it leaves a bar no
+//   width, lacks its resolution or has one outside 50 to 10000 dpi, comes
+//   with a reduction in percent, or is asked of the matrix or Intelligent
+//   Mail fonts; else only bars too tall for any units that make a dot whole,
+//   or POSTNET at a resolution where no units make both a dot and its space
+//   whole.
+//
 // Input: a byte choosing the family, then the reduction and the height as
-// two little-endian 16-bit signed numbers each (missing bytes are zero).
+// two little-endian 16-bit signed numbers each, then the reduction in dots
+// (a byte) and the resolution (16 bits, unsigned); missing bytes are zero.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -60,8 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kavrel::font::Family& family = families[size > 0 ? data[0] % families.size() : 0];
   const int reduce = Int16(data, size, 1), height = Int16(data, size, 3);
   const bool postnet = family.half_units != 0;
+  const int dots = size > 5 ? data[5] : 0, dpi = static_cast<std::uint16_t>(Int16(data, size, 6));
   const bool in_range = reduce >= 0 && reduce <= 30 && height >= 0 && height <= 500 && !(postnet && height != 0) &&
                         !(family.matrix && (reduce != 0 || height != 0));
+  bool dots_in_range = dots == 0 && dpi == 0;
+  if (dots >= 1 && dots <= 100 && dpi >= 50 && dpi <= 10000 && reduce == 0 && !family.matrix &&
+      family.tracker_units == 0)
+    dots_in_range = dots < kavrel::font::SizeFor(family, dpi).dots;
 
   // What the tool's font command accepts.
   const std::string r = std::to_string(reduce), h = std::to_string(height);
@@ -69,15 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool tool_accepts = kavrel::cli::ParseArgs(args).kind == kavrel::cli::Invocation::Kind::kRun;
   Check(!tool_accepts || in_range || postnet || family.matrix);
 
-  const kavrel::font::FontOptions options{.reduce_percent = reduce, .height_modules = height};
+  const kavrel::font::FontOptions options{
+      .reduce_percent = reduce, .height_modules = height, .reduce_dots = dots, .dpi = dpi};
   std::vector<std::uint8_t> bytes;
   try {
     bytes = kavrel::font::BuildFont(family, options);
   } catch (const std::invalid_argument&) {
-    Check(!in_range);
+    // POSTNET's spaces are not whole dots: at some resolutions no units make
+    // both a dot and a space whole.
+    Check(!in_range || !dots_in_range || (dots > 0 && (height > 0 || postnet)));
     return 0;
   }
-  Check(in_range);
+  Check(in_range && dots_in_range);
 
   static FT_Library library = [] {
     FT_Library l = nullptr;

@@ -76,25 +76,33 @@ class _Library:
         self._free.restype = None
         self._exports = {}
 
-    def _export(self, name, option_count):
+    def _export(self, name, kinds):
         fn = self._exports.get(name)
         if fn is None:
             fn = getattr(self._lib, name)
-            fn.argtypes = (ctypes.c_void_p,) + (ctypes.c_short,) * option_count
+            fn.argtypes = (ctypes.c_void_p,) + tuple(ctypes.c_void_p if text else ctypes.c_short for text in kinds)
             fn.restype = ctypes.c_void_p
             self._exports[name] = fn
         return fn
 
     def call(self, name, data, options=()):
-        """The export's glyph string for the bytes; None for a null result."""
-        fn = self._export(name, len(options))
-        arg = self._alloc(data, len(data))
-        if not arg:
-            raise MemoryError("no memory for the text")
+        """The export's glyph string for the bytes and options (16-bit
+        numbers, or bytes for a further text argument); None for a null
+        result."""
+        fn = self._export(name, tuple(isinstance(o, bytes) for o in options))
+        args = [self._alloc(data, len(data))]
         try:
-            result = fn(arg, *options)
+            for o in options:
+                if isinstance(o, bytes):
+                    args.append(self._alloc(o, len(o)))
+            if not all(args):
+                raise MemoryError("no memory for the text")
+            texts = iter(args[1:])
+            result = fn(args[0], *(next(texts) if isinstance(o, bytes) else o for o in options))
         finally:
-            self._free(arg)
+            for a in args:
+                if a:
+                    self._free(a)
         if not result:
             return None
         try:
@@ -147,6 +155,16 @@ def flag(value, default):
     raise table.OptionError("TRUE or FALSE is needed, not %r" % (value,))
 
 
+def text_option(value):
+    """The bytes of a further text argument (a domain); b"" for none (left
+    out, or an empty cell, which Calc passes as 0 or "")."""
+    if value is None or value == "" or (isinstance(value, (int, float)) and value == 0):
+        return b""
+    if not isinstance(value, str):
+        raise table.OptionError("a text is needed, not %r" % (value,))
+    return text_bytes(value)
+
+
 def part_bytes(value, argument):
     """The bytes of a further part of the text; None for none (left out, or
     an empty cell, which Calc passes as 0)."""
@@ -174,7 +192,7 @@ def encode(function, text, *option_values, export_options=None):
         part = part_bytes(v, a) if a.part else None
         if part is not None:
             data += b"-" + part
-    flags = [flag(v, a.default) for v, a in given if not a.part]
+    flags = [text_option(v) if a.text else flag(v, a.default) for v, a in given if not a.part]
     options = export_options if export_options is not None else function.options(*flags)
     reason = function.refuses(data)
     if reason:

@@ -228,7 +228,11 @@ HINTS = {"bearer_bars": ".bearer_bars = true"}
 
 
 def rows_header(descs):
-    headers = sorted({s["header"] for s in symbologies(descs)} | {"kavrel/kavrel.hpp"})
+    headers = {s["header"] for s in symbologies(descs)} | {"kavrel/kavrel.hpp"}
+    # The rows whose glyph string is their matrix's take the shared template.
+    if any(s["encode"].startswith("EncodeMatrixRow<") for s in symbologies(descs)):
+        headers.add("symbology/matrix_row.hpp")
+    headers = sorted(headers)
     out = ["// " + MARK + ".",
            "// The rows of the table of symbologies, in the order of their ids: the",
            "// facts of each folder's descriptor and the functions its row header names.",
@@ -362,6 +366,7 @@ def export_table(descs):
            "  kText,           // BSTR f(BSTR)",
            "  kTextOption,     // BSTR f(BSTR, short)",
            "  kTextModeCheck,  // BSTR f(BSTR, short, short)",
+           "  kTextText,       // BSTR f(BSTR, BSTR): a further text, such as a domain",
            "  kOther,          // a diagnostic: see kavrel.h",
            "};",
            "",
@@ -385,10 +390,10 @@ def export_table(descs):
             out.append("  return %s;" % e["scratch"])
             out.append("}")
     out += ["", "inline constexpr ExportEntry kExports[] = {"]
-    sig = {0: "kText", 1: "kTextOption", 2: "kTextModeCheck"}
+    sig = {(): "kText", ("short",): "kTextOption", ("short", "short"): "kTextModeCheck", ("BSTR",): "kTextText"}
     for e in by_ordinal(descs):
         encoder = e.get("defined") is None
-        signature = sig[len(e["args"])] if encoder else "kOther"
+        signature = sig[tuple(t for t, _ in e["args"])] if encoder else "kOther"
         out.append('    {"%s", %d, Signature::%s, %s, %d, %s, "%s", %s},' % (
             e["name"], e["ordinal"], signature, "true" if e["convention"] == "callee" else "false", slots(e),
             "true" if encoder else "false", e.get("row", ""), "ScratchOf_" + e["name"] if encoder else "nullptr"))
@@ -470,6 +475,8 @@ def calc_block(descs):
             if a.get("part"):  # a further part of the text, which a formula may leave out
                 return "Argument(%r, %r, part=True, lengths=%r)" % (a["name"], flow(a["help"]),
                                                                      tuple(a.get("lengths", ())))
+            if a.get("text"):  # a further text, such as a domain: a BSTR for the export
+                return "Argument(%r, %r, default=%r, text=True)" % (a["name"], flow(a["help"]), a["default"])
             return "Argument(%r, %r, default=%r)" % (a["name"], flow(a["help"]), a["default"])
         args = [text] + [argument(a) for a in c.get("arguments", [])]
         if c.get("symbology_first"):  # KV_HRI(symbology; text): the row's command, then the text
@@ -510,7 +517,7 @@ def vba_cells(descs):
         if not re.fullmatch(r"Kavrel[A-Za-z0-9]+", name):
             raise DescriptorError("%s: %r is no name of a cell function (Kavrel and letters and digits)" % (e["name"], name))
         params = (["ByVal Symbology As Variant"] if c.get("symbology_first") else []) + ["ByVal Text As Variant"]
-        values, part = [], None
+        values, part, texts = [], None, []
         if c.get("symbology_first"):
             values.append("Number")
         for a in c.get("arguments", []):
@@ -518,6 +525,10 @@ def vba_cells(descs):
             if a.get("part"):
                 params.append("Optional ByVal %s As Variant" % p)
                 part = (p, tuple(a.get("lengths", ())))
+            elif a.get("text"):  # a further text: its bytes as a BSTR, none when left out
+                params.append("Optional ByVal %s As Variant" % p)
+                texts.append(p)
+                values.append("StrPtr(%sData)" % p)
             elif isinstance(a["default"], bool):
                 params.append("Optional ByVal %s As Boolean = %s" % (p, "True" if a["default"] else "False"))
                 values.append("IIf(%s, 1, 0)" % p)
@@ -527,10 +538,11 @@ def vba_cells(descs):
             else:
                 raise DescriptorError("%s: the Calc argument %s has no VBA type" % (e["name"], a["name"]))
         values = c.get("vba_arguments", values)
-        if len(values) != len(e["args"]) or any(C_TYPES[t][0] != "Integer" for t, _ in e["args"]):
-            raise DescriptorError("%s: its cell function passes %d Integer options, the export takes %s" %
-                                  (e["name"], len(values), e["args"]))
-        cells.append((e, c, font, name, params, values, c.get("vba_refuses"), part))
+        passed = ["BSTR" if v.startswith("StrPtr(") else "short" for v in values]
+        if passed != [t for t, _ in e["args"]]:
+            raise DescriptorError("%s: its cell function passes %s, the export takes %s" %
+                                  (e["name"], passed, e["args"]))
+        cells.append((e, c, font, name, params, values, c.get("vba_refuses"), part, texts))
     names = [cell[3] for cell in cells]
     if len(set(n.lower() for n in names)) != len(names):
         raise DescriptorError("two cell functions share a name: %s" % ", ".join(names))
@@ -552,7 +564,8 @@ def vba_cell_declares(descs, vba7):
     declare = "Private Declare PtrSafe Function" if vba7 else "Private Declare Function"
     out = []
     for e, *_ in vba_cells(descs):
-        args = ["ByVal Text As %s" % pointer] + ["ByVal %s As Integer" % vba_identifier(n) for _, n in e["args"]]
+        args = ["ByVal Text As %s" % pointer] + ["ByVal %s As %s" % (vba_identifier(n), pointer if t == "BSTR" else "Integer")
+                                                 for t, n in e["args"]]
         out.append('%s KVP_%s Lib "Kavrel.dll" Alias "%s" (%s) As %s' %
                    (declare, e["name"].removeprefix("KV_"), e["name"], ", ".join(args), pointer))
     return "\r\n".join(out) + "\r\n"
@@ -560,7 +573,7 @@ def vba_cell_declares(descs, vba7):
 
 def vba_cell_block(descs):
     out = []
-    for e, c, font, name, params, values, refuses, part in vba_cells(descs):
+    for e, c, font, name, params, values, refuses, part, texts in vba_cells(descs):
         usage = "=%s(%s)" % (name, ", ".join((["\"ean13\""] if c.get("symbology_first") else []) + ["A2"]))
         text = "%s: %s" % (usage, vba_prose(descs, c.get("vba_description", c["description"])))
         if font and font not in text:
@@ -573,7 +586,8 @@ def vba_cell_block(descs):
             line += " " + w
         out.append(line)
         out.append("Public Function %s(%s) As Variant" % (name, ", ".join(params)))
-        out.append("    Dim Data As String" + (", Number As Integer" if c.get("symbology_first") else ""))
+        out.append("    Dim Data As String" + (", Number As Integer" if c.get("symbology_first") else "") +
+                   "".join(", %sData As String" % t for t in texts))
         out.append("    %s = CVErr(KAVREL_ERR_VALUE)" % name)
         if refuses:
             out.append("    If %s Then Exit Function" % refuses)
@@ -583,6 +597,10 @@ def vba_cell_block(descs):
         if part:
             out.append("    Text = KavrelJoin(Text, Array(%s), %s)" % (", ".join(str(n) for n in part[1]), part[0]))
         out.append("    If Not KavrelBytes(Text, Data) Then Exit Function")
+        for t in texts:
+            out.append("    If Not IsMissing(%s) Then" % t)
+            out.append("        If Not KavrelBytes(%s, %sData) Then Exit Function" % (t, t))
+            out.append("    End If")
         out.append('    If LenB(Data) = 0 Then %s = "": Exit Function  \' an empty cell draws nothing' % name)
         out.append("    If Not KavrelReady() Then %s = CVErr(KAVREL_ERR_NA): Exit Function" % name)
         out.append("    %s = KavrelGlyphs(KVP_%s(%s))" % (name, e["name"].removeprefix("KV_"),
@@ -639,9 +657,17 @@ def fuzz_exports(descs):
             continue
         out.append("{")
         names = []
-        for i, (_, n) in enumerate(e["args"]):
-            out.append("  const auto %s = static_cast<short>((options >> %d) & 3);" % (n, 2 * i))
-            names.append(n)
+        texts = []
+        for i, (t, n) in enumerate(e["args"]):
+            if t == "BSTR":  # a further text: one of kFuzzTexts, as a BSTR
+                out.append("  const std::string_view %s = kFuzzTexts[(options >> %d) & 3];" % (n, 2 * i))
+                out.append("  BSTR %s_arg = SysAllocStringByteLen(%s.data(), static_cast<UINT>(%s.size()));"
+                           % (n, n, n))
+                names.append(n + "_arg")
+                texts.append(n + "_arg")
+            else:
+                out.append("  const auto %s = static_cast<short>((options >> %d) & 3);" % (n, 2 * i))
+                names.append(n)
         call = "%s(a%s)" % (e["name"], "".join(", " + n for n in names))
         core = e["core"]
         if e.get("frame") == "copy":
@@ -653,6 +679,7 @@ def fuzz_exports(descs):
         else:
             out.append('  Compare([&](BSTR a) { return %s; }, arg, %s, ScratchOf_%s(n), "%s");' % (
                 call, core, e["name"], e["name"]))
+        out += ["  SysFreeString(%s);" % t for t in texts]
         out.append("}")
     return "\n".join(out) + "\n"
 
@@ -682,7 +709,7 @@ def python_table(descs):
            "# ordinals; then one named function per export with a Calc function:",
            "# (name, export, font, arguments, options); an argument is (name, default,",
            "# part), options turns the arguments' values into the export's.",
-           "from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401",
+           "from ._options import _code39_options, _domain, _qr_level, _symbology_number  # noqa: F401",
            "",
            "# The rows of the table of symbologies, in the order of their ids.",
            "SYMBOLOGIES = %r" % (tuple(s["command"] for s in symbologies(descs)),),
@@ -691,7 +718,11 @@ def python_table(descs):
     for e in by_ordinal(descs):
         if e.get("defined") is None:
             out.append("    (%r, %r)," % (e["name"], tuple(n for _, n in e["args"])))
-    out += [")", "", "FUNCTIONS = ("]
+    out += [")", "", "# The option arguments that are texts (a BSTR each, not a 16-bit value).",
+            "TEXT_ARGUMENTS = {%s}" % ", ".join(
+                "%r: %r" % (e["name"], tuple(n for t, n in e["args"] if t == "BSTR"))
+                for e in by_ordinal(descs) if e.get("defined") is None and any(t == "BSTR" for t, _ in e["args"])),
+            "", "FUNCTIONS = ("]
     for e, c, font in calc_functions(descs):
         args = tuple((a["name"], a.get("default"), bool(a.get("part"))) for a in c.get("arguments", []))
         options = c.get("options", "None")

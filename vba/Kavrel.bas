@@ -97,6 +97,12 @@ Public Declare PtrSafe Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String
 ' The QR Code of the GS1 Digital Link URI of element strings such as
 ' "(01)09501101530003(10)ABC123", for the font Kavrel Matrix; "" when refused.
 Public Declare PtrSafe Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+' The QR Code of the GS1 Digital Link URI at the brand's Domain, such as
+' "example.com" ("" for id.gs1.org), for the font Kavrel Matrix; "" when refused.
+Public Declare PtrSafe Function KV_GS1DigitalLinkDomain Lib "Kavrel.dll" (ByVal Text As String, ByVal Domain As String) As String
+' Micro QR: Level 0 L, 1 M, 2 Q; the lines of the symbol joined by vbCrLf, for
+' the font Kavrel Matrix (wrap text on); "" for a text too long.
+Public Declare PtrSafe Function KV_MicroQR Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 ' Diagnostics. KV_STest upper-cases its text; KV_ITest returns 1997.
 Public Declare PtrSafe Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ITest Lib "Kavrel.dll" () As Long
@@ -138,7 +144,8 @@ Private Declare PtrSafe Function KVP_IMb Lib "Kavrel.dll" Alias "KV_IMb" (ByVal 
 Private Declare PtrSafe Function KVP_DataMatrix Lib "Kavrel.dll" Alias "KV_DataMatrix" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_GS1DataMatrix Lib "Kavrel.dll" Alias "KV_GS1DataMatrix" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_QRCode Lib "Kavrel.dll" Alias "KV_QRCode" (ByVal Text As LongPtr, ByVal Level As Integer) As LongPtr
-Private Declare PtrSafe Function KVP_GS1DigitalLink Lib "Kavrel.dll" Alias "KV_GS1DigitalLink" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_GS1DigitalLinkDomain Lib "Kavrel.dll" Alias "KV_GS1DigitalLinkDomain" (ByVal Text As LongPtr, ByVal Domain As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_MicroQR Lib "Kavrel.dll" Alias "KV_MicroQR" (ByVal Text As LongPtr, ByVal Level As Integer) As LongPtr
 Private Declare PtrSafe Function KVP_HRI Lib "Kavrel.dll" Alias "KV_HRI" (ByVal Text As LongPtr, ByVal Symbology As Integer) As LongPtr
 Private Declare PtrSafe Function KVP_CheckDigit Lib "Kavrel.dll" Alias "KV_CheckDigit" (ByVal Text As LongPtr) As LongPtr
 ' END cell declares for VBA7
@@ -182,6 +189,8 @@ Public Declare Function KV_DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As
 Public Declare Function KV_GS1DataMatrix Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_QRCode Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 Public Declare Function KV_GS1DigitalLink Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_GS1DigitalLinkDomain Lib "Kavrel.dll" (ByVal Text As String, ByVal Domain As String) As String
+Public Declare Function KV_MicroQR Lib "Kavrel.dll" (ByVal Text As String, ByVal Level As Integer) As String
 Public Declare Function KV_STest Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ITest Lib "Kavrel.dll" () As Long
 Public Declare Function KV_HRI Lib "Kavrel.dll" (ByVal Text As String, ByVal Symbology As Integer) As String
@@ -213,7 +222,8 @@ Private Declare Function KVP_IMb Lib "Kavrel.dll" Alias "KV_IMb" (ByVal Text As 
 Private Declare Function KVP_DataMatrix Lib "Kavrel.dll" Alias "KV_DataMatrix" (ByVal Text As Long) As Long
 Private Declare Function KVP_GS1DataMatrix Lib "Kavrel.dll" Alias "KV_GS1DataMatrix" (ByVal Text As Long) As Long
 Private Declare Function KVP_QRCode Lib "Kavrel.dll" Alias "KV_QRCode" (ByVal Text As Long, ByVal Level As Integer) As Long
-Private Declare Function KVP_GS1DigitalLink Lib "Kavrel.dll" Alias "KV_GS1DigitalLink" (ByVal Text As Long) As Long
+Private Declare Function KVP_GS1DigitalLinkDomain Lib "Kavrel.dll" Alias "KV_GS1DigitalLinkDomain" (ByVal Text As Long, ByVal Domain As Long) As Long
+Private Declare Function KVP_MicroQR Lib "Kavrel.dll" Alias "KV_MicroQR" (ByVal Text As Long, ByVal Level As Integer) As Long
 Private Declare Function KVP_HRI Lib "Kavrel.dll" Alias "KV_HRI" (ByVal Text As Long, ByVal Symbology As Integer) As Long
 Private Declare Function KVP_CheckDigit Lib "Kavrel.dll" Alias "KV_CheckDigit" (ByVal Text As Long) As Long
 ' END cell declares before VBA7
@@ -693,15 +703,29 @@ Public Function KavrelQRCode(ByVal Text As Variant, Optional ByVal Level As Inte
 End Function
 
 ' =KavrelGS1DigitalLink(A2): The QR Code of the GS1 Digital Link URI of element strings such as
-' (01)09501101530003(10)ABC123, at id.gs1.org, for the font Kavrel Matrix (wrap text on, automatic
-' row height).
-Public Function KavrelGS1DigitalLink(ByVal Text As Variant) As Variant
-    Dim Data As String
+' (01)09501101530003(10)ABC123, at id.gs1.org or the brand's domain, for the font Kavrel Matrix
+' (wrap text on, automatic row height).
+Public Function KavrelGS1DigitalLink(ByVal Text As Variant, Optional ByVal Domain As Variant) As Variant
+    Dim Data As String, DomainData As String
     KavrelGS1DigitalLink = CVErr(KAVREL_ERR_VALUE)
     If Not KavrelBytes(Text, Data) Then Exit Function
+    If Not IsMissing(Domain) Then
+        If Not KavrelBytes(Domain, DomainData) Then Exit Function
+    End If
     If LenB(Data) = 0 Then KavrelGS1DigitalLink = "": Exit Function  ' an empty cell draws nothing
     If Not KavrelReady() Then KavrelGS1DigitalLink = CVErr(KAVREL_ERR_NA): Exit Function
-    KavrelGS1DigitalLink = KavrelGlyphs(KVP_GS1DigitalLink(StrPtr(Data)))
+    KavrelGS1DigitalLink = KavrelGlyphs(KVP_GS1DigitalLinkDomain(StrPtr(Data), StrPtr(DomainData)))
+End Function
+
+' =KavrelMicroQR(A2): Micro QR (M1 to M4): the lines of the symbol for the font Kavrel Matrix.
+' Format the cell with wrap text on and automatic row height; at 4 pt a module is 1 pt.
+Public Function KavrelMicroQR(ByVal Text As Variant, Optional ByVal Level As Integer = 1) As Variant
+    Dim Data As String
+    KavrelMicroQR = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelMicroQR = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelMicroQR = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelMicroQR = KavrelGlyphs(KVP_MicroQR(StrPtr(Data), Level))
 End Function
 
 ' =KavrelHRI("ean13", A2): The human-readable line to print under the bars in an ordinary font,
@@ -755,6 +779,7 @@ Private Function KavrelSymbology(ByVal Name As Variant) As Integer
     Case "datamatrix": KavrelSymbology = 16
     Case "gs1-datamatrix": KavrelSymbology = 17
     Case "qrcode": KavrelSymbology = 18
+    Case "microqr": KavrelSymbology = 19
     Case Else: KavrelSymbology = -1
     End Select
 End Function

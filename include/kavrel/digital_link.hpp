@@ -26,9 +26,11 @@ struct DigitalLink {
 // The Digital Link URI of element strings "(01)09501101530003(10)ABC123
 // (17)270101" (or with square brackets), every element string checked as for
 // GS1-128: "https://id.gs1.org/01/09501101530003/10/ABC123?17=270101".
-// `domain` is the start of the URI: a host ("example.com", https:// is
-// added) or a scheme, host and path prefix ("https://example.com/shop"),
-// without a query or fragment. Refused: no primary key, two keys, a
+// `domain` is the start of the URI: a host name ("example.com", https:// is
+// added), after an optional http:// or https://, with an optional path
+// prefix of unreserved characters and percent escapes
+// ("https://example.com/shop"); anything else (a port, user, query,
+// fragment, another scheme) is refused. Refused: no primary key, two keys, a
 // qualifier of another key, an element string that may not be an
 // attribute, an AI twice.
 DigitalLink ToDigitalLink(std::string_view element_strings, std::string_view domain = kGs1Resolver);

@@ -44,6 +44,7 @@ enum class Symbology : std::uint8_t {
   kDataMatrix,  // Data Matrix ECC 200
   kGs1DataMatrix,  // GS1 DataMatrix
   kQrCode,  // QR Code
+  kMicroQr,  // Micro QR
 };
 // clang-format on
 // END symbologies

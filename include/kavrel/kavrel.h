@@ -197,7 +197,26 @@ KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);  /* font: Kavrel Ma
    the path, the other element strings (which must be Digital Link data
    attributes) in the query. The glyph string as KV_QRCode's; element strings
    that are refused yield a new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);  /* font: Kavrel Matrix */
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);
+
+/* KV_GS1DigitalLink's QR Code at the brand's own domain: a host name such as
+   "example.com" (https:// is added), after an optional http:// or https://,
+   with an optional path prefix ("https://example.com/shop");
+   https://example.com/01/09501101530003/10/ABC123. A null or empty domain is
+   GS1's resolver, id.gs1.org. A domain that is no plain host name (a port, a
+   user, a query, another scheme) or element strings that are refused yield a
+   new empty BSTR. */
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLinkDomain(BSTR text, BSTR domain);  /* font: Kavrel Matrix */
+
+/* Micro QR (M1 to M4) of the text: the smallest symbol at the error-correction
+   level (0 L, which admits M1; 1 M; 2 Q, M4 only), the segments of the fewest
+   bits, the mask of the best evaluation; a text that is UTF-8 goes as Latin-1
+   or Shift JIS (Kanji mode), any other as its bytes. The glyph string for the
+   font Kavrel Matrix: its lines of glyphs A to P joined by CR LF, the quiet
+   zone of 2 modules included; the empty glyph string for the empty text. A
+   text longer than M4 holds (35 digits at most), one that would need an ECI,
+   or a level out of range (3, H, among them) yields null. */
+KAVREL_API BSTR KV_CALLEE KV_MicroQR(BSTR text, short level);  /* font: Kavrel Matrix */
 
 /* Diagnostics. KV_Test fills a buffer of at least 6 bytes with "ABCDE" and a
    zero byte and returns its first byte as it was (signed); a null pointer

@@ -143,6 +143,9 @@ std::string QrCode(std::string_view text, int level);
 // resolver (kavrel/digital_link.hpp), at level M.
 void EncodeGs1DigitalLinkQr(std::string_view element_strings, GlyphSink& out);
 std::string Gs1DigitalLinkQr(std::string_view element_strings);
+// At the brand's domain (ToDigitalLink's); an empty one is GS1's resolver.
+void EncodeGs1DigitalLinkQr(std::string_view element_strings, std::string_view domain, GlyphSink& out);
+std::string Gs1DigitalLinkQr(std::string_view element_strings, std::string_view domain);
 
 // The glyph string of a version-40 symbol: 47 lines of 185 glyphs and 46
 // CR LF.
@@ -189,8 +192,9 @@ constexpr int MicroQrSize(int version) noexcept { return version * 2 + 9; }
 inline constexpr int kMicroQrQuiet = 2;
 
 // The glyph string of the Micro QR symbol of `text` for "Kavrel Matrix" at
-// `level` (0 L, 1 M, 2 Q), the smallest symbol, as the exports give it; a
-// refused text, or a level out of range, writes nothing.
+// `level` (0 L, 1 M, 2 Q), the smallest symbol, as the exports give it; for
+// a refused text, or a level out of range, nothing, with the sink marked
+// overflowed (the export returns null); for the empty text nothing.
 void EncodeMicroQrCode(std::string_view text, int level, GlyphSink& out);
 std::string MicroQrCode(std::string_view text, int level);
 

@@ -37,6 +37,9 @@ class Argument:
     # holds 1234 is the ZIP Code 01234); an empty cell (0) is no part.
     part: bool = False
     lengths: Tuple[int, ...] = ()
+    # A further text for the export (a second BSTR), such as a domain: its
+    # Latin-1 bytes; an empty cell or one left out is the default.
+    text: bool = False
 
     @property
     def optional(self):
@@ -105,6 +108,11 @@ def _code39_options(full_ascii, check):
     # The export: mode 1 is native, mode 0 full ASCII; check 1 adds the
     # modulo-43 character in full ASCII only.
     return (0 if full_ascii else 1, 1 if check else 0)
+
+
+def _domain(domain):
+    # KV_GS1DL's domain as the export takes it: its bytes (b"": id.gs1.org).
+    return (domain,)
 
 
 def _symbology():
@@ -223,9 +231,15 @@ FUNCTIONS = (
         arguments=(_text('The text: its characters, read as Latin-1.'), Argument('level', 'The error-correction level: 0 L (7 %), 1 M (15 %, the default), 2 Q (25 %), 3 H (30 %).', default=1),),
         options=_qr_level),
     Function(
-        name='KV_GS1DL', export='KV_GS1DigitalLink', font='Kavrel Matrix',
-        description='The QR Code of the GS1 Digital Link URI of element strings such as (01)09501101530003(10)ABC123, at id.gs1.org, for the font Kavrel Matrix (wrap text on, automatic row height).',
-        arguments=(_text('The element strings, each AI in brackets.'),)),
+        name='KV_GS1DL', export='KV_GS1DigitalLinkDomain', font='Kavrel Matrix',
+        description="The QR Code of the GS1 Digital Link URI of element strings such as (01)09501101530003(10)ABC123, at id.gs1.org or the brand's domain, for the font Kavrel Matrix (wrap text on, automatic row height).",
+        arguments=(_text('The element strings, each AI in brackets.'), Argument('domain', "The brand's domain, such as example.com or https://example.com/shop; empty or left out: id.gs1.org.", default='', text=True),),
+        options=_domain),
+    Function(
+        name='KV_MICROQR', export='KV_MicroQR', font='Kavrel Matrix',
+        description='Micro QR (M1 to M4): the lines of the symbol for the font Kavrel Matrix. Format the cell with wrap text on and automatic row height; at 4 pt a module is 1 pt.',
+        arguments=(_text('The text: its characters, read as Latin-1.'), Argument('level', 'The error-correction level: 0 L (M1 to M4), 1 M (the default, M2 to M4), 2 Q (M4 only); Micro QR has no level H.', default=1),),
+        options=_qr_level),
     Function(
         name='KV_HRI', export='KV_HRI', font='',
         description='The human-readable line to print under the bars in an ordinary font, check digits included: =KV_HRI("ean13"; "400638133393") is 4 006381 333931; isbn and issn give the line over the symbol. A text the symbology refuses (a wrong check digit among them) is an error.',
@@ -238,7 +252,7 @@ FUNCTIONS = (
 )
 
 # The number of each row (its Symbology enumerator) by its command, for KV_HRI.
-SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17, 'qrcode': 18}
+SYMBOLOGY_NUMBERS = {'code39': 0, 'code128': 1, 'i2of5': 2, 'postnet': 3, 'codabar': 4, 'upca': 5, 'upce': 6, 'ean13': 7, 'ean8': 8, 'gs1-128': 9, 'itf14': 10, 'ean2': 11, 'ean5': 12, 'isbn': 13, 'issn': 14, 'imb': 15, 'datamatrix': 16, 'gs1-datamatrix': 17, 'qrcode': 18, 'microqr': 19}
 # END functions
 
 

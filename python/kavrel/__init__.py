@@ -28,7 +28,7 @@ import os
 import struct
 
 from . import _tool
-from ._exports import EXPORTS, FUNCTIONS
+from ._exports import EXPORTS, FUNCTIONS, TEXT_ARGUMENTS
 from ._options import KavrelError
 
 __all__ = ["KavrelError", "call", "exports", "font", "library_path", "png", "svg", "tool_path"] + [
@@ -84,7 +84,8 @@ def _function(export):
         if export not in _OPTIONS:
             raise KavrelError("%s is not an encoder export of Kavrel" % export)
         f = getattr(_lib, export)
-        f.argtypes = [ctypes.c_void_p] + [ctypes.c_short] * len(_OPTIONS[export])
+        texts = TEXT_ARGUMENTS.get(export, ())
+        f.argtypes = [ctypes.c_void_p] + [ctypes.c_void_p if a in texts else ctypes.c_short for a in _OPTIONS[export]]
         f.restype = ctypes.c_void_p
         _functions[export] = f
     return f
@@ -98,28 +99,39 @@ def _latin1(text):
         raise KavrelError("character %d of the text, %r (U+%04X), is beyond Latin-1" % (e.start + 1, c, ord(c))) from None
 
 
+def _bstr(data, what):
+    """A BSTR of the bytes (a str as Latin-1) in a ctypes buffer: its byte
+    count, the bytes and a two-byte terminator (4 + n + 2)."""
+    raw = _latin1(data) if isinstance(data, str) else bytes(data)
+    n = len(raw)
+    if b"\0" in raw:
+        # The exports read a text up to its first zero byte: the rest would be lost.
+        raise KavrelError("byte %d of %s is a zero byte, which the exports take as its end"
+                          % (raw.index(b"\0") + 1, what))
+    if n > 0x7FFFFFFF:
+        raise KavrelError("%s of %d bytes is longer than a BSTR holds" % (what, n))
+    buf = ctypes.create_string_buffer(4 + n + 2)
+    struct.pack_into("<I", buf, 0, n)
+    ctypes.memmove(ctypes.addressof(buf) + 4, raw, n)
+    return buf
+
+
 def call(export, data, *options):
     """The glyph string of the export `export` (KV_Code128, ...) for `data`,
-    with the export's own 16-bit option values. bytes in, bytes out; a str is
-    encoded and decoded as Latin-1."""
+    with the export's own option values: 16-bit numbers, and str or bytes
+    for a text argument (KV_GS1DigitalLinkDomain's domain). bytes in, bytes
+    out; a str is encoded and decoded as Latin-1."""
     f = _function(export)
     if len(options) != len(_OPTIONS[export]):
         raise TypeError("%s takes %d option value(s) %s, not %d" % (export, len(_OPTIONS[export]),
                                                                      _OPTIONS[export], len(options)))
     as_text = isinstance(data, str)
-    raw = _latin1(data) if as_text else bytes(data)
-    n = len(raw)
-    if b"\0" in raw:
-        # The exports read a text up to its first zero byte: the rest would be lost.
-        raise KavrelError("byte %d of the text is a zero byte, which the exports take as its end"
-                          % (raw.index(b"\0") + 1))
-    if n > 0x7FFFFFFF:
-        raise KavrelError("a text of %d bytes is longer than a BSTR holds" % n)
-    # The BSTR: its byte count, the bytes and a two-byte terminator (4 + n + 2).
-    buf = ctypes.create_string_buffer(4 + n + 2)
-    struct.pack_into("<I", buf, 0, n)
-    ctypes.memmove(ctypes.addressof(buf) + 4, raw, n)
-    result = f(ctypes.addressof(buf) + 4, *options)
+    buf = _bstr(data, "the text")
+    texts = TEXT_ARGUMENTS.get(export, ())
+    # The BSTRs of the text arguments live until the call returns.
+    kept = [_bstr(v, "the %s" % a) if a in texts else None for a, v in zip(_OPTIONS[export], options)]
+    values = [v if k is None else ctypes.addressof(k) + 4 for v, k in zip(options, kept)]
+    result = f(ctypes.addressof(buf) + 4, *values)
     if not result:
         raise KavrelError("%s returned no string: the library could not allocate it" % export)
     try:

@@ -4,10 +4,10 @@
 # ordinals; then one named function per export with a Calc function:
 # (name, export, font, arguments, options); an argument is (name, default,
 # part), options turns the arguments' values into the export's.
-from ._options import _code39_options, _qr_level, _symbology_number  # noqa: F401
+from ._options import _code39_options, _domain, _qr_level, _symbology_number  # noqa: F401
 
 # The rows of the table of symbologies, in the order of their ids.
-SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix', 'qrcode')
+SYMBOLOGIES = ('code39', 'code128', 'i2of5', 'postnet', 'codabar', 'upca', 'upce', 'ean13', 'ean8', 'gs1-128', 'itf14', 'ean2', 'ean5', 'isbn', 'issn', 'imb', 'datamatrix', 'gs1-datamatrix', 'qrcode', 'microqr')
 
 EXPORTS = (
     ('KV_Code39', ()),
@@ -36,10 +36,15 @@ EXPORTS = (
     ('KV_CheckDigit', ()),
     ('KV_DataMatrix', ()),
     ('KV_GS1DataMatrix', ()),
+    ('KV_MicroQR', ('level',)),
+    ('KV_GS1DigitalLinkDomain', ('domain',)),
     ('KV_EAN13Text', ()),
     ('KV_UPCAText', ()),
     ('KV_UPCEText', ()),
 )
+
+# The option arguments that are texts (a BSTR each, not a 16-bit value).
+TEXT_ARGUMENTS = {'KV_GS1DigitalLinkDomain': ('domain',)}
 
 FUNCTIONS = (
     ('code39', 'KV_OCode39', 'Kavrel Code 39', (('full_ascii', False, False), ('check', False, False)), _code39_options),
@@ -64,7 +69,8 @@ FUNCTIONS = (
     ('datamatrix', 'KV_DataMatrix', 'Kavrel Matrix', (), None),
     ('gs1datamatrix', 'KV_GS1DataMatrix', 'Kavrel Matrix', (), None),
     ('qrcode', 'KV_QRCode', 'Kavrel Matrix', (('level', 1, False),), _qr_level),
-    ('gs1dl', 'KV_GS1DigitalLink', 'Kavrel Matrix', (), None),
+    ('gs1dl', 'KV_GS1DigitalLinkDomain', 'Kavrel Matrix', (('domain', '', False),), _domain),
+    ('microqr', 'KV_MicroQR', 'Kavrel Matrix', (('level', 1, False),), _qr_level),
     ('hri', 'KV_HRI', '', (('symbology', None, False),), _symbology_number),
     ('checkdigit', 'KV_CheckDigit', '', (), None),
 )

@@ -24,6 +24,11 @@ def _qr_level(level):
     return (level,)
 
 
+def _domain(domain):
+    # KV_GS1DL's domain, a text (str or bytes) the export checks; "" or None: id.gs1.org.
+    return ("" if domain is None else domain,)
+
+
 def _symbology_number(symbology):
     from ._exports import SYMBOLOGIES
 

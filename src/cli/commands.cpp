@@ -93,7 +93,7 @@ void EncodeMatrixText(const SymbologyRow& row, std::string_view text, const Opti
     eo.digital_link = options.gs1_dl;
     if (options.domain) eo.domain = *options.domain;
   }
-  if ((row.options & kQrOption) && options.structured_append >= 0) {
+  if (row.symbology == Symbology::kQrCode && options.structured_append >= 0) {
     EncodeQrSeries(text, options.structured_append, eo, out);
     return;
   }

@@ -145,8 +145,8 @@ int RunFont(const Invocation& inv, Output& out) {
       const std::string name = font::FamilyName(*f, options);
       out.Write(Decimal(size.points) + " pt: bars " + std::to_string(options.reduce_dots) +
                 (options.reduce_dots == 1 ? " dot" : " dots") + " narrower at " + std::to_string(options.dpi) +
-                " dpi, a module of " + std::to_string(size.dots) + " dots (" + Decimal(size.module_mm, 4) +
-                " mm), in " + name + "\n");
+                " dpi, " + std::string(f->half_units != 0 ? "bars of " : "a module of ") + std::to_string(size.dots) +
+                " dots (" + Decimal(size.module_mm, 4) + " mm), in " + name + "\n");
       // Bars of half a module or less: zxing-cpp misread Code 128 at 1 dot of
       // 2 as the font draws it.
       if (options.reduce_dots * 2 >= size.dots)

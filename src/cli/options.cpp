@@ -81,18 +81,21 @@ constexpr OptionSpec kOptionRows[] = {
      .effect = Flag{&Options::plan}},
     {.name = "--level",
      .value = "L|M|Q|H",
-     .help = "qrcode: the error-correction level (default M)",
+     .help = "qrcode, microqr: the error-correction level (default M;\n"
+             "microqr: L, M or Q, L admitting M1)",
      .group = kQrOptions,
      .effect = Letter{&Options::qr_level, "LMQH"}},
-    // Before the tool's own --version: qrcode finds this one.
+    // Before the tool's own --version: qrcode and microqr find this one.
     {.name = "--version", .value = "N", .group = kQrOptions, .effect = Number{&Options::qr_version, 1, 40}},
     {.name = "--boost-ecc",
-     .help = "qrcode: raise the level as far as the version holds the data",
+     .help = "qrcode, microqr: raise the level as far as the version\n"
+             "holds the data",
      .group = kQrOptions,
      .effect = Flag{&Options::boost_ecc}},
     {.name = "--mask",
      .value = "N",
-     .help = "qrcode: this mask, 0 to 7 (default the lowest penalty)",
+     .help = "qrcode: this mask, 0 to 7 (default the lowest penalty);\n"
+             "microqr: 0 to 3 (default the best evaluation)",
      .group = kQrOptions,
      .effect = Number{&Options::qr_mask, 0, 7}},
     {.name = "--gs1",
@@ -300,7 +303,7 @@ constexpr OptionSpec kOptionRows[] = {
     {.name = "--version",
      .help = "the version of the tool; after qrcode, --version N is the\n"
              "symbol's version, 1 to 40 (default the smallest that holds\n"
-             "the data)",
+             "the data), after microqr 1 to 4 for M1 to M4",
      .group = kGlobalOptions,
      .effect = Action::kVersion},
 };
@@ -467,6 +470,8 @@ Invocation ParseArgs(std::span<const std::string_view> args) {
     if (opt.gs1_qr && opt.gs1_dl)
       return UsageError("--gs1 (FNC1 in first position) or --gs1-dl (the Digital Link URI), not both");
     if (opt.domain && !opt.gs1_dl) return UsageError("--domain goes with --gs1-dl");
+    if (opt.structured_append >= 0 && inv.command->symbology != kavrel::Symbology::kQrCode)
+      return UsageError("--structured-append is QR Code's; a Micro QR symbol stands alone");
     if (opt.gs1_qr && opt.structured_append >= 0)
       return UsageError("--gs1: a GS1 QR symbol is one symbol, without --structured-append");
   }

@@ -406,16 +406,23 @@ struct DotScale {
 };
 DotScale DotScaleFor(const Family& family, const FontOptions& options) {
   const int dots = SizeFor(family, options.dpi, options.module_mm).dots;
-  for (int per_dot = 40; per_dot >= 1; --per_dot) {
+  DotScale best;
+  // The em grows with per_dot: no larger one fits once it passes 16384.
+  for (int per_dot = 1; static_cast<long long>(per_dot) * dots * kUnitsPerEm <= 16384LL * family.bar_units; ++per_dot) {
+    if (best.per_dot > 0 && per_dot > 40) break;  // the smallest beyond 40 only where none up to 40 works
     const Scale s{per_dot * dots, family.bar_units};
-    if (!IsExact(family, s) || s(kUnitsPerEm) > 16384) continue;
+    if (!IsExact(family, s)) continue;
     if (options.wide_halves % 2 != 0 && s(family.bar_units) % 2 != 0) continue;
     const int bars = options.height_modules > 0 ? options.height_modules * s(family.bar_units) : s(family.height_units);
     if (bars + 2 * family.bearer_modules * s(family.bar_units) > 32767) continue;
-    return {s, per_dot};
+    best = {s, per_dot};
+    if (per_dot > 40) break;
   }
-  throw std::invalid_argument("kavrel: no font units make a dot whole at " + std::to_string(dots) +
-                              " dots a module and bars this tall");
+  if (best.per_dot == 0)
+    throw std::invalid_argument("kavrel: no font units (at most 16384 to the em) make a dot whole at " +
+                                std::to_string(dots) + " dots a module" +
+                                (options.height_modules > 0 ? " and bars this tall" : ""));
+  return best;
 }
 
 Scale ScaleFor(const Family& family, const FontOptions& options) {

@@ -23,6 +23,7 @@ enum class Signature {
   kText,           // BSTR f(BSTR)
   kTextOption,     // BSTR f(BSTR, short)
   kTextModeCheck,  // BSTR f(BSTR, short, short)
+  kTextText,       // BSTR f(BSTR, BSTR): a further text, such as a domain
   kOther,          // a diagnostic: see kavrel.h
 };
 
@@ -142,6 +143,14 @@ constexpr std::optional<std::size_t> ScratchOf_KV_DataMatrix([[maybe_unused]] st
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DataMatrix([[maybe_unused]] std::size_t n) noexcept {
   return 2812;
 }
+// KV_MicroQR: (kMicroQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_MicroQR([[maybe_unused]] std::size_t n) noexcept {
+  return (kMicroQrMaxGlyphs + 1) / 2;
+}
+// KV_GS1DigitalLinkDomain: (kQrMaxGlyphs + 1) / 2 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLinkDomain([[maybe_unused]] std::size_t n) noexcept {
+  return (kQrMaxGlyphs + 1) / 2;
+}
 // KV_EAN13Text: 9 units for a text of n bytes.
 constexpr std::optional<std::size_t> ScratchOf_KV_EAN13Text([[maybe_unused]] std::size_t n) noexcept {
   return 9;
@@ -186,12 +195,14 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_CheckDigit", 28, Signature::kText, true, 1, true, "", ScratchOf_KV_CheckDigit},
     {"KV_DataMatrix", 29, Signature::kText, true, 1, true, "datamatrix", ScratchOf_KV_DataMatrix},
     {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
-    {"KV_EAN13Text", 31, Signature::kText, true, 1, true, "", ScratchOf_KV_EAN13Text},
-    {"KV_UPCAText", 32, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCAText},
-    {"KV_UPCEText", 33, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCEText},
+    {"KV_MicroQR", 31, Signature::kTextOption, true, 2, true, "microqr", ScratchOf_KV_MicroQR},
+    {"KV_GS1DigitalLinkDomain", 32, Signature::kTextText, true, 2, true, "", ScratchOf_KV_GS1DigitalLinkDomain},
+    {"KV_EAN13Text", 33, Signature::kText, true, 1, true, "", ScratchOf_KV_EAN13Text},
+    {"KV_UPCAText", 34, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCAText},
+    {"KV_UPCEText", 35, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCEText},
 };
 
-inline constexpr int kLastOrdinal = 33;
+inline constexpr int kLastOrdinal = 35;
 
 }  // namespace kavrel::frame
 

@@ -128,6 +128,14 @@ KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_GS1DigitalLink, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DigitalLinkQr(t, out); });
 }
 
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLinkDomain(BSTR text, BSTR domain) {
+  return RunEncoder(text, ScratchOf_KV_GS1DigitalLinkDomain, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1DigitalLinkQr(t, ReadOptionalText(domain), out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_MicroQR(BSTR text, short level) {
+  return RunEncoder(text, ScratchOf_KV_MicroQR, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeMicroQrCode(t, level, out); });
+}
+
 KAVREL_API BSTR KV_CALLEE KV_HRI(BSTR text, short symbology) {
   return RunEncoder(text, ScratchOf_KV_HRI, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeHumanReadable(t, symbology, out); });
 }

@@ -26,6 +26,10 @@ inline std::optional<std::string_view> ReadInputText(BSTR arg) noexcept {
   return std::string_view(bytes, n);
 }
 
+// A further text argument (a domain): its bytes as ReadInputText reads them,
+// empty for a null argument or one of byte length 0.
+inline std::string_view ReadOptionalText(BSTR arg) noexcept { return ReadInputText(arg).value_or(std::string_view()); }
+
 // A new BSTR holding the bytes, or null when it cannot be had.
 inline BSTR NewBstr(std::string_view bytes) noexcept {
   if (bytes.size() > std::numeric_limits<UINT>::max()) return nullptr;

@@ -99,26 +99,62 @@ DigitalLink Refuse(std::string reason) { return {{}, std::move(reason)}; }
 
 std::string Bracketed(std::string_view ai) { return "(" + std::string(ai) + ")"; }
 
-// The domain as the URI's start: a scheme added where it has none, no
-// trailing "/"; nothing for one that holds a query, a fragment, a space or a
-// byte outside printable ASCII.
+bool HostCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// A host name: labels of letters, digits and inner hyphens, 1 to 63
+// characters each, joined by dots, 253 characters at most (RFC 1123).
+bool HostName(std::string_view host) {
+  if (host.empty() || host.size() > 253) return false;
+  for (std::size_t start = 0; start <= host.size();) {
+    const std::size_t dot = std::min(host.find('.', start), host.size());
+    const std::string_view label = host.substr(start, dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+    for (const char c : label)
+      if (!HostCharacter(c) && c != '-') return false;
+    start = dot + 1;
+  }
+  return true;
+}
+
+// The domain as the URI's start: "https://" added where it has no scheme,
+// no trailing "/"; nothing unless it is a host name, after an optional
+// http:// or https://, with an optional path prefix of unreserved
+// characters and percent escapes.
 std::optional<std::string> Start(std::string_view domain) {
-  std::string d(domain);
-  for (const char c : d)
-    if (c <= ' ' || c > '~' || c == '?' || c == '#' || c == '"' || c == '<' || c == '>' || c == '\\')
+  std::string_view rest = domain;
+  std::string scheme = "https://";
+  for (const std::string_view s : {std::string_view("https://"), std::string_view("http://")}) {
+    if (rest.size() >= s.size() && std::equal(s.begin(), s.end(), rest.begin(), [](char a, char b) {
+          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : b);
+        })) {
+      scheme = std::string(s);
+      rest.remove_prefix(s.size());
+      break;
+    }
+  }
+  const std::size_t slash = std::min(rest.find('/'), rest.size());
+  if (!HostName(rest.substr(0, slash))) return std::nullopt;
+  std::string_view path = rest.substr(slash);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '%') {
+      if (i + 2 >= path.size() || HexValue(path[i + 1]) < 0 || HexValue(path[i + 2]) < 0) return std::nullopt;
+    } else if (!Unreserved(c) && c != '/') {
       return std::nullopt;
-  if (d.find("://") == std::string::npos) d = "https://" + d;
-  const std::size_t host = d.find("://") + 3;
-  while (d.size() > host && d.back() == '/') d.pop_back();
-  if (host >= d.size() || d[host] == '/') return std::nullopt;
-  return d;
+    }
+  }
+  return scheme + std::string(rest.substr(0, slash)) + std::string(path);
 }
 
 }  // namespace
 
 DigitalLink ToDigitalLink(std::string_view element_strings, std::string_view domain) {
   const std::optional<std::string> start = Start(domain);
-  if (!start) return Refuse("the domain is a host name or a URI without query or fragment, such as example.com");
+  if (!start)
+    return Refuse(
+        "the domain is a host name with an optional path prefix, such as example.com or "
+        "https://example.com/shop");
   const Gs1Parsed parsed = ParseGs1(element_strings);
   if (!parsed.ok()) return Refuse(parsed.reason);
   const std::vector<Gs1Element>& e = parsed.elements;

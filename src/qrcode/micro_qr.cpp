@@ -288,9 +288,11 @@ QrSymbol EncodeMicroQr(std::string_view text, const MicroQrOptions& options) {
 }
 
 void EncodeMicroQrCode(std::string_view text, int level, GlyphSink& out) {
-  if (level < 0 || level > 2) return;
+  if (text.empty()) return;  // the empty glyph string, as every export gives for an empty text
+  if (level < 0 || level > 2) return out.MarkOverflowed();
   const QrSymbol s = EncodeMicroQr(text, {.level = static_cast<QrLevel>(level)});
-  if (s.ok()) WriteMatrixGlyphs(s.matrix, kMicroQrQuiet, LineBreak::kCrLf, out);
+  if (!s.ok()) return out.MarkOverflowed();
+  WriteMatrixGlyphs(s.matrix, kMicroQrQuiet, LineBreak::kCrLf, out);
 }
 
 std::string MicroQrCode(std::string_view text, int level) {

@@ -25,17 +25,25 @@ std::string QrCode(std::string_view text, int level) {
   return out;
 }
 
-void EncodeGs1DigitalLinkQr(std::string_view element_strings, GlyphSink& out) {
-  const DigitalLink uri = ToDigitalLink(element_strings);
+void EncodeGs1DigitalLinkQr(std::string_view element_strings, std::string_view domain, GlyphSink& out) {
+  const DigitalLink uri = ToDigitalLink(element_strings, domain.empty() ? kGs1Resolver : domain);
   if (uri.ok()) EncodeQrCode(uri.text, 1, out);
 }
 
-std::string Gs1DigitalLinkQr(std::string_view element_strings) {
+void EncodeGs1DigitalLinkQr(std::string_view element_strings, GlyphSink& out) {
+  EncodeGs1DigitalLinkQr(element_strings, kGs1Resolver, out);
+}
+
+std::string Gs1DigitalLinkQr(std::string_view element_strings, std::string_view domain) {
   std::string out(kQrMaxGlyphs, '\0');
   GlyphSink sink(out.data(), out.size());
-  EncodeGs1DigitalLinkQr(element_strings, sink);
+  EncodeGs1DigitalLinkQr(element_strings, domain, sink);
   out.resize(sink.view().size());
   return out;
+}
+
+std::string Gs1DigitalLinkQr(std::string_view element_strings) {
+  return Gs1DigitalLinkQr(element_strings, kGs1Resolver);
 }
 
 namespace qr {

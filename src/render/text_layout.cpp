@@ -141,7 +141,8 @@ void LayOutText(Symbology symbology, const Pattern& pattern, const RenderOptions
     } else {
       const double width =
           (options.addon_from > 0 ? static_cast<double>(options.addon_from) / static_cast<double>(k) : modules) * u;
-      const double em = FitEm(options.text.size(), width, kEm * u);
+      // No taller than the bars (POSTNET's are 6 of its bar widths).
+      const double em = FitEm(options.text.size(), width, std::min(kEm * u, static_cast<double>(l.bar_height)));
       const double baseline = kGap * u + ExtentOf(options.text).top * PerUnit(em);
       Centre(options.text, width / 2, baseline, em, Edge::kBelow, chars);
     }

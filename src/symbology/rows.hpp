@@ -15,7 +15,9 @@
 #include "inter25/inter25_row.hpp"
 #include "kavrel/kavrel.hpp"
 #include "postnet/postnet_row.hpp"
+#include "qrcode/micro_row.hpp"
 #include "qrcode/qrcode_row.hpp"
+#include "symbology/matrix_row.hpp"
 #include "upcean/family_rows.hpp"
 #include "upcean/upcean_row.hpp"
 
@@ -186,6 +188,14 @@ inline constexpr SymbologyRow kSymbologyRows[] = {
      .encode = qr::EncodeRow,
      .quiet = {4, 4},
      .encode_matrix = qr::EncodeMatrixRow},
+    {.symbology = Symbology::kMicroQr,
+     .name = "microqr",
+     .title = "Micro QR",
+     .options = kQrOption,
+     .max_glyphs = MatrixRowMaxGlyphs<17, 17, 2>,
+     .encode = EncodeMatrixRow<qr::EncodeMicroMatrixRow, 2>,
+     .quiet = {2, 2},
+     .encode_matrix = qr::EncodeMicroMatrixRow},
 };
 
 }  // namespace kavrel

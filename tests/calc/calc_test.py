@@ -70,10 +70,11 @@ TOOL = {"KV_EAN13TEXT": "ean13", "KV_UPCATEXT": "upca", "KV_UPCETEXT": "upce", "
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
         "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
         "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128",
-        "KV_IMB": "imb", "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix"}
+        "KV_IMB": "imb", "KV_DATAMATRIX": "datamatrix", "KV_GS1DATAMATRIX": "gs1-datamatrix",
+        "KV_GS1DL": "qrcode"}
 # Functions that the tool has no command for are checked against the export
 # itself, called here through ctypes.
-EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_GS1DL": "KV_GS1DigitalLink", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
+EXPORT = {"KV_CHECKDIGIT": "KV_CheckDigit", "KV_QRCODE": "KV_QRCode", "KV_MICROQR": "KV_MicroQR", "KV_GS1128": "KV_GS1128", "KV_GS1128TEXT": "KV_GS1128Text", "KV_ITF14": "KV_ITF14", "KV_EAN2": "KV_EAN2", "KV_EAN5": "KV_EAN5", "KV_ISBN": "KV_ISBN"}
 
 CASES = (
     Case("code 39", "KV_CODE39", "CODE39"),
@@ -156,8 +157,18 @@ CASES = (
     Case("qr code of a Latin-1 text", "KV_QRCODE", "Müller Straße 5 ½", ("0",), export_args=(0,)),
     Case("qr code level 4", "KV_QRCODE", "x", ("4",), expect=INVALID),
     Case("qr code level not a number", "KV_QRCODE", "x", ('"H"',), expect=INVALID),
-    Case("gs1 digital link", "KV_GS1DL", "(01)09501101530003(10)ABC123(17)270101"),
-    Case("gs1 digital link without its key", "KV_GS1DL", "(10)ABC123", expect=REFUSED),
+    Case("micro qr of digits at level L", "KV_MICROQR", "12345", ("0",), export_args=(0,)),
+    Case("micro qr at the default level", "KV_MICROQR", "HELLO 123", export_args=(1,)),
+    Case("micro qr has no level H", "KV_MICROQR", "1", ("3",), expect=REFUSED),
+    Case("gs1 digital link", "KV_GS1DL", "(01)09501101530003(10)ABC123(17)270101", tool=("--gs1-dl",)),
+    Case("gs1 digital link without its key", "KV_GS1DL", "(10)ABC123", tool=("--gs1-dl",), expect=REFUSED),
+    Case("gs1 digital link at the brand's domain", "KV_GS1DL", "(01)09501101530003(10)ABC123", ('"example.com"',),
+         ("--gs1-dl", "--domain", "example.com")),
+    Case("gs1 digital link with a path prefix", "KV_GS1DL", "(01)09501101530003", ('"https://example.com/p"',),
+         ("--gs1-dl", "--domain", "https://example.com/p")),
+    Case("gs1 digital link, empty domain", "KV_GS1DL", "(01)09501101530003", ('""',), ("--gs1-dl",)),
+    Case("gs1 digital link, a port is no plain host", "KV_GS1DL", "(01)09501101530003", ('"example.com:80"',),
+         ("--gs1-dl", "--domain", "example.com:80"), expect=REFUSED),
     Case("imb in one cell", "KV_IMB", "01234567094987654321-01234567891"),
     Case("imb without routing code", "KV_IMB", "01234567094987654321"),
     Case("imb routing code apart", "KV_IMB", "01234567094987654321", ('"01234-5678-91"',),

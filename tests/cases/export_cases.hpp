@@ -25,6 +25,8 @@ struct ExportCase {
   bool null_text = false;        // pass a null BSTR instead
   std::int16_t option1 = 0;      // first 16-bit option (mode, or the check option)
   std::int16_t option2 = 0;      // second 16-bit option (check)
+  std::string_view text2 = {};   // a further text argument's bytes (a domain)
+  bool null_text2 = false;       // pass a null BSTR as the further text
   std::string_view expect = {};  // the result's bytes
   bool expect_null = false;      // the result is a null BSTR
 };

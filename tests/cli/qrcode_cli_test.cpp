@@ -185,7 +185,8 @@ TEST_F(QrCli, StructuredAppendSeries) {
   };
   const Case cases[] = {
       {"qrcode --structured-append=17 x", 2},
-      {"qrcode --structured-append=3 AB", 1},  // fewer characters than symbols
+      {"microqr --structured-append=2 12345", 2},  // Micro QR has no Structured Append
+      {"qrcode --structured-append=3 AB", 1},      // fewer characters than symbols
       {"qrcode --structured-append --gs1 '(01)09501101530003'", 2},
       {"qrcode --structured-append --version 1 " + std::string(500, '7'), 1},  // more than 16 of version 1
   };

@@ -105,7 +105,7 @@ TEST_F(FontCli, ReductionInDotsSaysTheSizeItIsFor) {
       {.args = "font postnet --reduce-dots 1 --dpi 203",
        .family = "postnet",
        .options = {.reduce_dots = 1, .dpi = 203},
-       .out = "11.82 pt: bars 1 dot narrower at 203 dpi, a module of 4 dots (0.5005 mm), in Kavrel POSTNET D1 203\n"},
+       .out = "11.82 pt: bars 1 dot narrower at 203 dpi, bars of 4 dots (0.5005 mm), in Kavrel POSTNET D1 203\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -22,6 +22,7 @@ using kavrel::cases::Signature;
 using TextFn = BSTR (*)(BSTR);
 using TextOptionFn = BSTR (*)(BSTR, short);
 using TextModeCheckFn = BSTR (*)(BSTR, short, short);
+using TextTextFn = BSTR (*)(BSTR, BSTR);
 
 class Library {
  public:
@@ -55,6 +56,12 @@ BSTR Call(const ExportCase& c, BSTR arg) {
     case Signature::kText: return reinterpret_cast<TextFn>(fn)(arg);
     case Signature::kTextOption: return reinterpret_cast<TextOptionFn>(fn)(arg, c.option1);
     case Signature::kTextModeCheck: return reinterpret_cast<TextModeCheckFn>(fn)(arg, c.option1, c.option2);
+    case Signature::kTextText: {
+      BSTR second = c.null_text2 ? nullptr : SysAllocStringByteLen(c.text2.data(), static_cast<UINT>(c.text2.size()));
+      BSTR result = reinterpret_cast<TextTextFn>(fn)(arg, second);
+      SysFreeString(second);
+      return result;
+    }
     case Signature::kOther: break;
   }
   return nullptr;

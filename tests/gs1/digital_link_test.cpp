@@ -53,6 +53,19 @@ TEST(DigitalLink, OneWay) {
   EXPECT_EQ(ToDigitalLink("(01)09501101530003", "example.com").text, "https://example.com/01/09501101530003");
   EXPECT_EQ(ToDigitalLink("(01)09501101530003", "http://example.com/shop/").text,
             "http://example.com/shop/01/09501101530003");
+  EXPECT_EQ(ToDigitalLink("(01)09501101530003", "HTTPS://Brand-1.example.co.uk/a%20b/c_d~").text,
+            "https://Brand-1.example.co.uk/a%20b/c_d~/01/09501101530003");
+  // Only a plain host name, with an optional scheme and path prefix.
+  for (const std::string_view domain :
+       {"", "https://", "example.com:8080", "user@example.com", "ftp://example.com", "-example.com", "example-.com",
+        "exa_mple.com", "example..com", ".example.com", "example.com?x=1", "example.com#top", "example.com/a b",
+        "example.com/%4", "example.com/%zz", "[::1]", "example.com/\xC3\xA9"}) {
+    const DigitalLink r = ToDigitalLink("(01)09501101530003", domain);
+    EXPECT_FALSE(r.ok()) << domain << " gave " << r.text;
+    EXPECT_NE(r.reason.find("host name"), std::string::npos) << r.reason;
+  }
+  EXPECT_TRUE(ToDigitalLink("(01)09501101530003", std::string(63, 'a') + ".com").ok());
+  EXPECT_FALSE(ToDigitalLink("(01)09501101530003", std::string(64, 'a') + ".com").ok());
   // Back: a path prefix, lower-case escapes, parameters that are no AI, a
   // fragment, and a GTIN-13 that stands for its GTIN-14.
   const std::vector<Pair> back{

@@ -38,6 +38,12 @@ CASES = [
     ("imb", {"routing": "01234"}, ["imb"], "01234567094987654321"),
     ("qrcode", {}, ["qrcode"], "HELLO WORLD"),
     ("qrcode", {"level": "H"}, ["qrcode", "--level", "H"], "HELLO WORLD"),
+    ("gs1dl", {}, ["qrcode", "--gs1-dl"], "(01)09501101530003(10)ABC123"),
+    ("gs1dl", {"domain": "example.com"}, ["qrcode", "--gs1-dl", "--domain", "example.com"], "(01)09501101530003"),
+    ("gs1dl", {"domain": b"https://example.com/shop"}, ["qrcode", "--gs1-dl", "--domain", "https://example.com/shop"],
+     "(01)09501101530003(17)270101"),
+    ("microqr", {}, ["microqr"], "HELLO 123"),
+    ("microqr", {"level": "L"}, ["microqr", "--level", "L"], "12345"),
     ("datamatrix", {}, ["datamatrix"], "HELLO 123"),
     ("gs1datamatrix", {}, ["gs1-datamatrix"], "(01)09501101530003(10)ABC"),
     # The glyph strings for Kavrel EAN UPC Text.
@@ -65,12 +71,13 @@ def test_agrees_with_the_tool(name, options, args, text):
 
 
 def test_every_named_function_is_in_the_table():
-    assert {c[0] for c in CASES} == {row[0] for row in kavrel._exports.FUNCTIONS} - {"gs1128text", "gs1dl", "hri", "checkdigit"}
+    assert {c[0] for c in CASES} == {row[0] for row in kavrel._exports.FUNCTIONS} - {"gs1128text", "hri", "checkdigit"}
 
 
 @pytest.mark.parametrize("export", kavrel.exports())
 def test_every_export_by_name(export):
-    options = [0] * len(dict(kavrel._exports.EXPORTS)[export])
+    texts = kavrel._exports.TEXT_ARGUMENTS.get(export, ())
+    options = [b"" if a in texts else 0 for a in dict(kavrel._exports.EXPORTS)[export]]
     data = b"(01)09501101530003" if "GS1" in export else b"12345678901234567890" if export == "KV_IMb" else b"0123456"
     if export in ("KV_UPCA",):
         data = b"03600029145"
@@ -97,6 +104,10 @@ def test_refusals_name_the_export():
         kavrel.code39("A", check=True)
     with pytest.raises(kavrel.KavrelError, match="level"):
         kavrel.qrcode("A", level=7)
+    with pytest.raises(kavrel.KavrelError, match="KV_GS1DigitalLinkDomain"):
+        kavrel.gs1dl("(01)09501101530003", domain="example.com:8080")  # no plain host name
+    with pytest.raises(kavrel.KavrelError, match="zero byte"):
+        kavrel.gs1dl("(01)09501101530003", domain="example.com\0")
     with pytest.raises(kavrel.KavrelError, match="not an encoder export"):
         kavrel.call("KavrelSquareRoot", b"4")
     with pytest.raises(TypeError):

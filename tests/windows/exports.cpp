@@ -24,6 +24,7 @@ using cases::Signature;
 using TextFn = decltype(&KV_Code39);
 using TextOptionFn = decltype(&KV_OInter25);
 using TextModeCheckFn = decltype(&KV_OCode39);
+using TextTextFn = decltype(&KV_GS1DigitalLinkDomain);
 static_assert(std::is_same_v<decltype(&KV_Code128), TextFn> && std::is_same_v<decltype(&KV_UPCE), TextFn> &&
               std::is_same_v<decltype(&KV_SCode39), TextFn> && std::is_same_v<decltype(&KV_STest), TextFn>);
 
@@ -34,6 +35,7 @@ constexpr std::uint32_t SlotsOf(Signature s) {
     case Signature::kText: return 1;
     case Signature::kTextOption: return 2;
     case Signature::kTextModeCheck: return 3;
+    case Signature::kTextText: return 2;
     case Signature::kOther: break;
   }
   return 0;
@@ -86,11 +88,12 @@ BSTR NewArgument(bool null_text, std::string_view text) {
   return null_text ? nullptr : SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-BSTR CallDeclared(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_t option2) {
+BSTR CallDeclared(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_t option2, BSTR arg2 = nullptr) {
   switch (s) {
     case Signature::kText: return reinterpret_cast<TextFn>(fn)(arg);
     case Signature::kTextOption: return reinterpret_cast<TextOptionFn>(fn)(arg, option1);
     case Signature::kTextModeCheck: return reinterpret_cast<TextModeCheckFn>(fn)(arg, option1, option2);
+    case Signature::kTextText: return reinterpret_cast<TextTextFn>(fn)(arg, arg2);
     case Signature::kOther: break;
   }
   return nullptr;
@@ -98,7 +101,8 @@ BSTR CallDeclared(Signature s, void* fn, BSTR arg, std::int16_t option1, std::in
 
 // The same call with garbage in the high 16 bits of every option slot; on
 // 32-bit it also measures the bytes the export removes from the stack.
-BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_t option2, const std::string& label) {
+BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_t option2, BSTR arg2,
+              const std::string& label) {
   const std::uint32_t wide1 = WithGarbage(option1, 0xA5C3u);
   const std::uint32_t wide2 = WithGarbage(option2, 0x7E81u);
 #if defined(__i386__)
@@ -109,6 +113,9 @@ BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_
     case Signature::kText: result = CallMeasured(fn, {arg_slot}, &popped); break;
     case Signature::kTextOption: result = CallMeasured(fn, {arg_slot, wide1}, &popped); break;
     case Signature::kTextModeCheck: result = CallMeasured(fn, {arg_slot, wide1, wide2}, &popped); break;
+    case Signature::kTextText:
+      result = CallMeasured(fn, {arg_slot, reinterpret_cast<std::uint32_t>(arg2)}, &popped);
+      break;
     case Signature::kOther: break;
   }
   KV_EXPECT(popped == 4 * SlotsOf(s), label + ": removed " + std::to_string(popped) + " bytes");
@@ -120,6 +127,7 @@ BSTR CallWide(Signature s, void* fn, BSTR arg, std::int16_t option1, std::int16_
     case Signature::kTextOption: return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t)>(fn)(arg, wide1);
     case Signature::kTextModeCheck:
       return reinterpret_cast<BSTR (*)(BSTR, std::uint32_t, std::uint32_t)>(fn)(arg, wide1, wide2);
+    case Signature::kTextText: return reinterpret_cast<TextTextFn>(fn)(arg, arg2);  // no option slot to widen
     case Signature::kOther: break;
   }
   return nullptr;
@@ -151,11 +159,14 @@ void RunCase(HMODULE dll, const ExportCase& c) {
   if (fn == nullptr) return;
   for (bool wide : {false, true}) {
     BSTR arg = NewArgument(c.null_text, c.text);
-    BSTR result = wide ? CallWide(e->signature, fn, arg, c.option1, c.option2, label)
-                       : CallDeclared(e->signature, fn, arg, c.option1, c.option2);
+    BSTR arg2 = NewArgument(c.null_text2, c.text2);
+    BSTR result = wide ? CallWide(e->signature, fn, arg, c.option1, c.option2, arg2, label)
+                       : CallDeclared(e->signature, fn, arg, c.option1, c.option2, arg2);
     ExpectResult(result, arg, c.expect_null, c.expect, label + (wide ? " (wide option slots)" : ""));
     if (arg != nullptr) KV_EXPECT(Bytes(arg) == c.text, label + ": the argument must only be read");
+    if (arg2 != nullptr) KV_EXPECT(Bytes(arg2) == c.text2, label + ": the further argument must only be read");
     SysFreeString(result);
+    SysFreeString(arg2);
     SysFreeString(arg);
   }
 }

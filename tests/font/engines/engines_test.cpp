@@ -614,6 +614,21 @@ std::vector<std::string> GlyphLines(const std::string& glyphs) {
 
 const Family& MatrixFamily(bool print) { return *kavrel::font::FindFamily(print ? "Kavrel Matrix Print" : "matrix"); }
 
+// hb-view sets the glyph string of `text` in the matrix font at module_px
+// pixels a module (HarfBuzz's own or FreeType's font functions), black on
+// white, `margin` pixels round it, into `png`.
+void HbViewMatrix(const Family& f, const fs::path& text, const char* funcs, int module_px, int margin,
+                  const fs::path& png) {
+  const fs::path log = png.parent_path() / "hb-view.log";
+  ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), std::string("--font-funcs=") + funcs,
+                        "--font-size=" + std::to_string(module_px * 4), "--margin=" + std::to_string(margin),
+                        "--background=#FFFFFF", "--foreground=#000000", "--text-file=" + text.string(),
+                        "--output-format=png", "--output-file=" + png.string()},
+                       log),
+            0)
+      << ReadText(log);
+}
+
 TEST(Engines, QrCodeInHarfBuzz) {
   const fs::path dir = WorkDir("qr-harfbuzz");
   const Family& f = MatrixFamily(false);
@@ -624,16 +639,37 @@ TEST(Engines, QrCodeInHarfBuzz) {
     for (const char* funcs : {"ot", "ft"})
       for (int module_px : {2, 3}) {
         const fs::path png = dir / ("qr" + std::to_string(n) + "-" + funcs + std::to_string(module_px) + ".png");
-        const fs::path log = dir / "hb-view.log";
-        ASSERT_EQ(RunProgram({"hb-view", "--font-file=" + FontPath(f).string(), std::string("--font-funcs=") + funcs,
-                              "--font-size=" + std::to_string(module_px * 4), "--margin=16", "--background=#FFFFFF",
-                              "--foreground=#000000", "--text-file=" + text.string(), "--output-format=png",
-                              "--output-file=" + png.string()},
-                             log),
-                  0)
-            << ReadText(log);
+        ASSERT_NO_FATAL_FAILURE(HbViewMatrix(f, text, funcs, module_px, 16, png));
         ExpectQrReads(s, ReadPng(png),
                       s.text.substr(0, 20) + " in hb-view (" + funcs + ") at " + std::to_string(module_px) + " px");
+      }
+    ++n;
+  }
+}
+
+// Micro QR glyph strings set by hb-view in "Kavrel Matrix", read back by
+// zxing-cpp (zbar reads no Micro QR).
+TEST(Engines, MicroQrInHarfBuzz) {
+  const fs::path dir = WorkDir("microqr-harfbuzz");
+  const Family& f = MatrixFamily(false);
+  const std::pair<std::string, int> kSymbols[] = {
+      {"12345", 0}, {"HELLO 123", 1}, {"https://ex.co", 1}, {"\xE7\x82\xB9\xE8\x8C\x97 42", 2}};
+  int n = 0;
+  for (const auto& [text, level] : kSymbols) {
+    const fs::path glyphs = dir / ("m" + std::to_string(n) + ".txt");
+    WriteFile(glyphs, kavrel::MicroQrCode(text, level));
+    for (const char* funcs : {"ot", "ft"})
+      for (int module_px : {2, 3}) {
+        const fs::path png = dir / ("m" + std::to_string(n) + "-" + funcs + std::to_string(module_px) + ".png");
+        ASSERT_NO_FATAL_FAILURE(HbViewMatrix(f, glyphs, funcs, module_px, 8, png));
+        const Picture p = ReadPng(png);
+        ASSERT_FALSE(p.pixels.empty());
+        const ZXing::ImageView view(p.pixels.data(), static_cast<int>(p.width), static_cast<int>(p.height),
+                                    ZXing::ImageFormat::Lum);
+        const ZXing::Result r =
+            ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::MicroQRCode));
+        EXPECT_TRUE(r.isValid()) << text << " in hb-view (" << funcs << ") at " << module_px << " px";
+        EXPECT_EQ(r.text(), text) << text << " in hb-view (" << funcs << ") at " << module_px << " px";
       }
     ++n;
   }
