@@ -34,7 +34,10 @@ for pair in win32:x86 win64:x64; do
   preset=${pair%%:*} arch=${pair##*:}
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  cmake --install "build/$preset" --prefix "$stage/$preset" --strip >/dev/null
+  # binutils' strip writes the time into the PE header: the zip's time, so that
+  # the same build gives the same DLL (and the same zip and .oxt).
+  SOURCE_DATE_EPOCH=$(date -u -d '2026-12-22 16:16:04 UTC' +%s) \
+    cmake --install "build/$preset" --prefix "$stage/$preset" --strip >/dev/null
   mkdir -p "$stage/zip/$arch"
   for f in bin/Kavrel.dll bin/kavrel.exe lib/libKavrel.dll.a lib/Kavrel.lib; do
     [[ -f $stage/$preset/$f ]] || { echo "package: $preset installs no $f" >&2; exit 1; }

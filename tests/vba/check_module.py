@@ -18,6 +18,8 @@ bytes 0x80 to 0x9F is Windows-1252 (Python's codec; the positions it leaves
 open stay Latin-1) and the fonts' table (src/font/fonts.cpp).
 
   check_module.py ROOT
+
+tests/vba/basic_test.py imports it for the lines each VBA compiles.
 """
 
 import codecs
@@ -26,30 +28,30 @@ import re
 import sys
 import tomllib
 
-root = sys.argv[1]
 failures = []
+lines = []  # the module's logical lines: (number of the first line, text)
 
 
 def fail(message):
     failures.append(message)
 
 
-with open(os.path.join(root, "vba", "Kavrel.bas"), encoding="utf-8", newline="") as f:
-    raw = f.read().split("\r\n")
-
-# Logical lines: " _" continues a line (VBA allows at most 24 of them).
-lines, joined, continued = [], "", 0
-for number, line in enumerate(raw, 1):
-    if len(line) > 1023:
-        fail("line %d is longer than the 1023 characters VBA reads" % number)
-    if line.endswith(" _"):
-        joined += line[:-2] + " "
-        continued += 1
-        continue
-    if continued > 24:
-        fail("line %d continues %d lines, more than VBA's 24" % (number, continued))
-    lines.append((number, joined + line))
-    joined, continued = "", 0
+def logical_lines(text):
+    """The lines of the module's text as VBA reads them: " _" continues a
+    line (VBA allows at most 24 of them)."""
+    out, joined, continued = [], "", 0
+    for number, line in enumerate(text.split("\r\n"), 1):
+        if len(line) > 1023:
+            fail("line %d is longer than the 1023 characters VBA reads" % number)
+        if line.endswith(" _"):
+            joined += line[:-2] + " "
+            continued += 1
+            continue
+        if continued > 24:
+            fail("line %d continues %d lines, more than VBA's 24" % (number, continued))
+        out.append((number, joined + line))
+        joined, continued = "", 0
+    return out
 
 
 def code(line):
@@ -222,6 +224,10 @@ def cell_block(body):
 
 
 def main():
+    global root
+    root = sys.argv[1]
+    with open(os.path.join(root, "vba", "Kavrel.bas"), encoding="utf-8", newline="") as f:
+        lines.extend(logical_lines(f.read()))
     def_exports = exports_of_def()
     descriptors = descriptor_exports()
     calc = {name for name, e in descriptors.items() if "calc" in e}
@@ -273,4 +279,5 @@ def main():
     return 1 if failures else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
