@@ -8,9 +8,20 @@
 //   (`kavrel code128 --input F >OUT`, `zint -b 20 --batch --dump -i F >OUT`).
 // The ratios of these, in one run, say how close the tool is to the cost of
 // its I/O and of its encoder.
+//
+// And one picture per process, as a script drawing labels runs the tool: the
+// tool and zint in turn on the same symbol (Code 128, Data Matrix, EAN-13),
+// each started directly (no shell) and replacing its picture of the run
+// before; the row's time is the tool's, its counters the tool's and zint's
+// wall and CPU time per process and their ratios, taken over the same pairs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,9 +31,9 @@
 #include <string_view>
 #include <vector>
 
-#include "corpus.hpp"
 #include "cli/io.hpp"
 #include "cli/run.hpp"
+#include "corpus.hpp"
 #include "kavrel/code128.hpp"
 #include "support/temp_dir.hpp"
 
@@ -130,6 +141,70 @@ void BM_ZintProcess(benchmark::State& state) {
   RunProcess(state, "zint -b 20 --batch --dump -i " + TheBatch().input);
 }
 
+// The wall and CPU seconds of one process started with `argv`, its standard
+// output thrown away; false when it could not start or did not exit 0.
+struct ProcessTime {
+  double wall = 0, cpu = 0;
+};
+bool TimeProcess(const std::vector<std::string>& argv, ProcessTime& t) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(pid, &status, 0, &usage) != pid) return false;
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct PicturePair {
+  std::vector<std::string> kavrel,
+      zint;  // the arguments after the command, the picture last for the tool
+};
+
+void BM_PicturePerProcess(benchmark::State& state, const PicturePair& pair) {
+  if (std::system("command -v zint >/dev/null 2>&1") != 0) {
+    state.SkipWithError("zint is not installed");
+    return;
+  }
+  const Batch& b = TheBatch();  // for its folder
+  std::vector<std::string> kavrel = {KAVREL_CLI_PATH}, zint = {"zint", "-o", b.dir.Path("zint.png")};
+  kavrel.insert(kavrel.end(), pair.kavrel.begin(), pair.kavrel.end());
+  kavrel.push_back(b.dir.Path("kavrel.png"));
+  zint.insert(zint.end(), pair.zint.begin(), pair.zint.end());
+  ProcessTime k, z, sum_k, sum_z;
+  for (auto _ : state) {
+    if (!TimeProcess(kavrel, k) || !TimeProcess(zint, z)) {
+      state.SkipWithError("a process failed");
+      return;
+    }
+    state.SetIterationTime(k.wall);
+    sum_k.wall += k.wall, sum_k.cpu += k.cpu, sum_z.wall += z.wall, sum_z.cpu += z.cpu;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["kavrel_ms"] = 1e3 * sum_k.wall / n;
+  state.counters["zint_ms"] = 1e3 * sum_z.wall / n;
+  state.counters["kavrel_cpu_ms"] = 1e3 * sum_k.cpu / n;
+  state.counters["zint_cpu_ms"] = 1e3 * sum_z.cpu / n;
+  state.counters["wall_ratio"] = sum_z.wall > 0 ? sum_k.wall / sum_z.wall : 0;
+  state.counters["cpu_ratio"] = sum_z.cpu > 0 ? sum_k.cpu / sum_z.cpu : 0;
+}
+
+const PicturePair kCode128{{"code128", "A1234", "--png"}, {"-b", "20", "-d", "A1234"}};
+const PicturePair kDataMatrix{{"datamatrix", "ABCDEFGHIJ0123456789", "--png"},
+                              {"-b", "71", "-d", "ABCDEFGHIJ0123456789"}};
+const PicturePair kEan13{{"ean13", "400638133393", "--png"}, {"-b", "13", "-d", "400638133393"}};
+
 }  // namespace
 
 BENCHMARK(BM_ToolLoop)->Unit(benchmark::kMillisecond);
@@ -138,5 +213,8 @@ BENCHMARK(BM_EncoderAlone)->Unit(benchmark::kMillisecond);
 // A process's time is its wall-clock time.
 BENCHMARK(BM_ToolProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZintProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_PicturePerProcess, code128, kCode128)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PicturePerProcess, datamatrix, kDataMatrix)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PicturePerProcess, ean13, kEan13)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK_MAIN();

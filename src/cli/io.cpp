@@ -5,7 +5,9 @@
 #include <windows.h>
 #else
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #endif
 
@@ -299,6 +301,36 @@ int WriteTemporary(int fd, std::string_view bytes, const struct stat* old, mode_
   if (error == 0 && flush == Flush::kFlushed && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
   return error;
 }
+
+// Puts the whole file named `temp` in the place of `target`, the file `old`
+// (nullptr when there was none); the errno value of the failure, or 0.
+//
+// A file that was not flushed is exchanged with the old one, which then goes
+// under the temporary's name: a rename over a file makes ext4 start writing
+// the new file to the disk first (its guard for programs that never flush),
+// which costs a picture more than drawing it. Killed before the old file is
+// removed, it stays under that name, which the next write of the target finds
+// taken and removes (nobody holds it locked). Where the system cannot
+// exchange, a rename.
+int Replace(const std::string& temp, const std::string& target, const struct stat* old, Flush flush) {
+#ifdef RENAME_EXCHANGE
+  if (old != nullptr && flush == Flush::kUnflushed &&
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    struct stat out {};
+    if (::lstat(temp.c_str(), &out) != 0) return 0;  // already gone
+    if (S_ISREG(out.st_mode)) {
+      // Only the file it replaced: another run may have put its own there since.
+      if (out.st_ino == old->st_ino && out.st_dev == old->st_dev) (void)::unlink(temp.c_str());
+      return 0;
+    }
+    // No longer a file (a folder took its place since it was looked at): put
+    // back, as a rename would have refused it.
+    (void)::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    return S_ISDIR(out.st_mode) ? EISDIR : EEXIST;
+  }
+#endif
+  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
 #endif
 
 }  // namespace
@@ -414,6 +446,17 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
                (errno != EEXIST && ::linkat(d.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
       };
+      // No file to replace: named straight with the target's name, which it
+      // takes whole or not at all (taken meanwhile by another, it is
+      // replaced as below). What a killed run left under the usual name goes
+      // all the same.
+      if (old == nullptr && link(target)) {
+        RemoveIfLeft(AT_FDCWD, usual.c_str());
+        const int fd = d.fd;
+        d.fd = -1;
+        if (::close(fd) != 0 && errno != EINTR) return Failure("cannot write", path, errno);
+        return std::nullopt;
+      }
       bool taken = false;
       if (link(usual) || ((taken = errno == EEXIST) && RemoveIfLeft(AT_FDCWD, usual.c_str()) && link(usual)))
         temp = usual;
@@ -429,7 +472,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
       const int fd = d.fd;  // closed after the rename: the lock stays until then
       d.fd = -1;
       if (!temp.empty()) {
-        if (::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+        error = Replace(temp, target, old, flush);
         if (error != 0) ::unlink(temp.c_str());
         if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
         if (error != 0) return Failure("cannot write", path, error);
@@ -457,7 +500,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     }
     if (d.fd < 0) return Failure("cannot write", path, ENOENT);
     error = WriteTemporary(d.fd, bytes, old, mode, flush);
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0) error = Replace(temp, target, old, flush);
     const int fd = d.fd;  // closed after the rename: the lock stays until then
     d.fd = -1;
     if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;

@@ -129,11 +129,16 @@ enum class Temporary {
 // regular file (a device such as /dev/stdout, a pipe) is written in place.
 // The message on failure, naming the file and the system's reason.
 //
+// An unnamed temporary for a file that does not exist yet is given the
+// file's own name once it is whole: the file appears whole or not at all.
+//
 // kFlushed waits for the disk before the rename, so that a power cut leaves
-// the old file or the new one whole (fonts). kUnflushed only renames: readers
-// and killed runs still never see part of a file, and after a power cut a new
-// file may be empty. Pictures are written so, one in a millisecond or two where
-// the wait for the disk would take longer than drawing them.
+// the old file or the new one whole (fonts). kUnflushed neither waits nor lets
+// the file system start the write (the new file is exchanged with the old one,
+// which is then removed): readers and killed runs still never see part of a
+// file, and after a power cut a new file may be empty. Pictures are written
+// so, one in a millisecond or two where the disk would take longer than
+// drawing them.
 enum class Flush { kFlushed, kUnflushed };
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
                                                Temporary temporary = Temporary::kUnnamed,

@@ -61,16 +61,33 @@ struct Component {
   std::array<Linter, 3> linters{};  // the first linter_count, applied in order
 };
 
+// A text of kAiText: where it starts and its length in bytes. Reads as the
+// std::string_view of those bytes.
+struct AiText {
+  std::uint16_t offset = 0;
+  std::uint16_t length = 0;
+  constexpr operator std::string_view() const noexcept;  // below kAiText
+  constexpr std::string_view view() const noexcept { return *this; }
+  constexpr std::size_t size() const noexcept { return length; }
+  constexpr char operator[](std::size_t i) const noexcept { return view()[i]; }
+  constexpr std::string_view substr(std::size_t from, std::size_t n = std::string_view::npos) const {
+    return view().substr(from, n);
+  }
+  friend constexpr bool operator==(AiText a, AiText b) noexcept { return a.view() == b.view(); }
+  friend constexpr bool operator==(AiText a, std::string_view b) noexcept { return a.view() == b; }
+  friend constexpr bool operator<(AiText a, AiText b) noexcept { return a.view() < b.view(); }
+};
+
 struct AiFormat {
-  std::string_view ai;  // two to four digits
+  AiText ai;  // two to four digits
   std::uint8_t flags = 0;
   std::uint8_t count = 0;            // components used
   std::array<Component, 5> parts{};  // the first `count`
   PoolSpan req;                      // into kRulePool: every rule must hold
   PoolSpan ex;                       // into kPatternPool: none may stand beside it
   PoolSpan dl_sequences;             // into kGroupPool: Digital Link qualifier sequences
-  std::string_view format;           // the dictionary's notation: "N13 [X..17]"
-  std::string_view title;            // the data title (UTF-8)
+  AiText format;                     // the dictionary's notation: "N13 [X..17]"
+  AiText title;                      // the data title (UTF-8)
 
   constexpr bool predefined_length() const noexcept { return (flags & kPredefinedLength) != 0; }
   constexpr bool dl_primary_key() const noexcept { return (flags & kDlPrimaryKey) != 0; }
@@ -78,6 +95,9 @@ struct AiFormat {
 };
 
 #include "gs1/ai_table_data.inc"
+
+static_assert(sizeof(kAiText) <= 65536, "AiText's 16-bit places reach every byte of kAiText");
+constexpr AiText::operator std::string_view() const noexcept { return {kAiText + offset, length}; }
 
 // The number of the table's AIs: two digits 0 to 99, three 100 to 1099, four
 // 1100 to 11099; kNoAi for anything else.

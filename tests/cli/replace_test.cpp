@@ -18,6 +18,7 @@
 
 namespace {
 
+using kavrel::cli::Flush;
 using kavrel::cli::Temporary;
 using kavrel::cli::WriteFileAtomically;
 using kavrel::testing::ReadFile;
@@ -29,25 +30,38 @@ std::set<std::string> Names(const std::string& folder) {
   return names;
 }
 
+// Flushed files are renamed over the old one, unflushed ones exchanged with
+// it (and the old one removed): either way the new contents under the name,
+// another hard link of the old file still the old, nothing else left.
 TEST(ReplaceFile, EachTemporaryReplacesInPlace) {
   for (const Temporary kind : {Temporary::kUnnamed, Temporary::kNamed}) {
-    SCOPED_TRACE(kind == Temporary::kUnnamed ? "unnamed" : "named");
-    TempDir dir("kavrel-replace");
-    for (const std::size_t length : {1, 247, 248, 255}) {
-      const std::string name(length, 'a' + static_cast<char>(length % 26));
-      const std::string path = dir.Path(name);
-      ASSERT_EQ(WriteFileAtomically(path, "old"), std::nullopt);
-      ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-      ASSERT_EQ(WriteFileAtomically(path, "new", kind), std::nullopt) << length;
-      EXPECT_EQ(ReadFile(path), "new");
-      struct stat st {};
-      ASSERT_EQ(stat(path.c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    for (const Flush flush : {Flush::kFlushed, Flush::kUnflushed}) {
+      SCOPED_TRACE(std::string(kind == Temporary::kUnnamed ? "unnamed" : "named") +
+                   (flush == Flush::kFlushed ? ", flushed" : ", unflushed"));
+      TempDir dir("kavrel-replace");
+      for (const std::size_t length : {1, 247, 248, 255}) {
+        const std::string name(length, 'a' + static_cast<char>(length % 26));
+        const std::string path = dir.Path(name);
+        ASSERT_EQ(WriteFileAtomically(path, "old", kind, flush), std::nullopt);
+        EXPECT_EQ(ReadFile(path), "old");
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        ASSERT_EQ(WriteFileAtomically(path, "new", kind, flush), std::nullopt) << length;
+        EXPECT_EQ(ReadFile(path), "new");
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+      }
+      EXPECT_EQ(Names(dir.path()).size(), 4u) << "no temporary is left";
+      const std::string b = dir.Path("b");  // the name of 1 byte
+      ASSERT_EQ(link(b.c_str(), dir.Path("hard").c_str()), 0);
+      ASSERT_EQ(WriteFileAtomically(b, "newer", kind, flush), std::nullopt);
+      EXPECT_EQ(ReadFile(b), "newer");
+      EXPECT_EQ(ReadFile(dir.Path("hard")), "new");
+      EXPECT_EQ(Names(dir.path()).size(), 5u) << "no temporary is left";
+      const std::optional<std::string> failed = WriteFileAtomically(dir.Path("nosuch/p.svg"), "x", kind, flush);
+      ASSERT_TRUE(failed.has_value());
+      EXPECT_NE(failed->find("No such file or directory"), std::string::npos) << *failed;
     }
-    EXPECT_EQ(Names(dir.path()).size(), 4u) << "no temporary is left";
-    const std::optional<std::string> failed = WriteFileAtomically(dir.Path("nosuch/p.svg"), "x", kind);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_NE(failed->find("No such file or directory"), std::string::npos) << *failed;
   }
 }
 

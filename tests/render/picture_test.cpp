@@ -143,25 +143,39 @@ TEST(Png, ReadsBackTheBitmap) {
 }
 
 // Black and white is written 1 bit a pixel, rows of a width that is no
-// multiple of 8 included; a grey pixel keeps 8-bit grey. Either reads back
-// as the bitmap.
+// multiple of 8 included; a grey pixel keeps 8-bit grey, also one in a row
+// below rows that repeat (which are packed once and copied). Either reads
+// back as the bitmap.
 TEST(Png, BitDepthFollowsThePixels) {
   const std::vector<std::uint8_t> two_tone = {0,   255, 255, 0,   0,   0, 255, 0, 255, 255, 255,
                                               255, 0,   0,   255, 255, 0, 255, 0, 0,   0,   0};
   std::vector<std::uint8_t> grey = two_tone;
   grey[5] = 128;
+  std::vector<std::uint8_t> repeated;  // the first row four times, the last one with a grey pixel
+  for (int i = 0; i < 4; ++i) repeated.insert(repeated.end(), two_tone.begin(), two_tone.begin() + 11);
+  std::vector<std::uint8_t> grey_below = repeated;
+  grey_below[3 * 11 + 10] = 254;
   const struct {
     const char* name;
     std::vector<std::uint8_t> pixels;
     int depth;
-  } cases[] = {{"black and white", two_tone, 1}, {"grey", grey, 8}};
+  } cases[] = {{"black and white", two_tone, 1},
+               {"grey", grey, 8},
+               {"rows that repeat", repeated, 1},
+               {"grey below rows that repeat", grey_below, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const r::Bitmap b{.width = 11, .height = 2, .pixels = c.pixels};
+    const r::Bitmap b{.width = 11, .height = c.pixels.size() / 11, .pixels = c.pixels};
     const std::vector<std::uint8_t> file = r::EncodePng(b, 300);
     ASSERT_GT(file.size(), 25u);
     EXPECT_EQ(file[24], c.depth);  // IHDR's bit depth
     EXPECT_EQ(ReadPng(file).pixels, b.pixels);
+  }
+  // Every value between black and white is grey.
+  for (int v = 1; v < 255; ++v) {
+    r::Bitmap b{.width = 9, .height = 1, .pixels = std::vector<std::uint8_t>(9, 255)};
+    b.pixels[8] = static_cast<std::uint8_t>(v);
+    EXPECT_EQ(r::EncodePng(b, 300)[24], 8) << v;
   }
 }
 
