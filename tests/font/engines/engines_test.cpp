@@ -511,12 +511,14 @@ class Wine {
 void DrawMatricesInGdi(const Wine& wine, const fs::path& dir, const fs::path& log);
 // ------------------------------------------------------ QR Code in Kavrel Matrix
 
-// QR Code glyph strings (lines joined by CR LF), set in "Kavrel Matrix" by
-// the engines: every symbol of a batch in one document, one engine run, and
-// each read back from its page by zxing-cpp and zbar.
+// QR Code and Micro QR glyph strings (lines joined by CR LF), set in "Kavrel
+// Matrix" by the engines: every symbol of a batch in one document, one
+// engine run, and each read back from its page by zxing-cpp, and the QR
+// Code symbols by zbar too (zbar reads no Micro QR).
 struct QrSample {
   std::string text;
   std::string glyphs;
+  bool micro = false;
 };
 
 std::vector<QrSample> QrSamples() {
@@ -526,19 +528,24 @@ std::vector<QrSample> QrSamples() {
         std::string("https://id.gs1.org/01/09501101530003/10/ABC123?17=270101"),
         std::string("Kavrel QR Code, version 10 or so: ") + std::string(180, 'q')})
     out.push_back({t, kavrel::QrCode(t, 1)});
+  // M1, M3-M, M4-M and M4-Q.
+  for (const auto& [t, level] : std::initializer_list<std::pair<std::string, int>>{
+           {"12345", 0}, {"HELLO 123", 1}, {"https://ex.co", 1}, {"\xE7\x82\xB9\xE8\x8C\x97 42", 2}})
+    out.push_back({t, kavrel::MicroQrCode(t, level), true});
   return out;
 }
 
-// Every QR Code symbol zxing-cpp and zbar find in a picture, as UTF-8.
-std::pair<std::vector<std::string>, std::vector<std::string>> ReadQrCodes(const Picture& p) {
+// Every QR Code (or Micro QR) symbol zxing-cpp and zbar find in a picture, as UTF-8.
+std::pair<std::vector<std::string>, std::vector<std::string>> ReadQrCodes(const Picture& p, bool micro) {
   std::pair<std::vector<std::string>, std::vector<std::string>> out;
   if (p.pixels.empty()) return out;
   const ZXing::ImageView view(p.pixels.data(), static_cast<int>(p.width), static_cast<int>(p.height),
                               ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setFormats(micro ? ZXing::BarcodeFormat::MicroQRCode : ZXing::BarcodeFormat::QRCode);
   for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
     if (r.isValid()) out.first.push_back(r.text());
+  if (micro) return out;
   zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
   zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
   zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
@@ -555,13 +562,14 @@ std::pair<std::vector<std::string>, std::vector<std::string>> ReadQrCodes(const 
   return out;
 }
 
-// Both decoders read the sample's text from its picture.
+// Both decoders read the sample's text from its picture (zxing-cpp alone a
+// Micro QR symbol's).
 void ExpectQrReads(const QrSample& s, const Picture& p, const std::string& where) {
   SCOPED_TRACE(where);
   ASSERT_FALSE(p.pixels.empty()) << "no picture";
-  const auto [zxing, zbar] = ReadQrCodes(p);
+  const auto [zxing, zbar] = ReadQrCodes(p, s.micro);
   EXPECT_EQ(zxing, std::vector<std::string>{s.text}) << "zxing-cpp";
-  EXPECT_EQ(zbar, std::vector<std::string>{s.text}) << "zbar";
+  if (!s.micro) EXPECT_EQ(zbar, std::vector<std::string>{s.text}) << "zbar";
 }
 
 // The glyph string's lines (without CR LF).
@@ -605,34 +613,6 @@ TEST(Engines, QrCodeInHarfBuzz) {
         ASSERT_NO_FATAL_FAILURE(HbViewMatrix(f, text, funcs, module_px, 16, png));
         ExpectQrReads(s, ReadPng(png),
                       s.text.substr(0, 20) + " in hb-view (" + funcs + ") at " + std::to_string(module_px) + " px");
-      }
-    ++n;
-  }
-}
-
-// Micro QR glyph strings set by hb-view in "Kavrel Matrix", read back by
-// zxing-cpp (zbar reads no Micro QR).
-TEST(Engines, MicroQrInHarfBuzz) {
-  const fs::path dir = WorkDir("microqr-harfbuzz");
-  const Family& f = MatrixFamily(false);
-  const std::pair<std::string, int> kSymbols[] = {
-      {"12345", 0}, {"HELLO 123", 1}, {"https://ex.co", 1}, {"\xE7\x82\xB9\xE8\x8C\x97 42", 2}};
-  int n = 0;
-  for (const auto& [text, level] : kSymbols) {
-    const fs::path glyphs = dir / ("m" + std::to_string(n) + ".txt");
-    WriteFile(glyphs, kavrel::MicroQrCode(text, level));
-    for (const char* funcs : {"ot", "ft"})
-      for (int module_px : {2, 3}) {
-        const fs::path png = dir / ("m" + std::to_string(n) + "-" + funcs + std::to_string(module_px) + ".png");
-        ASSERT_NO_FATAL_FAILURE(HbViewMatrix(f, glyphs, funcs, module_px, 8, png));
-        const Picture p = ReadPng(png);
-        ASSERT_FALSE(p.pixels.empty());
-        const ZXing::ImageView view(p.pixels.data(), static_cast<int>(p.width), static_cast<int>(p.height),
-                                    ZXing::ImageFormat::Lum);
-        const ZXing::Result r =
-            ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::MicroQRCode));
-        EXPECT_TRUE(r.isValid()) << text << " in hb-view (" << funcs << ") at " << module_px << " px";
-        EXPECT_EQ(r.text(), text) << text << " in hb-view (" << funcs << ") at " << module_px << " px";
       }
     ++n;
   }
