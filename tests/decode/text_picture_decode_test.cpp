@@ -60,8 +60,8 @@ std::string Ocr(const Bitmap& b, const std::string& characters, const TempDir& d
     std::fwrite(png.data(), 1, png.size(), f);
     std::fclose(f);
   }
-  const std::string command =
-      "tesseract " + in + " stdout --psm 7 -c tessedit_char_whitelist='" + characters + "' 2>/dev/null";
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract " + in + " stdout --psm 7 -c tessedit_char_whitelist='" +
+                              characters + "' 2>/dev/null";
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buf[256];
@@ -161,13 +161,17 @@ std::size_t AddOnFrom(const Row& r) {
   return static_cast<std::size_t>(kavrel::render::DefaultQuietZone(r.symbology).left + 95) * kPx;
 }
 
-TextInk MeasureText(const Row& r, const TempDir& dir) {
-  const std::string with = dir.Path("with.png"), guards = dir.Path("guards.png");
+// The tool's picture of the row with these options: its PNG, or its SVG
+// rasterised at 300 dpi (3 pixels a module, as the PNG).
+Bitmap ToolPicture(const Row& r, const std::string& options, bool svg, const TempDir& dir) {
+  const std::string file = dir.Path(svg ? "p.svg" : "p.png"), png = dir.Path("p.png");
+  if (Tool(std::string(r.args) + " " + options + (svg ? " --svg " : " --png ") + file) != 0) return {};
+  if (svg && Shell("rsvg-convert -d 300 -p 300 -b white " + file + " -o " + png) != 0) return {};
+  return ReadPng(png);
+}
+
+TextInk MeasureText(const Row& r, const Bitmap& a, const Bitmap& g) {
   TextInk t;
-  if (Tool(std::string(r.args) + " --text --png " + with) != 0 ||
-      Tool(std::string(r.args) + " --guards --png " + guards) != 0)
-    return t;
-  const Bitmap a = ReadPng(with), g = ReadPng(guards);
   if (a.pixels.empty() || g.pixels.empty() || a.width != g.width || a.height < g.height) return t;
   const std::size_t guard = Gs1Layout(r.symbology) ? kavrel::render::kGuardDrop * kPx : 0;
   t.bars_end = g.height - kMargin * kPx - guard;
@@ -202,33 +206,37 @@ TEST(TextPictures, UnderTheBarsInTheirGroupsAndReadByOcr) {
   ASSERT_FALSE(dir.path().empty());
   for (const Row& r : kRows) {
     if (r.symbology == Symbology::kIsbn || r.symbology == Symbology::kIssn) continue;  // the line over the bars: below
-    SCOPED_TRACE(r.args);
-    const TextInk t = MeasureText(r, dir);
-    ASSERT_GT(t.bars_end, 0u);
-    EXPECT_FALSE(t.outside_bands) << "text beside the bars, or bars moved";
-    ASSERT_LT(t.top, t.bottom) << "no text drawn";
-    EXPECT_GE(t.top, t.bars_end + kPx / 2) << "the text's top against the bars";
-    EXPECT_LE(t.bottom, t.bars_end + t.strip.height - kMargin * kPx) << "the bottom margin";
-    const kavrel::QuietZone q = kavrel::render::DefaultQuietZone(r.symbology);
-    if (Gs1Layout(r.symbology)) {
-      EXPECT_GE(t.left, kPx);
-      EXPECT_LE(t.right, t.strip.width - kPx);
-      // The first bar of the start guard reaches past the digits' top.
-      const std::size_t x = static_cast<std::size_t>(q.left) * kPx;
-      const Bitmap a = ReadPng(dir.Path("with.png"));
-      std::size_t guard_end = t.bars_end;
-      while (guard_end < a.height && a.pixels[guard_end * a.width + x] == 0) ++guard_end;
-      EXPECT_EQ(guard_end, t.bars_end + kavrel::render::kGuardDrop * kPx);
-      EXPECT_GT(guard_end, t.top + kPx) << "the long guards reach into the digits";
-    } else {
-      EXPECT_GE(t.left, static_cast<std::size_t>(q.left) * kPx);
-      EXPECT_LE(t.right, t.strip.width - static_cast<std::size_t>(q.right) * kPx);
+    for (const bool svg : {false, true}) {
+      SCOPED_TRACE(std::string(r.args) + (svg ? " (SVG)" : " (PNG)"));
+      const Bitmap a = ToolPicture(r, "--text", svg, dir);
+      const TextInk t = MeasureText(r, a, ToolPicture(r, "--guards", svg, dir));
+      ASSERT_GT(t.bars_end, 0u);
+      EXPECT_FALSE(t.outside_bands) << "text beside the bars, or bars moved";
+      ASSERT_LT(t.top, t.bottom) << "no text drawn";
+      EXPECT_GE(t.top, t.bars_end + kPx / 2) << "the text's top against the bars";
+      EXPECT_LE(t.bottom, t.bars_end + t.strip.height - kMargin * kPx) << "the bottom margin";
+      const kavrel::QuietZone q = kavrel::render::DefaultQuietZone(r.symbology);
+      if (Gs1Layout(r.symbology)) {
+        EXPECT_GE(t.left, kPx);
+        EXPECT_LE(t.right, t.strip.width - kPx);
+        // The first bar of the start guard reaches past the digits' top.
+        const std::size_t x = static_cast<std::size_t>(q.left) * kPx;
+        std::size_t guard_end = t.bars_end;
+        while (guard_end < a.height && a.pixels[guard_end * a.width + x] == 0) ++guard_end;
+        // (the SVG rasterised to the nearest pixel of its millimetres)
+        EXPECT_NEAR(static_cast<double>(guard_end), static_cast<double>(t.bars_end + kavrel::render::kGuardDrop * kPx),
+                    svg ? 1 : 0);
+        EXPECT_GT(guard_end, t.top + kPx) << "the long guards reach into the digits";
+      } else {
+        EXPECT_GE(t.left, static_cast<std::size_t>(q.left) * kPx);
+        EXPECT_LE(t.right, t.strip.width - static_cast<std::size_t>(q.right) * kPx);
+      }
+      std::string characters = r.line;
+      std::sort(characters.begin(), characters.end());
+      characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+      characters.erase(std::remove(characters.begin(), characters.end(), ' '), characters.end());
+      EXPECT_EQ(Ocr(t.strip, characters, dir), WithoutBlanks(r.line));
     }
-    std::string characters = r.line;
-    std::sort(characters.begin(), characters.end());
-    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-    characters.erase(std::remove(characters.begin(), characters.end(), ' '), characters.end());
-    EXPECT_EQ(Ocr(t.strip, characters, dir), WithoutBlanks(r.line));
   }
 }
 

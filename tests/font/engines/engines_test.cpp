@@ -497,9 +497,14 @@ class Wine {
   }
   ~Wine() { RunProgram({"wineserver", "-k"}, log_, env_, 30); }
   bool ok() const { return ok_; }
+  // A second try when the first fails: on a loaded machine wine itself now
+  // and then fails to start a program ("ShellExecuteEx failed: Internal
+  // error") or hands GDI's font request to System before the private font is
+  // registered. A fault of ours fails both tries the same way.
   int operator()(std::vector<std::string> argv) const {
     argv.insert(argv.begin(), "wine");
-    return RunProgram(argv, log_, env_, 60);
+    const int status = RunProgram(argv, log_, env_, 60);
+    return status == 0 ? 0 : RunProgram(argv, log_, env_, 60);
   }
 
  private:
