@@ -191,6 +191,15 @@ def def_file(descs, bits):
     return "\n".join(lines) + "\n"
 
 
+def export_font(descs, e):
+    """The font an export's glyph string is for: its Calc function's, else its row's; "" for none."""
+    c = e.get("calc") or {}
+    if "font" in c:
+        return c["font"]
+    row = next((s for s in symbologies(descs) if s["command"] == e.get("row")), None)
+    return "Kavrel " + FONT_NAMES[row["font"]] if row else ""
+
+
 def header_block(descs):
     out = []
     for d in descs:
@@ -199,7 +208,8 @@ def header_block(descs):
             if doc:
                 out.append("")
                 out.append("/* " + "\n   ".join(doc) + " */")
-            out.append(c_decl(e) + ";")
+            font = export_font(descs, e)
+            out.append(c_decl(e) + ";" + ("  /* font: %s */" % font if font else ""))
     return "\n".join(out).lstrip("\n") + "\n"
 
 
@@ -451,8 +461,7 @@ def calc_functions(descs):
             c = e.get("calc")
             if c is None:
                 continue
-            row = next((s for s in symbologies(descs) if s["command"] == e.get("row")), None)
-            yield e, c, c.get("font", "Kavrel " + FONT_NAMES[row["font"]] if row else "")
+            yield e, c, export_font(descs, e)
 
 
 def calc_block(descs):

@@ -42,6 +42,8 @@ Public Const KAVREL_FONT_POSTNET As String = "Kavrel POSTNET"
 Public Const KAVREL_FONT_IMB As String = "Kavrel IMb"
 Public Const KAVREL_FONT_MATRIX As String = "Kavrel Matrix"
 Public Const KAVREL_FONT_MATRIX_PRINT As String = "Kavrel Matrix Print"
+Public Const KAVREL_FONT_EAN_UPC_TEXT As String = "Kavrel EAN UPC Text"
+Public Const KAVREL_FONT_CODE39_TEXT As String = "Kavrel Code 39 Text"
 
 #If VBA7 Then
 
@@ -75,6 +77,11 @@ Public Declare PtrSafe Function KV_EAN8 Lib "Kavrel.dll" (ByVal Text As String) 
 Public Declare PtrSafe Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare PtrSafe Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+' EAN-13, UPC-A and UPC-E for the font Kavrel EAN UPC Text (the digits under
+' the bars, quiet zones included); "" for a text the plain function refuses.
+Public Declare PtrSafe Function KV_EAN13Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_UPCAText Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare PtrSafe Function KV_UPCEText Lib "Kavrel.dll" (ByVal Text As String) As String
 ' GS1-128 of element strings such as "(01)09501101530003(17)270101", and its
 ' human-readable line; a text that breaks the GS1 rules returns "".
 Public Declare PtrSafe Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
@@ -128,6 +135,9 @@ Private Declare PtrSafe Function KVP_EAN8 Lib "Kavrel.dll" Alias "KV_EAN8" (ByVa
 Private Declare PtrSafe Function KVP_EAN2 Lib "Kavrel.dll" Alias "KV_EAN2" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_EAN5 Lib "Kavrel.dll" Alias "KV_EAN5" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_ISBN Lib "Kavrel.dll" Alias "KV_ISBN" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_EAN13Text Lib "Kavrel.dll" Alias "KV_EAN13Text" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_UPCAText Lib "Kavrel.dll" Alias "KV_UPCAText" (ByVal Text As LongPtr) As LongPtr
+Private Declare PtrSafe Function KVP_UPCEText Lib "Kavrel.dll" Alias "KV_UPCEText" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_GS1128 Lib "Kavrel.dll" Alias "KV_GS1128" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_GS1128Text Lib "Kavrel.dll" Alias "KV_GS1128Text" (ByVal Text As LongPtr) As LongPtr
 Private Declare PtrSafe Function KVP_IMb Lib "Kavrel.dll" Alias "KV_IMb" (ByVal Text As LongPtr) As LongPtr
@@ -169,6 +179,9 @@ Public Declare Function KV_EAN8 Lib "Kavrel.dll" (ByVal Text As String) As Strin
 Public Declare Function KV_EAN2 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_EAN5 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_ISBN Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_EAN13Text Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_UPCAText Lib "Kavrel.dll" (ByVal Text As String) As String
+Public Declare Function KV_UPCEText Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128 Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_GS1128Text Lib "Kavrel.dll" (ByVal Text As String) As String
 Public Declare Function KV_IMb Lib "Kavrel.dll" (ByVal Text As String) As String
@@ -200,6 +213,9 @@ Private Declare Function KVP_EAN8 Lib "Kavrel.dll" Alias "KV_EAN8" (ByVal Text A
 Private Declare Function KVP_EAN2 Lib "Kavrel.dll" Alias "KV_EAN2" (ByVal Text As Long) As Long
 Private Declare Function KVP_EAN5 Lib "Kavrel.dll" Alias "KV_EAN5" (ByVal Text As Long) As Long
 Private Declare Function KVP_ISBN Lib "Kavrel.dll" Alias "KV_ISBN" (ByVal Text As Long) As Long
+Private Declare Function KVP_EAN13Text Lib "Kavrel.dll" Alias "KV_EAN13Text" (ByVal Text As Long) As Long
+Private Declare Function KVP_UPCAText Lib "Kavrel.dll" Alias "KV_UPCAText" (ByVal Text As Long) As Long
+Private Declare Function KVP_UPCEText Lib "Kavrel.dll" Alias "KV_UPCEText" (ByVal Text As Long) As Long
 Private Declare Function KVP_GS1128 Lib "Kavrel.dll" Alias "KV_GS1128" (ByVal Text As Long) As Long
 Private Declare Function KVP_GS1128Text Lib "Kavrel.dll" Alias "KV_GS1128Text" (ByVal Text As Long) As Long
 Private Declare Function KVP_IMb Lib "Kavrel.dll" Alias "KV_IMb" (ByVal Text As Long) As Long
@@ -579,6 +595,40 @@ Public Function KavrelISBN(ByVal Text As Variant) As Variant
     If LenB(Data) = 0 Then KavrelISBN = "": Exit Function  ' an empty cell draws nothing
     If Not KavrelReady() Then KavrelISBN = CVErr(KAVREL_ERR_NA): Exit Function
     KavrelISBN = KavrelGlyphs(KVP_ISBN(StrPtr(Data)))
+End Function
+
+' =KavrelEAN13Text(A2): EAN-13 of 12 digits for the font Kavrel EAN UPC Text: the bars with the
+' digits under them in the GS1 layout, the quiet zones included.
+Public Function KavrelEAN13Text(ByVal Text As Variant) As Variant
+    Dim Data As String
+    KavrelEAN13Text = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelEAN13Text = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelEAN13Text = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelEAN13Text = KavrelGlyphs(KVP_EAN13Text(StrPtr(Data)))
+End Function
+
+' =KavrelUPCAText(A2): UPC-A of 11 digits for the font Kavrel EAN UPC Text: the bars with the digits
+' under them, number system and check digit small outside, the quiet zones included.
+Public Function KavrelUPCAText(ByVal Text As Variant) As Variant
+    Dim Data As String
+    KavrelUPCAText = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelUPCAText = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelUPCAText = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelUPCAText = KavrelGlyphs(KVP_UPCAText(StrPtr(Data)))
+End Function
+
+' =KavrelUPCEText(A2): UPC-E of 6 digits, number system 0, for the font Kavrel EAN UPC Text: the
+' bars with the digits under them, number system and check digit small outside, the quiet zones
+' included.
+Public Function KavrelUPCEText(ByVal Text As Variant) As Variant
+    Dim Data As String
+    KavrelUPCEText = CVErr(KAVREL_ERR_VALUE)
+    If Not KavrelBytes(Text, Data) Then Exit Function
+    If LenB(Data) = 0 Then KavrelUPCEText = "": Exit Function  ' an empty cell draws nothing
+    If Not KavrelReady() Then KavrelUPCEText = CVErr(KAVREL_ERR_NA): Exit Function
+    KavrelUPCEText = KavrelGlyphs(KVP_UPCEText(StrPtr(Data)))
 End Function
 
 ' =KavrelGS1128(A2): GS1-128: element strings such as (01)09501101530003(17)270101(10)ABC123 (or

@@ -71,6 +71,11 @@ struct Family {
   // right and bottom edges (a print variant), 0 for the exact font.
   bool matrix = false;
   int bleed_units = 0;
+  // A "Text" family: the glyphs of the plain family of the same `draws`, with
+  // the human-readable character of each drawn under its bars in OCR-B (see
+  // docs/human-readable.md). EAN/UPC's guards reach 5 modules below the other
+  // bars, and glyphs of its own carry the digits that stand outside the bars.
+  bool human_readable = false;
 };
 
 // The families, in a fixed order.
@@ -118,11 +123,22 @@ struct Rectangle {
   std::int32_t x0, y0, x1, y1;  // font units, x0 < x1, y0 < y1
   friend bool operator==(const Rectangle&, const Rectangle&) = default;
 };
+// A point of a quadratic outline, as TrueType holds it: two control points
+// in a row have an implied on-curve point halfway between them.
+struct OutlinePoint {
+  std::int32_t x, y;  // font units
+  bool on_curve;
+  friend bool operator==(const OutlinePoint&, const OutlinePoint&) = default;
+};
 struct FontGlyph {
   std::vector<std::uint32_t> codes;  // Unicode code points that map to it; none for the missing glyph
   int advance = 0;                   // font units
   std::vector<Rectangle> bars;       // filled rectangles, left to right
   std::vector<Rectangle> holes;      // cut out of the bars (only the missing glyph's box has one)
+  // A text family's human-readable character: closed OCR-B contours (outer
+  // ones clockwise) below the baseline, inside the glyph's advance.
+  std::vector<std::vector<OutlinePoint>> text = {};
+  char32_t text_character = 0;  // what `text` draws; 0 for none
 };
 
 // The units per em of the font of these options: 2000, or for a bar-width
@@ -133,6 +149,11 @@ struct FontGlyph {
 // 2000 times the dots of a module in the linear fonts (6000 at 3 dots), at
 // most 16384. FontGlyphs gives its glyphs in these units.
 int UnitsPerEm(const Family& family, const FontOptions& options = {});
+
+// How far the line box of the font of these options reaches below the
+// baseline, in its units: 0, but for a text family the whole module below
+// its human-readable line (the font's descender, as a positive depth).
+int DescenderUnits(const Family& family, const FontOptions& options = {});
 
 // The glyphs of a font, the missing glyph first. Throws std::invalid_argument
 // for options out of range.

@@ -84,7 +84,7 @@ KAVREL_API void SysFreeString(BSTR s);
 /* Code 39. mode 1: native characters only, never a check character; mode 0
    with check 1: full ASCII with the modulo-43 check character; any other
    mode, or mode 0 with another check: full ASCII without it. */
-KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check);
+KAVREL_API BSTR KV_CALLEE KV_OCode39(BSTR text, short mode, short check);  /* font: Kavrel Code 39 */
 
 /* KV_OCode39 with mode 1 and check 0. */
 KAVREL_API BSTR KV_CALLEE KV_Code39(BSTR text);
@@ -94,13 +94,13 @@ KAVREL_API BSTR KV_CALLEE KV_SCode39(BSTR text);
 
 /* Code 128 with automatic code sets, or with a plan written by the caller
    when the text begins with "/". */
-KAVREL_API BSTR KV_CALLEE KV_Code128(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_Code128(BSTR text);  /* font: Kavrel Code 128 */
 
 /* The start-set probe: a length byte and the letters A, B, C. */
 KAVREL_API BSTR KV_CALLEE KV_C128test(BSTR text);
 
 /* Interleaved 2 of 5; check 0 means no check digit, anything else adds it. */
-KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check);
+KAVREL_API BSTR KV_CALLEE KV_OInter25(BSTR text, short check);  /* font: Kavrel ITF */
 
 /* KV_OInter25 with the check digit. */
 KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text);
@@ -108,34 +108,47 @@ KAVREL_API BSTR KV_CALLEE KV_Inter25(BSTR text);
 /* ITF-14 in the Interleaved 2 of 5 font, from 13 digits (the check digit is
    computed) or 14 (the check digit is verified); a text it cannot draw whole
    yields a new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_ITF14(BSTR text);  /* font: Kavrel ITF */
 
 /* POSTNET: digits framed by "*", with the correction digit. */
-KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_PostNet(BSTR text);  /* font: Kavrel POSTNET */
 
 /* Codabar: start A, the text's Codabar characters, the check, stop B. */
-KAVREL_API BSTR KV_CALLEE KV_Codabar(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_Codabar(BSTR text);  /* font: Kavrel Codabar */
 
 /* UPC and EAN, each given without its check digit: UPC-A 11 characters,
    UPC-E 6, EAN-13 12, EAN-8 7. Another length, and an EAN-13 text whose
    first character is not a digit, yield a new empty BSTR. Other characters
    that are not digits are left out of the drawing but count in the check. */
-KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text);
-KAVREL_API BSTR KV_CALLEE KV_UPCE(BSTR text);
-KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text);
-KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_UPCA(BSTR text);  /* font: Kavrel EAN UPC */
+KAVREL_API BSTR KV_CALLEE KV_UPCE(BSTR text);  /* font: Kavrel EAN UPC */
+KAVREL_API BSTR KV_CALLEE KV_EAN13(BSTR text);  /* font: Kavrel EAN UPC */
+KAVREL_API BSTR KV_CALLEE KV_EAN8(BSTR text);  /* font: Kavrel EAN UPC */
 
 /* KV_EAN2, KV_EAN5: the add-on of 2 or 5 digits in the UPC/EAN font: the gap
    after the main symbol, the add-on guard, the digits and the delineators;
    append it to the glyph string of KV_EAN13, KV_UPCA or KV_UPCE. A text they
    cannot draw whole yields a new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text);
-KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_EAN2(BSTR text);  /* font: Kavrel EAN UPC */
+KAVREL_API BSTR KV_CALLEE KV_EAN5(BSTR text);  /* font: Kavrel EAN UPC */
 
 /* An ISBN-10 or ISBN-13, hyphens and spaces allowed, as the EAN-13 glyph
    string of prefix 978 or 979; a wrong check character, or a text it cannot
    draw whole, yields a new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);  /* font: Kavrel EAN UPC */
+
+/* KV_EAN13Text, KV_UPCAText, KV_UPCEText: the same symbols (the same texts,
+   without the check digit) for the font Kavrel EAN UPC Text, which draws the
+   digits under the bars in OCR-B as GS1 lays them out: EAN-13's leading digit
+   and UPC-A's and UPC-E's number system and check digit stand in the quiet
+   zones, which the glyph string holds (17 glyphs; UPC-E 10), so it needs no
+   spaces around it. A text the plain export cannot draw whole (another length,
+   a character that is not a digit) yields a new empty BSTR. The glyph strings
+   of KV_EAN8, KV_EAN2, KV_EAN5, KV_Code39 and the others serve the text fonts
+   as they are. */
+KAVREL_API BSTR KV_CALLEE KV_EAN13Text(BSTR text);  /* font: Kavrel EAN UPC Text */
+KAVREL_API BSTR KV_CALLEE KV_UPCAText(BSTR text);  /* font: Kavrel EAN UPC Text */
+KAVREL_API BSTR KV_CALLEE KV_UPCEText(BSTR text);  /* font: Kavrel EAN UPC Text */
 
 /* GS1-128: element strings such as "(01)09501101530003(17)270101(10)ABC123"
    (or with square brackets), each checked against the GS1 table of
@@ -145,7 +158,7 @@ KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text);
    GS1 needs them, check symbol, stop); KV_GS1128Text the human-readable line
    "(01) 09501101530003 (17) 270101 (10) ABC123". A refused text yields a new
    BSTR of byte length 0 from both. */
-KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text);  /* font: Kavrel Code 128 */
 KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text);
 
 /* The USPS Intelligent Mail barcode, the successor of POSTNET: the 20-digit
@@ -153,20 +166,20 @@ KAVREL_API BSTR KV_CALLEE KV_GS1128Text(BSTR text);
    digits (or none), as the 65 glyphs "F", "A", "D", "T" of the "Kavrel IMb"
    font. A text it refuses (a wrong number of digits, a character that is not
    a digit, a second digit above 4) yields a new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_IMb(BSTR text);  /* font: Kavrel IMb */
 
 /* Data Matrix ECC 200 of the bytes of the text (Latin-1), in the smallest
    square size: the glyph string for the font Kavrel Matrix, its lines of
    glyphs A to P joined by CR LF, the quiet zone included; null for a text
    that is refused (longer than the largest size holds), the empty glyph
    string for the empty text. */
-KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_DataMatrix(BSTR text);  /* font: Kavrel Matrix */
 
 /* GS1 DataMatrix of element strings such as "(01)09501101530003(17)270101":
    FNC1 first, GS after every element whose AI has no predefined length but
    the last; the glyph string as KV_DataMatrix's, null for element strings the
    GS1 rules refuse. */
-KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text);
+KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text);  /* font: Kavrel Matrix */
 
 /* QR Code of the text: the smallest version at the error-correction level
    (0 L, 1 M, 2 Q, 3 H), the segments of the fewest bits, the mask of the
@@ -175,7 +188,7 @@ KAVREL_API BSTR KV_CALLEE KV_GS1DataMatrix(BSTR text);
    the font Kavrel Matrix: its lines of glyphs A to P joined by CR LF, the
    quiet zone of 4 modules included. A text longer than version 40 holds, or
    a level out of range, yields a new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);
+KAVREL_API BSTR KV_CALLEE KV_QRCode(BSTR text, short level);  /* font: Kavrel Matrix */
 
 /* The QR Code (level M) of the GS1 Digital Link URI of element strings such as
    "(01)09501101530003(10)ABC123(17)270101", at GS1's resolver:
@@ -193,7 +206,7 @@ KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLink(BSTR text);
    GS1's resolver, id.gs1.org. A domain that is no plain host name (a port, a
    user, a query, another scheme) or element strings that are refused yield a
    new empty BSTR. */
-KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLinkDomain(BSTR text, BSTR domain);
+KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLinkDomain(BSTR text, BSTR domain);  /* font: Kavrel Matrix */
 
 /* Micro QR (M1 to M4) of the text: the smallest symbol at the error-correction
    level (0 L, which admits M1; 1 M; 2 Q, M4 only), the segments of the fewest
@@ -203,7 +216,7 @@ KAVREL_API BSTR KV_CALLEE KV_GS1DigitalLinkDomain(BSTR text, BSTR domain);
    zone of 2 modules included; the empty glyph string for the empty text. A
    text longer than M4 holds (35 digits at most), one that would need an ECI,
    or a level out of range (3, H, among them) yields null. */
-KAVREL_API BSTR KV_CALLEE KV_MicroQR(BSTR text, short level);
+KAVREL_API BSTR KV_CALLEE KV_MicroQR(BSTR text, short level);  /* font: Kavrel Matrix */
 
 /* Diagnostics. KV_Test fills a buffer of at least 6 bytes with "ABCDE" and a
    zero byte and returns its first byte as it was (signed); a null pointer

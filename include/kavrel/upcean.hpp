@@ -35,6 +35,23 @@ std::string UpcE(std::string_view text);
 std::string Ean13(std::string_view text);
 std::string Ean8(std::string_view text);
 
+// The same symbols for the font "Kavrel EAN UPC Text", in the GS1 layout:
+// quiet zones included, since the digits outside the bars stand in them
+// (EAN-13's leading digit, UPC-A's and UPC-E's number system and check
+// digit), so the glyph string needs no spaces around it. EAN-13 and UPC-A
+// give 17 glyphs, UPC-E 10 (at most kTextFontMaxGlyphs). The text as above;
+// one the plain encoder cannot draw whole (of the wrong length, or with a
+// character that is not a digit) gives nothing. EAN-8 needs no glyph string
+// of its own: Ean8's is the text font's too, its quiet zones the spaces.
+inline constexpr std::size_t kTextFontMaxGlyphs = 17;
+void EncodeUpcAText(std::string_view text, GlyphSink& out) noexcept;
+void EncodeUpcEText(std::string_view text, GlyphSink& out) noexcept;
+void EncodeEan13Text(std::string_view text, GlyphSink& out) noexcept;
+
+std::string UpcAText(std::string_view text);
+std::string UpcEText(std::string_view text);
+std::string Ean13Text(std::string_view text);
+
 }  // namespace kavrel
 
 #endif  // KAVREL_UPCEAN_HPP

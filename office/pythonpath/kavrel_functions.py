@@ -194,6 +194,18 @@ FUNCTIONS = (
         description="A book's ISBN-10 or ISBN-13, hyphens and spaces allowed, as the EAN-13 of prefix 978 or 979; a wrong check character is refused. Font Kavrel EAN UPC.",
         arguments=(_text('The ISBN, with its check character.'),)),
     Function(
+        name='KV_EAN13TEXT', export='KV_EAN13Text', font='Kavrel EAN UPC Text',
+        description='EAN-13 of 12 digits for the font Kavrel EAN UPC Text: the bars with the digits under them in the GS1 layout, the quiet zones included.',
+        arguments=(_text('The 12 digits, without the check digit.'),)),
+    Function(
+        name='KV_UPCATEXT', export='KV_UPCAText', font='Kavrel EAN UPC Text',
+        description='UPC-A of 11 digits for the font Kavrel EAN UPC Text: the bars with the digits under them, number system and check digit small outside, the quiet zones included.',
+        arguments=(_text('The 11 digits, without the check digit.'),)),
+    Function(
+        name='KV_UPCETEXT', export='KV_UPCEText', font='Kavrel EAN UPC Text',
+        description='UPC-E of 6 digits, number system 0, for the font Kavrel EAN UPC Text: the bars with the digits under them, number system and check digit small outside, the quiet zones included.',
+        arguments=(_text('The 6 digits, without the check digit.'),)),
+    Function(
         name='KV_GS1128', export='KV_GS1128', font='Kavrel Code 128',
         description='GS1-128: element strings such as (01)09501101530003(17)270101(10)ABC123 (or with square brackets), each checked against its Application Identifier, as the Code 128 glyph string with FNC1, for the font Kavrel Code 128.',
         arguments=(_text('The element strings, each AI in brackets.'),)),

@@ -38,6 +38,9 @@ EXPORTS = (
     ('KV_GS1DataMatrix', ()),
     ('KV_MicroQR', ('level',)),
     ('KV_GS1DigitalLinkDomain', ('domain',)),
+    ('KV_EAN13Text', ()),
+    ('KV_UPCAText', ()),
+    ('KV_UPCEText', ()),
 )
 
 # The option arguments that are texts (a BSTR each, not a 16-bit value).
@@ -57,6 +60,9 @@ FUNCTIONS = (
     ('ean2', 'KV_EAN2', 'Kavrel EAN UPC', (), None),
     ('ean5', 'KV_EAN5', 'Kavrel EAN UPC', (), None),
     ('isbn', 'KV_ISBN', 'Kavrel EAN UPC', (), None),
+    ('ean13text', 'KV_EAN13Text', 'Kavrel EAN UPC Text', (), None),
+    ('upcatext', 'KV_UPCAText', 'Kavrel EAN UPC Text', (), None),
+    ('upcetext', 'KV_UPCEText', 'Kavrel EAN UPC Text', (), None),
     ('gs1128', 'KV_GS1128', 'Kavrel Code 128', (), None),
     ('gs1128text', 'KV_GS1128Text', '', (), None),
     ('imb', 'KV_IMb', 'Kavrel IMb', (('routing', None, True),), None),

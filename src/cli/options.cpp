@@ -237,6 +237,13 @@ constexpr OptionSpec kOptionRows[] = {
      .help = "code39: the human-readable line with its start and stop \"*\"",
      .group = kDrawOptions,
      .effect = Flag{&Options::asterisks}},
+    {.name = "--text-font",
+     .help = "upca, upce, ean13, isbn, issn: the glyph string for the\n"
+             "font Kavrel EAN UPC Text, quiet zones and the digits outside\n"
+             "the bars included (the other glyph strings serve the text\n"
+             "fonts as they are)",
+     .group = kDrawOptions,
+     .effect = Flag{&Options::text_font}},
     {.name = "--output",
      .value = "FILE",
      .help = "font: write the font into FILE (also -o FILE)",

@@ -30,6 +30,7 @@ struct Options {
   bool guards = false;          // SVG, PNG: EAN/UPC long guard bars
   bool hri = false;             // print the human-readable line in place of the glyph string
   bool asterisks = false;       // code39: the human-readable line with its "*"
+  bool text_font = false;       // upca, upce, ean13, isbn, issn: the glyph string of Kavrel EAN UPC Text
   std::optional<std::string> svg, png, input;
   int module_px = 3;  // pixels per module
   int dpi = 300;

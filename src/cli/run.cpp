@@ -16,6 +16,7 @@
 #include "cli/text.hpp"
 #include "kavrel/font.hpp"
 #include "kavrel/version.h"
+#include "upcean/text_font.hpp"
 
 namespace kavrel::cli {
 
@@ -102,6 +103,7 @@ class Encoder {
     return kRefused;
   }
   int Draw(std::string_view text, std::string_view glyphs, std::size_t line);
+  bool TextFontGlyphs(std::string_view glyphs);
 
   const Command& cmd_;
   const Options& opt_;
@@ -109,6 +111,7 @@ class Encoder {
   Reporter& say_;
   std::string latin1_, unescaped_, escaped_;
   kavrel::HumanReadableText human_readable_;  // --hri, --text: the line of the text just encoded
+  std::string text_font_glyphs_;              // --text-font: the glyph string for the text font
   Encoding encoding_;
   std::optional<std::string> png_ = opt_.png, svg_ = opt_.svg;
 };
@@ -152,6 +155,12 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     return Empty();
   }
   const std::string_view glyphs = encoding_.glyphs;
+  if (opt_.text_font && !TextFontGlyphs(glyphs)) {
+    say_.Say(line, "the text drew no whole symbol: no glyph string for the text font");
+    return Empty();
+  }
+  // What is printed: the text font's glyph string, or the one the pictures draw.
+  const std::string_view printed = opt_.text_font ? std::string_view(text_font_glyphs_) : glyphs;
   if (opt_.hri || opt_.human_readable) human_readable_ = HumanReadableOf(cmd_, text, opt_, encoding_);
   if (opt_.hri) {
     // The line in place of the glyph string; ISBN and ISSN the one over the symbol.
@@ -165,28 +174,29 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
     out_.Write(escaped_);
   } else if (opt_.html) {
     escaped_.clear();
-    const font::Family* family = font::FindFamily(cmd_.font);
-    AppendHtml(family != nullptr ? family->name : std::string_view(), glyphs, escaped_);
+    const font::Family* family = opt_.text_font ? font::FindFamily(std::string(cmd_.font) + "-text") : nullptr;
+    if (family == nullptr) family = font::FindFamily(cmd_.font);
+    AppendHtml(family != nullptr ? family->name : std::string_view(), printed, escaped_);
     out_.Write(escaped_);
   } else if (!encoding_.matrix.empty() && !opt_.escapes) {
     // A two-dimensional symbol is its lines of glyphs: written as they are
     // (with --escapes on one line), and in a batch followed by an empty line.
-    out_.Write(glyphs);
+    out_.Write(printed);
     if (line > 0) out_.Put('\n');
-  } else if (opt_.escapes && (NeedsEscapes(glyphs) || glyphs.find('\\') != std::string_view::npos)) {
+  } else if (opt_.escapes && (NeedsEscapes(printed) || printed.find('\\') != std::string_view::npos)) {
     escaped_.clear();
-    AppendEscaped(glyphs, escaped_);
+    AppendEscaped(printed, escaped_);
     out_.Write(escaped_);
-  } else if (NeedsEscapes(glyphs)) {
+  } else if (NeedsEscapes(printed)) {
     // One output line for each input line: a line feed, carriage return or
     // zero byte in the glyph string would break that.
-    const std::size_t at = glyphs.find_first_of(std::string_view("\n\r\0", 3));
-    const char* what = glyphs[at] == '\n' ? "a line feed" : glyphs[at] == '\r' ? "a carriage return" : "a zero byte";
+    const std::size_t at = printed.find_first_of(std::string_view("\n\r\0", 3));
+    const char* what = printed[at] == '\n' ? "a line feed" : printed[at] == '\r' ? "a carriage return" : "a zero byte";
     say_.Say(line, "the glyph string holds %s at glyph %zu, which would break the lines of the output; use --escapes",
              what, at + 1);
     return Empty();
   } else {
-    out_.Write(glyphs);
+    out_.Write(printed);
   }
   out_.Put('\n');
   // The glyph string is printed as the exports give it, and standard error
@@ -201,6 +211,34 @@ int Encoder::Line(std::string_view raw, std::size_t line) {
   // A picture is drawn only when its glyph string was written.
   if ((opt_.svg || opt_.png) && out_.Flush()) status = std::max(status, Draw(text, glyphs, line));
   return status;
+}
+
+// --text-font: EAN-13 (ISBN and ISSN too), UPC-A and UPC-E have glyph
+// strings of their own for Kavrel EAN UPC Text; every other one serves its
+// text font as it is. False when the glyphs are no whole symbol.
+bool Encoder::TextFontGlyphs(std::string_view glyphs) {
+  using upcean::TextFontSymbol;
+  std::optional<TextFontSymbol> symbol;
+  if (cmd_.symbology) {
+    switch (*cmd_.symbology) {
+      case Symbology::kEan13:
+      case Symbology::kIsbn:
+      case Symbology::kIssn: symbol = TextFontSymbol::kEan13; break;
+      case Symbology::kUpcA: symbol = TextFontSymbol::kUpcA; break;
+      case Symbology::kUpcE: symbol = TextFontSymbol::kUpcE; break;
+      default: break;
+    }
+  }
+  if (!symbol) {
+    text_font_glyphs_.assign(glyphs);
+    return true;
+  }
+  // The quiet-zone glyphs and UPC-A's long-barred first digit: 3 glyphs more at most.
+  text_font_glyphs_.assign(glyphs.size() + 3, '\0');
+  GlyphSink sink(text_font_glyphs_.data(), text_font_glyphs_.size());
+  const bool whole = upcean::WriteTextFontGlyphs(*symbol, glyphs, sink);
+  text_font_glyphs_.resize(sink.size());
+  return whole;
 }
 
 int Encoder::Draw(std::string_view text, std::string_view glyphs, std::size_t line) {

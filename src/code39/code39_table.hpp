@@ -139,7 +139,16 @@ constexpr int Code39GlyphValue(char glyph) noexcept {
   return g < 128 ? detail::kValuesByGlyph[g] : -1;
 }
 
+// The character a native glyph stands for, as the human-readable line shows
+// it: the glyph itself, the space for ","; 0 for the start/stop glyph and for
+// bytes that are no glyph.
+constexpr char Code39GlyphCharacter(char glyph) noexcept {
+  if (Code39GlyphValue(glyph) < 0) return 0;
+  return glyph == Code39Table[' '].native_glyph ? ' ' : glyph;
+}
+
 static_assert(Code39Table[' '].native_glyph == ',' && Code39Table[' '].value == 38);
+static_assert(Code39GlyphCharacter(',') == ' ' && Code39GlyphCharacter('A') == 'A' && Code39GlyphCharacter('*') == 0);
 static_assert(Code39Table['*'].native_glyph == 0 && Code39Table['*'].full_ascii == "/J");
 static_assert(FindCode39ByValue(38) == ' ');
 

@@ -10,11 +10,14 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "code39/code39_table.hpp"
 #include "font/truetype.hpp"
 #include "kavrel/font.hpp"
 #include "kavrel/matrix.hpp"
 #include "kavrel/postnet.hpp"
 #include "kavrel/symbology.hpp"
+#include "text/ocrb.hpp"
+#include "upcean/text_font.hpp"
 
 #ifndef KAVREL_FONT_VERSION
 #error "the build defines KAVREL_FONT_VERSION (the project version) and its parts"
@@ -67,21 +70,48 @@ constexpr Family MatrixFamily(std::string_view key, std::string_view name, std::
           .bleed_units = bleed};
 }
 
-constexpr std::array<Family, 10> kFamilies = {{
-    {.key = "code39",
-     .name = "Kavrel Code 39",
-     .file = "KavrelCode39.ttf",
-     .symbology = "Code 39",
-     .draws = Symbology::kCode39,
-     .bar_units = 40,
-     .space_units = 40,
-     .height_units = 50 * 40,
-     .half_units = 0,
-     .quiet_units = 10 * 40,
-     .bearer_modules = 0,
-     .nominal_module_mm = 0.254,
-     .min_module_mm = 0,
-     .max_module_mm = 0},
+constexpr Family kCode39 = {.key = "code39",
+                            .name = "Kavrel Code 39",
+                            .file = "KavrelCode39.ttf",
+                            .symbology = "Code 39",
+                            .draws = Symbology::kCode39,
+                            .bar_units = 40,
+                            .space_units = 40,
+                            .height_units = 50 * 40,
+                            .half_units = 0,
+                            .quiet_units = 10 * 40,
+                            .bearer_modules = 0,
+                            .nominal_module_mm = 0.254,
+                            .min_module_mm = 0,
+                            .max_module_mm = 0};
+// The widest quiet zone of the family (EAN-13's left one, 11 modules) on each
+// side serves UPC-A, UPC-E, EAN-13 and EAN-8 alike.
+constexpr Family kEanUpc = {.key = "eanupc",
+                            .name = "Kavrel EAN UPC",
+                            .file = "KavrelEANUPC.ttf",
+                            .symbology = "EAN/UPC",
+                            .draws = Symbology::kEan13,
+                            .bar_units = 32,
+                            .space_units = 32,
+                            .height_units = 69 * 32,
+                            .half_units = 0,
+                            .quiet_units = 11 * 32,
+                            .bearer_modules = 0,
+                            .nominal_module_mm = 0.33,
+                            .min_module_mm = 0.8 * 0.33,
+                            .max_module_mm = 2.0 * 0.33};
+
+// A "Text" family: the plain family's glyphs with the human-readable line
+// under the bars, a family of its own name.
+constexpr Family TextFamily(const Family& plain, std::string_view key, std::string_view name, std::string_view file) {
+  Family f = plain;
+  f.key = key, f.name = name, f.file = file;
+  f.human_readable = true;
+  return f;
+}
+
+constexpr std::array<Family, 12> kFamilies = {{
+    kCode39,
     {.key = "code128",
      .name = "Kavrel Code 128",
      .file = "KavrelCode128.ttf",
@@ -144,22 +174,7 @@ constexpr std::array<Family, 10> kFamilies = {{
      .nominal_module_mm = 0.254,
      .min_module_mm = 0,
      .max_module_mm = 0},
-    // The widest quiet zone of the family (EAN-13's left one, 11 modules) on
-    // each side serves UPC-A, UPC-E, EAN-13 and EAN-8 alike.
-    {.key = "eanupc",
-     .name = "Kavrel EAN UPC",
-     .file = "KavrelEANUPC.ttf",
-     .symbology = "EAN/UPC",
-     .draws = Symbology::kEan13,
-     .bar_units = 32,
-     .space_units = 32,
-     .height_units = 69 * 32,
-     .half_units = 0,
-     .quiet_units = 11 * 32,
-     .bearer_modules = 0,
-     .nominal_module_mm = 0.33,
-     .min_module_mm = 0.8 * 0.33,
-     .max_module_mm = 2.0 * 0.33},
+    kEanUpc,
     {.key = "postnet",
      .name = "Kavrel POSTNET",
      .file = "KavrelPOSTNET.ttf",
@@ -191,6 +206,8 @@ constexpr std::array<Family, 10> kFamilies = {{
      .tracker_units = kImbTracker},
     MatrixFamily("matrix", "Kavrel Matrix", "KavrelMatrix.ttf", 0),
     MatrixFamily("matrix-print", "Kavrel Matrix Print", "KavrelMatrixPrint.ttf", kMatrixPrintBleed),
+    TextFamily(kEanUpc, "eanupc-text", "Kavrel EAN UPC Text", "KavrelEANUPCText.ttf"),
+    TextFamily(kCode39, "code39-text", "Kavrel Code 39 Text", "KavrelCode39Text.ttf"),
 }};
 
 // Windows-1252 at 0x80 to 0x9F; the five positions it leaves open stay Latin-1.
@@ -425,9 +442,124 @@ Family Scaled(const Family& f, const Scale& s) {
   return g;
 }
 
+// The human-readable text of a text family: an OCR-B character drawn so that
+// its advance fills `cell` font units, standing on a line `baseline` units
+// below the font's baseline (the foot of the bars).
+struct TextStyle {
+  int cell;
+  int baseline;
+};
+
+// OCR-B whose advance is `cell_modules` modules, its digits' tops `gap_halves`
+// half modules below the bars.
+TextStyle StyleFor(const Family& f, int cell_modules, int gap_halves) {
+  const text::OcrbFace& face = text::Ocrb();
+  const int advance = text::OcrbGlyphOf('0')->advance;
+  const int cell = cell_modules * f.bar_units;
+  const int top = (face.digit_top * cell + advance - 1) / advance;  // rounded up
+  return {cell, -(gap_halves * f.bar_units / 2 + top)};
+}
+
+// The contours of character c into the glyph, its advance cell starting `x`
+// units into the glyph. The points are rounded to whole units.
+void AddText(FontGlyph& glyph, char32_t c, int x, const TextStyle& style) {
+  const text::OcrbGlyph* o = text::OcrbGlyphOf(c);
+  if (o == nullptr) throw std::logic_error("kavrel: a human-readable character OCR-B lacks");
+  glyph.text_character = c;
+  auto scaled = [&](int v) {
+    return static_cast<std::int32_t>(std::lround(static_cast<double>(v) * style.cell / o->advance));
+  };
+  std::size_t first = 0;
+  for (std::uint16_t end : o->contour_ends) {
+    std::vector<OutlinePoint> contour;
+    for (std::size_t i = first; i <= end; ++i) {
+      const text::OutlinePoint& p = o->points[i];
+      contour.push_back({x + scaled(p.x), style.baseline + scaled(p.y), p.on_curve});
+    }
+    first = end + 1u;
+    glyph.text.push_back(std::move(contour));
+  }
+}
+
+// Kavrel EAN UPC Text: the digit under each digit glyph's bars, full size
+// (7 modules, a module below the bars), the guards' bars and UPC-A's
+// outer digits' bars 5 modules longer, and the glyphs of the digits that
+// stand in the quiet zones (the small ones 5 modules, their feet on the same
+// line as the others'), as GS1 lays EAN-13, UPC-A and UPC-E out.
+void AddEanUpcText(const Family& family, std::vector<FontGlyph>& glyphs,
+                   std::map<std::uint32_t, std::size_t>& glyph_of) {
+  const int m = family.bar_units;
+  const TextStyle digits = StyleFor(family, 7, 2);
+  const TextStyle small{5 * m, digits.baseline};
+  const int long_bottom = -upcean::kLongBarModules * m;
+  for (std::size_t i = 2; i < glyphs.size(); ++i) {
+    FontGlyph& g = glyphs[i];
+    const auto t = upcean::TextFontGlyphOf(static_cast<unsigned char>(g.codes.front()));
+    if (!t) throw std::logic_error("kavrel: a glyph of the EAN UPC font that its text font lacks");
+    if (t->long_bars)
+      for (Rectangle& r : g.bars) r.y0 = long_bottom;
+    if (t->place == upcean::TextPlace::kUnder) AddText(g, static_cast<char32_t>('0' + t->digit), 0, digits);
+  }
+  for (int byte = 0; byte < 128; ++byte) {
+    if (glyph_of.count(static_cast<std::uint32_t>(byte)) != 0) continue;
+    const auto t = upcean::TextFontGlyphOf(static_cast<unsigned char>(byte));
+    if (!t) continue;
+    FontGlyph g;
+    g.codes = {static_cast<std::uint32_t>(byte)};
+    g.advance = t->width_modules * m;
+    if (t->bars_of != 0) {
+      const FontGlyph& plain = glyphs.at(glyph_of.at(static_cast<unsigned char>(t->bars_of)));
+      if (plain.advance != g.advance) throw std::logic_error("kavrel: a long-barred glyph of another width");
+      g.bars = plain.bars;
+      if (t->long_bars)
+        for (Rectangle& r : g.bars) r.y0 = long_bottom;
+    }
+    const auto digit = static_cast<char32_t>('0' + t->digit);
+    switch (t->place) {
+      case upcean::TextPlace::kLead: AddText(g, digit, g.advance - digits.cell, digits); break;
+      case upcean::TextPlace::kLeftSmall: AddText(g, digit, g.advance - small.cell - m / 2, small); break;
+      case upcean::TextPlace::kRightSmall: AddText(g, digit, m / 2, small); break;
+      case upcean::TextPlace::kUnder: AddText(g, digit, 0, digits); break;
+      case upcean::TextPlace::kNone: break;
+    }
+    glyph_of[g.codes.front()] = glyphs.size();
+    glyphs.push_back(std::move(g));
+  }
+}
+
+// Kavrel Code 39 Text: each character under its glyph's bars, centred, its
+// advance 10 modules (the narrowest glyph, at 2:1, is 13), two modules below
+// the bars. The start and stop glyph shows nothing, as the line under a
+// Code 39 symbol shows no asterisks unless asked.
+void AddCode39Text(const Family& family, std::vector<FontGlyph>& glyphs) {
+  const TextStyle style = StyleFor(family, 10, 4);
+  for (std::size_t i = 2; i < glyphs.size(); ++i) {
+    FontGlyph& g = glyphs[i];
+    const char c = code39::Code39GlyphCharacter(static_cast<char>(g.codes.front()));
+    if (c != 0 && c != ' ') AddText(g, static_cast<unsigned char>(c), (g.advance - style.cell) / 2, style);
+  }
+}
+
+// How far the line box reaches below the baseline: to the whole module
+// below the lowest outline (the human-readable line is part of the symbol).
+int DepthOf(const std::vector<FontGlyph>& glyphs, int module) {
+  int lowest = 0;
+  for (const FontGlyph& g : glyphs) {
+    for (const Rectangle& r : g.bars) lowest = std::min(lowest, r.y0);
+    for (const auto& c : g.text)
+      for (const OutlinePoint& p : c) lowest = std::min(lowest, p.y);
+  }
+  return lowest == 0 ? 0 : (-lowest / module + 1) * module;
+}
+
 }  // namespace
 
 int UnitsPerEm(const Family& family, const FontOptions& options) { return ScaleFor(family, options)(kUnitsPerEm); }
+
+int DescenderUnits(const Family& family, const FontOptions& options) {
+  if (!family.human_readable) return 0;
+  return DepthOf(FontGlyphs(family, options), ScaleFor(family, options)(family.bar_units));
+}
 
 std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& options) {
   CheckOptions(unscaled, options);
@@ -495,6 +627,10 @@ std::vector<FontGlyph> FontGlyphs(const Family& unscaled, const FontOptions& opt
     with_bearers(glyph);
     for (std::uint32_t c : glyph.codes) glyph_of[c] = glyphs.size();
     glyphs.push_back(std::move(glyph));
+  }
+  if (family.human_readable) {
+    if (family.draws == Symbology::kEan13) AddEanUpcText(family, glyphs, glyph_of);
+    if (family.draws == Symbology::kCode39) AddCode39Text(family, glyphs);
   }
   // Word processors turn straight quotes into curly ones as they are typed.
   struct Quote {
@@ -588,8 +724,13 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
     t.codes = g.codes;
     for (const Rectangle& r : g.bars) t.contours.push_back({{r.x0, r.y0, r.x1, r.y1}, false});
     for (const Rectangle& r : g.holes) t.contours.push_back({{r.x0, r.y0, r.x1, r.y1}, true});
+    for (const std::vector<OutlinePoint>& c : g.text) {
+      CurveContour& curve = t.curves.emplace_back();
+      for (const OutlinePoint& p : c) curve.push_back({p.x, p.y, p.on_curve});
+    }
     font.glyphs.push_back(std::move(t));
   }
+  if (family.human_readable) font.descender = static_cast<std::int16_t>(-DepthOf(glyphs, family.bar_units));
 
   char version[64];
   std::snprintf(version, sizeof version, "Version %d.%03d", KAVREL_FONT_VERSION_MAJOR,
@@ -601,6 +742,8 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
 
   TrueTypeNames& n = font.names;
   n.copyright = "Copyright 2026 The Kavrel Authors. Made by Kavrel from its own glyph tables.";
+  if (family.human_readable)
+    n.copyright += " The human-readable characters are outlines of the public-domain OCR-B of fonts-ocr-b.";
   // The fonts Kavrel makes are under the SIL Open Font License 1.1
   // (LICENSE-fonts), in the words and at the address its authors ask for.
   n.licence =
@@ -613,7 +756,7 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
   n.full_name = name;
   n.version = std::string(version) + "; Kavrel " KAVREL_FONT_VERSION + variant;
   n.postscript = postscript + "-Regular";
-  char description[320];
+  char description[512];
   if (family.matrix) {
     std::snprintf(description, sizeof description,
                   "Matrix barcode font of Kavrel: each of the glyphs A to P is a column of four square modules "
@@ -628,6 +771,16 @@ std::vector<std::uint8_t> BuildFont(const Family& unscaled, const FontOptions& o
     std::snprintf(description, sizeof description,
                   "POSTNET barcode font of Kavrel: set at 12 pt for the USPS geometry (bars 0.020 inch at 22 to the "
                   "inch, full bars 0.125 inch, half bars 0.050 inch).");
+  } else if (family.human_readable) {
+    std::snprintf(description, sizeof description,
+                  "%s barcode font of Kavrel with the human-readable line in OCR-B under the bars: a module of %d "
+                  "units of %d (the font size divided by %.4g), bars %d modules tall.%s",
+                  std::string(family.symbology).c_str(), family.bar_units, units_per_em,
+                  static_cast<double>(units_per_em) / family.bar_units, (font.ascender - 2 * bearer) / family.bar_units,
+                  family.draws == Symbology::kEan13
+                      ? " EAN-13, UPC-A and UPC-E: set the glyph strings of the text-font exports, which hold the "
+                        "quiet zones and the digits outside the bars."
+                      : " Set it in the text Kavrel's encoders return, a space on each side for the quiet zones.");
   } else {
     std::snprintf(description, sizeof description,
                   "%s barcode font of Kavrel: a module of %d units of %d (the font size divided by %.4g), bars "

@@ -62,34 +62,58 @@ struct Box {
   std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+bool HasOutline(const TrueTypeGlyph& g) { return !g.contours.empty() || !g.curves.empty(); }
+
+// The box of every point of a glyph that has an outline.
 Box BoundsOf(const TrueTypeGlyph& g) {
-  Box b{g.contours.front().rect.x0, g.contours.front().rect.y0, g.contours.front().rect.x1, g.contours.front().rect.y1};
-  for (const Contour& c : g.contours) {
-    b.x0 = std::min(b.x0, c.rect.x0);
-    b.y0 = std::min(b.y0, c.rect.y0);
-    b.x1 = std::max(b.x1, c.rect.x1);
-    b.y1 = std::max(b.y1, c.rect.y1);
-  }
+  Box b{};
+  bool first = true;
+  auto add = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    if (first) {
+      b = {x0, y0, x1, y1}, first = false;
+      return;
+    }
+    b.x0 = std::min(b.x0, x0);
+    b.y0 = std::min(b.y0, y0);
+    b.x1 = std::max(b.x1, x1);
+    b.y1 = std::max(b.y1, y1);
+  };
+  for (const Contour& c : g.contours) add(c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1);
+  for (const CurveContour& c : g.curves)
+    for (const CurvePoint& p : c) add(p.x, p.y, p.x, p.y);
   return b;
 }
 
-// One glyph of the glyf table: its contours as four on-curve points each, a
-// filled rectangle clockwise and a hole anticlockwise, every coordinate a
-// difference from the point before (0 or 1 byte where it fits).
+std::size_t PointCount(const TrueTypeGlyph& g) {
+  std::size_t n = 4 * g.contours.size();
+  for (const CurveContour& c : g.curves) n += c.size();
+  return n;
+}
+
+// One glyph of the glyf table: its rectangles as four on-curve points each, a
+// filled rectangle clockwise and a hole anticlockwise, then its curve
+// contours as they are, every coordinate a difference from the point before
+// (0 or 1 byte where it fits).
 std::vector<std::uint8_t> GlyphData(const TrueTypeGlyph& g) {
   Bytes out;
-  if (g.contours.empty()) return {};
+  if (!HasOutline(g)) return {};
   const Box b = BoundsOf(g);
-  out.I16(static_cast<std::int32_t>(g.contours.size()));
+  out.I16(static_cast<std::int32_t>(g.contours.size() + g.curves.size()));
   out.I16(b.x0);
   out.I16(b.y0);
   out.I16(b.x1);
   out.I16(b.y1);
   for (std::size_t i = 0; i < g.contours.size(); ++i) out.U16(static_cast<std::uint32_t>(4 * i + 3));
+  std::size_t end = 4 * g.contours.size();
+  for (const CurveContour& c : g.curves) {
+    end += c.size();
+    out.U16(static_cast<std::uint32_t>(end - 1));
+  }
   out.U16(0);  // no instructions
 
   struct Point {
     std::int32_t x, y;
+    bool on_curve = true;
   };
   std::vector<Point> points;
   for (const Contour& c : g.contours) {
@@ -100,6 +124,8 @@ std::vector<std::uint8_t> GlyphData(const TrueTypeGlyph& g) {
       points.insert(points.end(), {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}});
     }
   }
+  for (const CurveContour& c : g.curves)
+    for (const CurvePoint& p : c) points.push_back({p.x, p.y, p.on_curve});
   constexpr std::uint8_t kOnCurve = 0x01, kXShort = 0x02, kYShort = 0x04, kXSame = 0x10, kYSame = 0x20;
   std::vector<std::uint8_t> flags, xs, ys;
   auto coordinate = [](std::int32_t delta, std::uint8_t shortbit, std::uint8_t samebit, std::uint8_t& flag,
@@ -118,7 +144,7 @@ std::vector<std::uint8_t> GlyphData(const TrueTypeGlyph& g) {
   };
   Point last{0, 0};
   for (const Point& p : points) {
-    std::uint8_t flag = kOnCurve;
+    std::uint8_t flag = p.on_curve ? kOnCurve : 0;
     coordinate(p.x - last.x, kXShort, kXSame, flag, xs);
     coordinate(p.y - last.y, kYShort, kYSame, flag, ys);
     flags.push_back(flag);
@@ -271,6 +297,8 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   Check(font.units_per_em >= 16 && font.units_per_em <= 16384, "kavrel: units per em are 16 to 16384");
   Check(font.ascender > 0, "kavrel: the ascender is above the baseline");
   Check(font.overhang >= 0 && font.overhang < font.units_per_em, "kavrel: the overhang is less than an em");
+  Check(font.descender <= 0 && font.descender > -font.units_per_em, "kavrel: the descender is less than an em down");
+  const std::int32_t bottom = std::min<std::int32_t>(-font.overhang, font.descender);
 
   std::map<std::uint32_t, std::uint16_t> codes;
   for (std::size_t i = 0; i < n; ++i) {
@@ -285,8 +313,16 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
       Check(r.x0 < r.x1 && r.y0 < r.y1, "kavrel: a rectangle of no area");
       Check(Fits16(r.x0) && Fits16(r.x1), "kavrel: a coordinate outside 16 bits");
       Check(r.x0 >= 0 && r.x1 <= g.advance + font.overhang, "kavrel: an outline outside its glyph's advance");
-      Check(r.y0 >= -font.overhang && r.y1 <= font.ascender, "kavrel: an outline outside the line box");
+      Check(r.y0 >= bottom && r.y1 <= font.ascender, "kavrel: an outline outside the line box");
     }
+    for (const CurveContour& c : g.curves) {
+      Check(c.size() >= 3, "kavrel: a curve contour of fewer than three points");
+      for (const CurvePoint& p : c) {
+        Check(p.x >= 0 && p.x <= g.advance + font.overhang, "kavrel: an outline outside its glyph's advance");
+        Check(p.y >= bottom && p.y <= font.ascender, "kavrel: an outline outside the line box");
+      }
+    }
+    Check(PointCount(g) <= 0xFFFF, "kavrel: too many points in one glyph");
   }
 
   // Per-glyph figures for hmtx, head, hhea and maxp.
@@ -298,7 +334,7 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   Bytes hmtx, glyf, loca;
   for (const TrueTypeGlyph& g : font.glyphs) {
     std::int32_t lsb = 0;
-    if (!g.contours.empty()) {
+    if (HasOutline(g)) {
       const Box b = BoundsOf(g);
       lsb = b.x0;
       if (!any) {
@@ -311,9 +347,10 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
       }
       any = true;
       lsb_is_xmin = lsb_is_xmin && b.x0 == 0;
-      max_points = std::max<std::int32_t>(max_points, static_cast<std::int32_t>(4 * g.contours.size()));
-      max_contours = std::max<std::int32_t>(max_contours, static_cast<std::int32_t>(g.contours.size()));
-      Check(g.contours.size() <= 0x3FFF, "kavrel: too many contours in one glyph");
+      const std::size_t contours = g.contours.size() + g.curves.size();
+      Check(contours <= 0x3FFF, "kavrel: too many contours in one glyph");
+      max_points = std::max<std::int32_t>(max_points, static_cast<std::int32_t>(PointCount(g)));
+      max_contours = std::max<std::int32_t>(max_contours, static_cast<std::int32_t>(contours));
     }
     max_advance = std::max<std::uint32_t>(max_advance, g.advance);
     if (g.advance > 0) advance_sum += g.advance, ++advance_count;
@@ -344,7 +381,7 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   Bytes hhea;
   hhea.U16(1), hhea.U16(0);
   hhea.I16(font.ascender);
-  hhea.I16(0);  // descender
+  hhea.I16(font.descender);
   hhea.I16(0);  // line gap
   hhea.U16(max_advance);
   hhea.I16(min_lsb), hhea.I16(min_rsb), hhea.I16(max_extent);
@@ -387,9 +424,10 @@ std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font) {
   os2.U16(0x0040 | 0x0080);  // REGULAR, USE_TYPO_METRICS
   os2.U16(codes.empty() ? 0 : codes.begin()->first);
   os2.U16(codes.empty() ? 0 : codes.rbegin()->first);
-  os2.I16(asc), os2.I16(0), os2.I16(0);                  // typo ascender, descender, line gap
-  os2.U16(static_cast<std::uint32_t>(asc)), os2.U16(0);  // win ascent, descent
-  os2.U32(latin ? 1u : 0u);                              // code page 1252, Latin 1
+  os2.I16(asc), os2.I16(font.descender), os2.I16(0);  // typo ascender, descender, line gap
+  os2.U16(static_cast<std::uint32_t>(asc)),
+      os2.U16(static_cast<std::uint32_t>(-font.descender));  // win ascent, descent
+  os2.U32(latin ? 1u : 0u);                                  // code page 1252, Latin 1
   os2.U32(0);
   os2.I16(asc), os2.I16(asc);  // x height, cap height: the top of the bars
   os2.U16(0);                  // default character: the missing glyph

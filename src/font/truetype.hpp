@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// A small TrueType writer for fonts whose outlines are rectangles.
+// A small TrueType writer for fonts whose outlines are rectangles, and the
+// quadratic contours of the text fonts' human-readable characters.
 //
 // It writes the tables every text engine needs and nothing that could move or
 // replace a glyph: head, hhea, maxp (version 1.0), OS/2 (version 4), hmtx,
@@ -29,10 +30,21 @@ struct Contour {
   bool hole = false;
 };
 
+// A contour of quadratic curves, as glyf holds it: on-curve points and
+// control points, two control points in a row with an implied on-curve point
+// halfway between them. Outer contours run clockwise, holes the other way.
+struct CurvePoint {
+  std::int32_t x, y;
+  bool on_curve;
+  friend bool operator==(const CurvePoint&, const CurvePoint&) = default;
+};
+using CurveContour = std::vector<CurvePoint>;
+
 struct TrueTypeGlyph {
   std::uint16_t advance = 0;              // font units
   std::vector<Contour> contours;          // none for a blank glyph
   std::vector<std::uint32_t> codes = {};  // Unicode code points that map to it (below 0x10000)
+  std::vector<CurveContour> curves = {};  // after the rectangles (the human-readable text of a text font)
 };
 
 // The Windows English name records: 0 copyright, 1 family, 2 subfamily,
@@ -45,7 +57,10 @@ struct TrueTypeNames {
 
 struct TrueTypeFont {
   std::uint16_t units_per_em = 2000;
-  std::int16_t ascender = 0;  // hhea, OS/2 typo and OS/2 win alike; descender and line gap 0
+  std::int16_t ascender = 0;  // hhea, OS/2 typo and OS/2 win alike; line gap 0
+  // How far the line box reaches below the baseline (0 or negative; the text
+  // fonts' human-readable line hangs there), in hhea, OS/2 typo and win alike.
+  std::int16_t descender = 0;
   // How far outlines may reach below the baseline and past their glyph's
   // advance (a print font's bleed into the next glyph and line); 0: not at all.
   std::int16_t overhang = 0;
@@ -59,8 +74,8 @@ struct TrueTypeFont {
 // The font file. Throws std::invalid_argument for a description that no font
 // can hold: no glyphs, more than 65535, a code mapped twice or mapped by
 // glyph 0, a code of 0xFFFF or above, coordinates outside 16 bits, an outline
-// outside the line box (0 to the ascender, and the overhang), or a rectangle
-// of no area.
+// outside the line box (the descender to the ascender, and the overhang), a
+// rectangle of no area, or a curve contour of fewer than three points.
 std::vector<std::uint8_t> WriteTrueType(const TrueTypeFont& font);
 
 }  // namespace kavrel::font

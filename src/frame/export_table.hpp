@@ -151,6 +151,18 @@ constexpr std::optional<std::size_t> ScratchOf_KV_MicroQR([[maybe_unused]] std::
 constexpr std::optional<std::size_t> ScratchOf_KV_GS1DigitalLinkDomain([[maybe_unused]] std::size_t n) noexcept {
   return (kQrMaxGlyphs + 1) / 2;
 }
+// KV_EAN13Text: 9 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_EAN13Text([[maybe_unused]] std::size_t n) noexcept {
+  return 9;
+}
+// KV_UPCAText: 9 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_UPCAText([[maybe_unused]] std::size_t n) noexcept {
+  return 9;
+}
+// KV_UPCEText: 9 units for a text of n bytes.
+constexpr std::optional<std::size_t> ScratchOf_KV_UPCEText([[maybe_unused]] std::size_t n) noexcept {
+  return 9;
+}
 
 inline constexpr ExportEntry kExports[] = {
     {"KV_STest", 1, Signature::kOther, true, 1, false, "", nullptr},
@@ -185,9 +197,12 @@ inline constexpr ExportEntry kExports[] = {
     {"KV_GS1DataMatrix", 30, Signature::kText, true, 1, true, "gs1-datamatrix", ScratchOf_KV_GS1DataMatrix},
     {"KV_MicroQR", 31, Signature::kTextOption, true, 2, true, "microqr", ScratchOf_KV_MicroQR},
     {"KV_GS1DigitalLinkDomain", 32, Signature::kTextText, true, 2, true, "", ScratchOf_KV_GS1DigitalLinkDomain},
+    {"KV_EAN13Text", 33, Signature::kText, true, 1, true, "", ScratchOf_KV_EAN13Text},
+    {"KV_UPCAText", 34, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCAText},
+    {"KV_UPCEText", 35, Signature::kText, true, 1, true, "", ScratchOf_KV_UPCEText},
 };
 
-inline constexpr int kLastOrdinal = 32;
+inline constexpr int kLastOrdinal = 35;
 
 }  // namespace kavrel::frame
 

@@ -88,6 +88,18 @@ KAVREL_API BSTR KV_CALLEE KV_ISBN(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_ISBN, [&](std::string_view t, GlyphSink& out) { if (const kavrel::EncodeResult r = kavrel::Isbn(t); r.ok()) out.Put(r.glyphs); });
 }
 
+KAVREL_API BSTR KV_CALLEE KV_EAN13Text(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_EAN13Text, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeEan13Text(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_UPCAText(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_UPCAText, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeUpcAText(t, out); });
+}
+
+KAVREL_API BSTR KV_CALLEE KV_UPCEText(BSTR text) {
+  return RunEncoder(text, ScratchOf_KV_UPCEText, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeUpcEText(t, out); });
+}
+
 KAVREL_API BSTR KV_CALLEE KV_GS1128(BSTR text) {
   return RunEncoder(text, ScratchOf_KV_GS1128, [&](std::string_view t, GlyphSink& out) { kavrel::EncodeGs1128(t, out); });
 }

@@ -260,18 +260,23 @@ void PlaceData(const std::vector<std::uint8_t>& codewords, const Board& fn, Boar
 
 // --------------------------------------------------------------- the penalty
 
-// The penalty's inner loops are inlined into the one function that is built
-// twice where the platform can choose at load time: with the processor's
-// popcount instruction, and without.
+// The penalty's inner loops are inlined into one function that is built
+// twice on x86-64 with glibc: with the processor's popcount instruction, and
+// without; each call takes the one the processor has, as glibc's loader found
+// it (<sys/platform/x86.h>). GCC's target_clones would choose once at load
+// time, but through libgcc's probe of the processor, which then runs at the
+// start of every program linked with this: a dozen CPUID instructions, each
+// a few microseconds in a virtual machine.
 #if defined(__GNUC__)
 #define KAVREL_INLINE [[gnu::always_inline]] inline
 #else
 #define KAVREL_INLINE inline
 #endif
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
-#define KAVREL_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define KAVREL_POPCOUNT_CHOICE 1
 #else
-#define KAVREL_POPCOUNT_CLONES
+#define KAVREL_POPCOUNT_CHOICE 0
 #endif
 
 template <int W>
@@ -342,11 +347,25 @@ struct Ops {
   }
 };
 
-KAVREL_POPCOUNT_CLONES unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows,
-                                             const std::array<Line, kMaxSize>& cols, int size) {
+KAVREL_INLINE unsigned PenaltyOfSize(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols,
+                                     int size) {
   if (size <= 64) return Ops<1>::Penalty(rows, cols, size);
   if (size <= 128) return Ops<2>::Penalty(rows, cols, size);
   return Ops<3>::Penalty(rows, cols, size);
+}
+
+#if KAVREL_POPCOUNT_CHOICE
+[[gnu::target("popcnt")]] unsigned PenaltyWithPopcount(const std::array<Line, kMaxSize>& rows,
+                                                       const std::array<Line, kMaxSize>& cols, int size) {
+  return PenaltyOfSize(rows, cols, size);
+}
+#endif
+
+unsigned BoardPenalty(const std::array<Line, kMaxSize>& rows, const std::array<Line, kMaxSize>& cols, int size) {
+#if KAVREL_POPCOUNT_CHOICE
+  if (CPU_FEATURE_ACTIVE(POPCNT)) return PenaltyWithPopcount(rows, cols, size);
+#endif
+  return PenaltyOfSize(rows, cols, size);
 }
 
 // The symbol under one mask: the data modules inverted where the pattern is

@@ -36,6 +36,9 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import office  # noqa: E402
 import printed  # noqa: E402
+# The OCR pass over a text font's line (tests/font/ocr_line.py, tesseract).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "font"))
+import ocr_line  # noqa: E402
 from office import ADDIN, Office  # noqa: E402
 
 # What a case expects of its cell.
@@ -63,7 +66,7 @@ class Case:
     export_args: Tuple[int, ...] = ()  # the export's 16-bit options, where it is called itself
 
 
-TOOL = {"KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
+TOOL = {"KV_EAN13TEXT": "ean13", "KV_UPCATEXT": "upca", "KV_UPCETEXT": "upce", "KV_CODE39": "code39", "KV_CODE128": "code128", "KV_I2OF5": "i2of5",
         "KV_POSTNET": "postnet", "KV_CODABAR": "codabar", "KV_UPCA": "upca",
         "KV_UPCE": "upce", "KV_EAN13": "ean13", "KV_EAN8": "ean8",
         "KV_ITF14": "itf14", "KV_ISBN": "isbn", "KV_GS1128": "gs1-128", "KV_GS1128TEXT": "gs1-128",
@@ -108,6 +111,12 @@ CASES = (
     Case("check digit of a GTIN-13", "KV_CHECKDIGIT", "400638133393"),
     Case("check digit of an SSCC", "KV_CHECKDIGIT", "00614141123456789"),
     Case("check digit of a wrong length", "KV_CHECKDIGIT", "1234", expect=REFUSED),
+    # The glyph strings for Kavrel EAN UPC Text, as the tool's --text-font gives them.
+    Case("ean-13 for the text font", "KV_EAN13TEXT", "400638133393", tool=("--text-font",)),
+    Case("upc-a for the text font", "KV_UPCATEXT", "03600029145", tool=("--text-font",)),
+    Case("upc-e for the text font", "KV_UPCETEXT", "425261", tool=("--text-font",)),
+    Case("ean-13 for the text font, not digits", "KV_EAN13TEXT", "40063813339x", tool=("--text-font",),
+         expect=REFUSED),
     Case("gs1-128", "KV_GS1128", "(01)09501101530003(17)270101(10)ABC123"),
     Case("gs1-128 in square brackets", "KV_GS1128", "[01]09501101530003[10]A1"),
     Case("gs1-128 wrong check digit", "KV_GS1128", "(01)09501101530004", expect=REFUSED),
@@ -313,7 +322,7 @@ def check_labels(o, sheet, symbols, font_dir, out_dir):
     fonts = printed.pdf_fonts(document)
     names = {name.split("+", 1)[-1] for name, _, _ in fonts}
     project = printed.postscript_names(font_dir)
-    wanted = {project.get(printed.FONTS[s.function], "?") for s in symbols}
+    wanted = {project.get(s.family(), "?") for s in symbols}
     if names != wanted:
         failures.append("the PDF's fonts are %s, expected %s" % (sorted(names), sorted(wanted)))
     for name, kind, embedded in fonts:
@@ -342,6 +351,11 @@ def check_labels(o, sheet, symbols, font_dir, out_dir):
             want = sorted([symbol.decoded] + addon)
             if len(read) != len(want) or not all(printed.same_digits(r, w) for r, w in zip(read, want)):
                 failures.append("%s: zbar reads %r, expected %r" % (where, read, want))
+        if symbol.line:
+            pgm = printed.rasterise_page(document, number, os.path.join(out_dir, "line%d" % number))
+            read = ocr_line.read_line(pgm, symbol.line_characters)
+            if read.replace(" ", "") != symbol.line.replace(" ", ""):
+                failures.append("%s: the line under the bars reads %r, expected %r" % (where, read, symbol.line))
     print("%s: %d pages, fonts %s" % (os.path.basename(sheet), len(pages), ", ".join(sorted(names))))
     return failures
 

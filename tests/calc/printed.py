@@ -18,7 +18,7 @@ from office import ADDIN
 # 35 pt (a module of 0.247 mm), EAN/UPC at 56.25 pt (0.3175 mm), where Calc
 # sets every glyph at its advance, and POSTNET at 12 pt.
 SIZES = {"Kavrel Code 39": 35, "Kavrel Code 128": 35, "Kavrel ITF": 35, "Kavrel Codabar": 35,
-         "Kavrel EAN UPC": 56.25, "Kavrel POSTNET": 12}
+         "Kavrel EAN UPC": 56.25, "Kavrel POSTNET": 12, "Kavrel EAN UPC Text": 56.25, "Kavrel Code 39 Text": 35}
 DPI = 300
 
 
@@ -36,6 +36,7 @@ DECODERS = {
     "KV_CODABAR": ("Codabar", "codabar"), "KV_POSTNET": (None, None),
     "KV_UPCA": ("UPC-A", "upca"), "KV_UPCE": ("UPC-E", "upce"), "KV_EAN13": ("EAN-13", "ean13"),
     "KV_EAN8": ("EAN-8", "ean8"), "KV_ISBN": ("EAN-13", "ean13"),
+    "KV_EAN13TEXT": ("EAN-13", "ean13"), "KV_UPCATEXT": ("UPC-A", "upca"), "KV_UPCETEXT": ("UPC-E", "upce"),
 }
 DEFAULT = "the function's"
 
@@ -43,7 +44,11 @@ FONTS = {"KV_CODE39": "Kavrel Code 39", "KV_CODE128": "Kavrel Code 128", "KV_GS1
          "KV_I2OF5": "Kavrel ITF", "KV_ITF14": "Kavrel ITF", "KV_CODABAR": "Kavrel Codabar",
          "KV_POSTNET": "Kavrel POSTNET", "KV_UPCA": "Kavrel EAN UPC", "KV_UPCE": "Kavrel EAN UPC",
          "KV_EAN13": "Kavrel EAN UPC", "KV_EAN8": "Kavrel EAN UPC", "KV_EAN2": "Kavrel EAN UPC",
-         "KV_EAN5": "Kavrel EAN UPC", "KV_ISBN": "Kavrel EAN UPC"}
+         "KV_EAN5": "Kavrel EAN UPC", "KV_ISBN": "Kavrel EAN UPC", "KV_EAN13TEXT": "Kavrel EAN UPC Text",
+         "KV_UPCATEXT": "Kavrel EAN UPC Text", "KV_UPCETEXT": "Kavrel EAN UPC Text"}
+# The characters of the text fonts' lines, for the OCR pass.
+DIGITS = "0123456789"
+CODE39_CHARACTERS = DIGITS + "ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"
 
 
 @dataclass(frozen=True)
@@ -55,6 +60,12 @@ class Symbol:
     addon: Optional[Tuple[str, str]] = None   # (function, digits) appended to the symbol
     zxing: Optional[str] = DEFAULT            # ZXingReader's format, or None
     zbar: Optional[str] = DEFAULT             # zbarimg's symbology, or None
+    font: Optional[str] = None                # the font, where not the function's
+    line: Optional[str] = None                # a text font's line under the bars, read by OCR
+    line_characters: str = DIGITS
+
+    def family(self):
+        return self.font or FONTS[self.function]
 
     def reader(self, which):
         own = (self.zxing, self.zbar)[which]
@@ -84,6 +95,14 @@ SYMBOLS = (
     Symbol("ean-13 with a 2-digit add-on", "KV_EAN13", "590123412345", "5901234123457", addon=("KV_EAN2", "12")),
     Symbol("isbn with a 5-digit add-on", "KV_ISBN", "978-0-306-40615-7", "9780306406157",
            addon=("KV_EAN5", "52495")),
+    # The text fonts: the bars scan, and the digits under them read as the line.
+    Symbol("ean-13 in the text font", "KV_EAN13TEXT", "400638133393", "4006381333931", line="4 006381 333931"),
+    Symbol("upc-a in the text font", "KV_UPCATEXT", "03600029145", "036000291452", line="0 36000 29145 2"),
+    Symbol("upc-e in the text font", "KV_UPCETEXT", "425261", "04252614", line="0 425261 4"),
+    Symbol("ean-8 in the text font", "KV_EAN8", "5512345", "55123457", font="Kavrel EAN UPC Text",
+           line="5512 3457"),
+    Symbol("code 39 in the text font", "KV_CODE39", "KAVREL-39", "KAVREL-39", font="Kavrel Code 39 Text",
+           line="KAVREL-39", line_characters=CODE39_CHARACTERS),
 )
 
 
@@ -155,7 +174,7 @@ def label_sheet(symbols, header=None):
         if s.addon:
             glyphs += '&%s%s("%s")' % (ADDIN, s.addon[0], s.addon[1])
         rows.append(("ro_label", [office.string_cell(s.data),
-                                  office.formula_cell('" "&%s&" "' % glyphs, cell_style(FONTS[s.function])),
+                                  office.formula_cell('" "&%s&" "' % glyphs, cell_style(s.family())),
                                   office.string_cell(s.decoded)]))
     return office.document(rows, styles="".join(styles), master_styles=master, columns=columns,
                            table_style="ta_labels",

@@ -67,6 +67,7 @@ inline constexpr ExportCase kExportCases[] = {
 #include "cases/inter25.inc"
 #include "cases/postnet.inc"
 #include "cases/qrcode.inc"
+#include "cases/text_font.inc"
 #include "cases/upcean.inc"
 #include "cases/datamatrix.inc"
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/text.hpp"
 #include "cli/tool.hpp"
 #include "kavrel/matrix.hpp"
 #include "kavrel/qrcode.hpp"
@@ -191,6 +192,21 @@ TEST_F(QrCli, StructuredAppendSeries) {
       {"qrcode --structured-append --version 1 " + std::string(500, '7'), 1},  // more than 16 of version 1
   };
   for (const Case& c : cases) EXPECT_EQ(Kavrel(c.args).status, c.status) << c.args;
+}
+
+// The number of a picture of a series goes before the extension of the
+// file's own name, never into a folder's.
+TEST(PictureNames, NumberedInASeries) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"label.png", "label-2.png"},
+      {"a.b.svg", "a.b-2.svg"},
+      {"out.d/label", "out.d/label-2"},
+      {"out.d/label.png", "out.d/label-2.png"},
+      {".hidden", ".hidden-2"},
+      {"dir/.png", "dir/.png-2"},
+      {"label", "label-2"},
+  };
+  for (const auto& [name, numbered] : cases) EXPECT_EQ(kavrel::cli::NumberedName(name, 2), numbered) << name;
 }
 
 TEST_F(QrCli, FontSizeOfQrCode) {

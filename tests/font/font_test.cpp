@@ -146,15 +146,20 @@ TEST(FontFile, TablesAndMetrics) {
     // The top of the bars (of the bearer bars above them), everywhere GDI,
     // HarfBuzz and PDF writers look.
     const int top = f.height_units + 2 * f.bearer_modules * f.bar_units;
+    // A text family's line box reaches below the baseline, to the whole
+    // module under its human-readable line; the others' stop at it.
+    const int depth = kavrel::font::DescenderUnits(f);
+    EXPECT_EQ(depth > 0, f.human_readable);
+    EXPECT_EQ(depth % f.bar_units, 0);
     EXPECT_EQ(hhea->Ascender, top);
-    EXPECT_EQ(hhea->Descender, 0);
+    EXPECT_EQ(hhea->Descender, -depth);
     EXPECT_EQ(hhea->Line_Gap, 0);
     EXPECT_EQ(os2->version, 4);
     EXPECT_EQ(os2->sTypoAscender, top);
-    EXPECT_EQ(os2->sTypoDescender, 0);
+    EXPECT_EQ(os2->sTypoDescender, -depth);
     EXPECT_EQ(os2->sTypoLineGap, 0);
     EXPECT_EQ(os2->usWinAscent, top);
-    EXPECT_EQ(os2->usWinDescent, 0);
+    EXPECT_EQ(os2->usWinDescent, depth);
     EXPECT_EQ(os2->fsSelection & 0x40, 0x40) << "regular";
     EXPECT_EQ(os2->ulCodePageRange1 & 1u, 1u) << "Latin 1";
     EXPECT_EQ(os2->ulUnicodeRange1 & 3u, 3u) << "Basic Latin and Latin-1 (the no-break space)";
@@ -164,7 +169,8 @@ TEST(FontFile, TablesAndMetrics) {
     EXPECT_EQ(maxp->maxSizeOfInstructions, 0) << "no hinting";
     // Every outline inside the line box: GDI clips what is outside (the print
     // matrix font's bleed reaches into the next line on purpose).
-    EXPECT_GE(face->bbox.yMin, -f.bleed_units);
+    EXPECT_GE(face->bbox.yMin, f.human_readable ? -depth : -f.bleed_units);
+    EXPECT_LT(face->bbox.yMin, f.human_readable ? -depth + f.bar_units : 1);
     EXPECT_LE(face->bbox.yMax, top);
   }
 }
@@ -176,6 +182,15 @@ TEST(FontGeometry, ModulesAndPostNetToTheirStandards) {
   for (const Family& f : Families()) {
     SCOPED_TRACE(f.name);
     if (f.matrix) continue;  // matrix_font_test.cpp
+    if (f.human_readable) {
+      // A text family has its plain family's geometry, at every size.
+      const Family& plain = *kavrel::font::FindFamily(kavrel::RowOf(f.draws).name);
+      EXPECT_FALSE(plain.human_readable);
+      EXPECT_EQ(std::tuple(f.bar_units, f.space_units, f.height_units, f.quiet_units, f.nominal_module_mm),
+                std::tuple(plain.bar_units, plain.space_units, plain.height_units, plain.quiet_units,
+                           plain.nominal_module_mm));
+      continue;
+    }
     if (f.key == "postnet") {
       // At 12 pt the em is 1/6 inch.
       const double inch_per_unit = 1.0 / 6 / 2000;
@@ -224,7 +239,8 @@ TEST(FontGeometry, SpaceIsTheWidestQuietZoneOfItsSymbologies) {
     for (const kavrel::SymbologyRow& row : kavrel::Symbologies())
       if (row.draw == kavrel::RowOf(f.draws).draw) widest = std::max({widest, row.quiet.left, row.quiet.right});
     EXPECT_EQ(f.quiet_units, widest * f.bar_units);
-    EXPECT_EQ(kavrel::font::FindFamily(kavrel::RowOf(f.draws).name), &f);
+    // An encoder's name finds the plain family of its glyphs.
+    if (!f.human_readable) EXPECT_EQ(kavrel::font::FindFamily(kavrel::RowOf(f.draws).name), &f);
   }
 }
 
@@ -272,7 +288,7 @@ TEST(FontFile, NameRecords) {
 // draws that pattern, the spaces at its ends included.
 TEST(FontFile, EveryMappedGlyphDrawsItsPattern) {
   for (const Family& f : Families()) {
-    if (f.matrix) continue;  // matrix_font_test.cpp
+    if (f.matrix || f.human_readable) continue;  // matrix_font_test.cpp, text_font_test.cpp
     SCOPED_TRACE(f.name);
     const FreeTypeFace face(BuildFont(f));
     ASSERT_EQ(face->num_charmaps, 2);
@@ -585,6 +601,9 @@ TEST(FontFamilies, FoundByEveryName) {
       {"ean8", "eanupc"},
       {"upca", "eanupc"},
       {"Kavrel EAN UPC", "eanupc"},
+      {"Kavrel EAN UPC Text", "eanupc-text"},
+      {"KavrelCode39Text.ttf", "code39-text"},
+      {"code39-text", "code39-text"},
       {"POSTNET", "postnet"},
       {"codabar", "codabar"},
       {"Kavrel Code128", nullptr},
@@ -718,3 +737,59 @@ TEST(TrueTypeWriter, RefusesWhatNoFontCanHold) {
 }
 
 }  // namespace
+
+// A text family, read back from its file and its plain family's by FreeType:
+// every glyph of the plain family with the same advance and the same bars
+// (rectangles), only the EAN/UPC guards reaching 5 modules lower; the glyphs
+// that stand for a character carry it below the bars, inside their advance,
+// as contours of curves. EAN/UPC Text maps its own sets besides: the leading,
+// small and long-barred digits ('!' to '*', 'P' to 'Y', 'a' to '~'), and the
+// curly quotes on '"' and '\'' as the plain fonts do.
+TEST(TextFont, BarsAreThePlainFamilysAndTheLineHangsBelowThem) {
+  int families = 0;
+  for (const Family& f : Families()) {
+    if (!f.human_readable) continue;
+    ++families;
+    SCOPED_TRACE(f.name);
+    const bool ean = f.draws == kavrel::Symbology::kEan13;
+    const Family& plain = *kavrel::font::FindFamily(kavrel::RowOf(f.draws).name);
+    const FreeTypeFace text_face(BuildFont(f)), plain_face(BuildFont(plain));
+    const std::map<FT_ULong, FT_UInt> plain_codes = MappedCodes(plain_face), text_codes = MappedCodes(text_face);
+    int lettered = 0;
+    for (const auto& [code, index] : plain_codes) {
+      SCOPED_TRACE(code);
+      ASSERT_EQ(text_codes.count(code), 1u);
+      const std::vector<ReadContour> plain_bars = Contours(LoadUnscaled(plain_face, index)->outline);
+      const FT_Pos advance = plain_face->glyph->metrics.horiAdvance;
+      const FT_GlyphSlot t = LoadUnscaled(text_face, text_codes.at(code));
+      EXPECT_EQ(t->metrics.horiAdvance, advance);
+      std::vector<ReadContour> bars, letter;
+      for (const ReadContour& c : Contours(t->outline)) (c.rectangle ? bars : letter).push_back(c);
+      const bool guard = ean && (code == '.' || code == '/' || code == '-');
+      ASSERT_EQ(bars.size(), plain_bars.size());
+      for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_TRUE(bars[i].x0 == plain_bars[i].x0 && bars[i].x1 == plain_bars[i].x1 &&
+                    bars[i].y1 == plain_bars[i].y1 && bars[i].clockwise);
+        EXPECT_EQ(bars[i].y0, guard ? -5 * f.bar_units : plain_bars[i].y0);
+      }
+      if (!letter.empty()) ++lettered;
+      for (const ReadContour& c : letter) {
+        EXPECT_LE(c.y1, -f.bar_units) << "a module below the bars at least";
+        EXPECT_TRUE(c.x0 >= 0 && c.x1 <= advance);
+      }
+    }
+    // The 30 digit glyphs; Code 39's 43 characters but the space and "*".
+    EXPECT_EQ(lettered, ean ? 30 : 42);
+    std::set<FT_ULong> own, expected;
+    for (const auto& [code, index] : text_codes)
+      if (plain_codes.count(code) == 0) own.insert(code);
+    if (ean) {
+      for (FT_ULong c = '!'; c <= '*'; ++c) expected.insert(c);
+      for (FT_ULong c = 'P'; c <= 'Y'; ++c) expected.insert(c);
+      for (FT_ULong c = 'a'; c <= '~'; ++c) expected.insert(c);
+      expected.insert({0x2018, 0x2019, 0x201C, 0x201D});
+    }
+    EXPECT_EQ(own, expected);
+  }
+  EXPECT_EQ(families, 2);
+}

@@ -27,9 +27,10 @@ def check(path):
     if font["OS/2"].version != 4 or font["OS/2"].fsType != 0:
         problems.append("OS/2 is not version 4 with installable embedding")
     os2, hhea = font["OS/2"], font["hhea"]
-    if not (hhea.ascent == os2.sTypoAscender == os2.usWinAscent) or (hhea.descent, hhea.lineGap,
-                                                                    os2.sTypoDescender, os2.sTypoLineGap,
-                                                                    os2.usWinDescent) != (0, 0, 0, 0, 0):
+    # The line box: from the baseline (the text fonts: from below their
+    # human-readable line) to the top of the bars, no line gap.
+    if not (hhea.ascent == os2.sTypoAscender == os2.usWinAscent) or not (
+            hhea.descent == os2.sTypoDescender == -os2.usWinDescent <= 0) or (hhea.lineGap, os2.sTypoLineGap) != (0, 0):
         problems.append("hhea, typo and win metrics differ")
     if font["post"].formatType != 3:
         problems.append("post is not format 3")

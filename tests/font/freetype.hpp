@@ -83,9 +83,13 @@ inline render::Bitmap SetText(const FreeTypeFace& face, std::string_view text, d
     width += face->glyph->linearHoriAdvance / 65536.0;
   }
   const double ascent = face->ascender * ppem / face->units_per_EM;
+  // The text fonts' human-readable line below the baseline: whole pixels, so
+  // that the bars stand where they stand in the other fonts' pictures.
+  const int descent = static_cast<int>(std::ceil(-face->descender * ppem / face->units_per_EM));
   render::Bitmap b;
   b.width = static_cast<std::size_t>(std::ceil(width)) + 2 * static_cast<std::size_t>(margin);
-  b.height = static_cast<std::size_t>(std::ceil(ascent)) + 2 * static_cast<std::size_t>(margin);
+  b.height = static_cast<std::size_t>(std::ceil(ascent)) + 2 * static_cast<std::size_t>(margin) +
+             static_cast<std::size_t>(descent);
   std::vector<int> ink(b.width * b.height, 0);
   b.pixels.assign(b.width * b.height, 255);
   Canvas canvas{&b, &ink};
@@ -96,7 +100,7 @@ inline render::Bitmap SetText(const FreeTypeFace& face, std::string_view text, d
     FT_Load_Glyph(face.get(), index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
     FT_Outline* outline = &face->glyph->outline;
     const auto dx = static_cast<FT_Pos>(std::lround(pen * 64));
-    FT_Outline_Translate(outline, dx, margin * 64);
+    FT_Outline_Translate(outline, dx, (margin + descent) * 64);
     FT_Raster_Params params{};
     params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
     params.gray_spans = AddSpans;

@@ -33,6 +33,11 @@ struct Sample {
   Reader reader;
   std::string zxing;  // what zxing-cpp reads; empty: zxing-cpp does not read it
   std::string zbar;   // what zbar reads (POSTNET, IMb: the digits the test's own reader reads)
+  // A text font's sample: the human-readable line under the bars, and the
+  // characters it is read with (an OCR pass); empty for the others.
+  std::string line = {};
+  std::string line_characters = {};
+  bool typed_alone = false;  // its glyph string holds its quiet zones: typed without spaces
 };
 
 // The expected readings are worked out by hand: the data with its check
@@ -119,6 +124,50 @@ inline std::vector<Sample> Samples() {
        .reader = Reader::kPostNet,
        .zxing = "",
        .zbar = "1234567895"},
+      // The text fonts: the same symbols with the line under the bars.
+      {.name = "EAN-13 in the text font",
+       .family = "eanupc-text",
+       .glyphs = kavrel::Ean13Text("400638133393"),
+       .reader = Reader::kEan13,
+       .zxing = "4006381333931",
+       .zbar = "4006381333931",
+       .line = "4 006381 333931",
+       .line_characters = "0123456789",
+       .typed_alone = true},
+      {.name = "UPC-A in the text font",
+       .family = "eanupc-text",
+       .glyphs = kavrel::UpcAText("03600029145"),
+       .reader = Reader::kUpcA,
+       .zxing = "036000291452",
+       .zbar = "036000291452",
+       .line = "0 36000 29145 2",
+       .line_characters = "0123456789",
+       .typed_alone = true},
+      {.name = "UPC-E in the text font",
+       .family = "eanupc-text",
+       .glyphs = kavrel::UpcEText("425261"),
+       .reader = Reader::kUpcE,
+       .zxing = "04252614",
+       .zbar = "04252614",
+       .line = "0 425261 4",
+       .line_characters = "0123456789",
+       .typed_alone = true},
+      {.name = "EAN-8 in the text font",
+       .family = "eanupc-text",
+       .glyphs = kavrel::Ean8("5512345"),
+       .reader = Reader::kEan8,
+       .zxing = "55123457",
+       .zbar = "55123457",
+       .line = "5512 3457",
+       .line_characters = "0123456789"},
+      {.name = "Code 39 in the text font",
+       .family = "code39-text",
+       .glyphs = kavrel::Code39("KAVREL-39"),
+       .reader = Reader::kCode39,
+       .zxing = "KAVREL-39",
+       .zbar = "KAVREL-39",
+       .line = "KAVREL-39",
+       .line_characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%"},
       // USPS-B-3200's example with 11 routing digits: tracking code and routing code.
       {.name = "Intelligent Mail",
        .family = "imb",
@@ -131,8 +180,9 @@ inline std::vector<Sample> Samples() {
 
 inline const font::Family& FamilyOf(const Sample& s) { return *font::FindFamily(s.family); }
 
-// The sample as typed into a document: a space on each side for the quiet zones.
-inline std::string Typed(const Sample& s) { return " " + s.glyphs + " "; }
+// The sample as typed into a document: a space on each side for the quiet
+// zones, unless its glyph string holds them.
+inline std::string Typed(const Sample& s) { return s.typed_alone ? s.glyphs : " " + s.glyphs + " "; }
 
 }  // namespace kavrel::font_test
 

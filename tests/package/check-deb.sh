@@ -94,6 +94,7 @@ echo "deb check: pytest over python3-kavrel"
 # Installed fonts are the system's fonts: fontconfig lists them at once.
 if [[ -n $fonts ]] && compgen -G "$fonts/*.ttf" >/dev/null && command -v fc-list >/dev/null; then
   fc-list : family | grep -q '^Kavrel Code 128' || fail "fontconfig does not list the installed Kavrel fonts"
+  fc-list : family | grep -q '^Kavrel EAN UPC Text' || fail "fontconfig does not list the installed text fonts"
 fi
 
 # Calc as a user meets it after the install: a fresh profile, no unopkg. Every

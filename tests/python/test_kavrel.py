@@ -46,6 +46,10 @@ CASES = [
     ("microqr", {"level": "L"}, ["microqr", "--level", "L"], "12345"),
     ("datamatrix", {}, ["datamatrix"], "HELLO 123"),
     ("gs1datamatrix", {}, ["gs1-datamatrix"], "(01)09501101530003(10)ABC"),
+    # The glyph strings for Kavrel EAN UPC Text.
+    ("ean13text", {}, ["ean13", "--text-font"], "400638133393"),
+    ("upcatext", {}, ["upca", "--text-font"], "03600029145"),
+    ("upcetext", {}, ["upce", "--text-font"], "425261"),
 ]
 
 

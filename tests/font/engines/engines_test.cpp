@@ -141,6 +141,40 @@ int TextUnits(const Family& f, std::string_view text) {
 
 double Millimetres(int units, double points) { return units / 2000.0 * points * 25.4 / 72; }
 
+// The height of the family's line box: its bars (and bearer bars), and the
+// text families' human-readable line under them.
+int LineUnits(const Family& f) {
+  return f.height_units + 2 * f.bearer_modules * f.bar_units + kavrel::font::DescenderUnits(f);
+}
+
+void WritePgm(const fs::path& path, const Picture& p) {
+  std::string bytes = "P5\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+  bytes.append(p.pixels.begin(), p.pixels.end());
+  WriteFile(path, bytes);
+}
+
+// A text font's sample: tesseract reads the line from the strip under the
+// bars (tests/font/ocr_line.py, which whitens the long guards first), and it
+// must be the human-readable line, spaces aside.
+void ExpectLineReads(const Sample& s, const Picture& p, const std::string& where) {
+  static int count = 0;
+  const fs::path dir = fs::path(KAVREL_ENGINES_DIR) / "ocr";
+  fs::create_directories(dir);
+  // The engines' tests run side by side: a name of this process's own.
+  const fs::path pgm = dir / ("line-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".pgm");
+  WritePgm(pgm, p);
+  const fs::path out = dir / (pgm.stem().string() + ".txt");
+  fs::remove(out);
+  ASSERT_EQ(RunProgram({KAVREL_PYTHON3, KAVREL_OCR_LINE, pgm.string(), s.line_characters}, out), 0) << ReadText(out);
+  auto without_spaces = [](std::string t) {
+    std::erase_if(t, [](char c) { return c == ' ' || c == '\n'; });
+    return t;
+  };
+  const std::string read = without_spaces(ReadText(out));
+  EXPECT_EQ(read, without_spaces(s.line)) << where << ": " << pgm;
+  if (read == without_spaces(s.line)) fs::remove(pgm), fs::remove(out);  // kept where it failed
+}
+
 // Checks one picture: both readers where a module is at least 2 pixels (in
 // the Codabar reader of zxing-cpp only at whole pixels), logged below that.
 void ExpectReads(const Sample& s, const Picture& p, double module_px, const std::string& where) {
@@ -157,6 +191,9 @@ void ExpectReads(const Sample& s, const Picture& p, double module_px, const std:
   if (!s.zxing.empty() && (s.reader != Reader::kCodabar || whole)) {
     EXPECT_EQ(r.zxing, s.zxing);
   }
+  // The OCR pass where a module is 3 or 4 pixels: at each engine's nominal
+  // size (4 dots at 300 dpi) and one smaller, which keeps the batch short.
+  if (!s.line.empty() && module_px > 2.9 && module_px < 4.1) ExpectLineReads(s, p, where);
 }
 
 // The fonts a PDF holds, as pdffonts lists them: every one must be the
@@ -335,7 +372,7 @@ TEST(Engines, DotReducedFontsInHarfBuzz) {
 std::string Spreadsheet(const Sample& s, double points) {
   const Family& f = FamilyOf(s);
   const double width = Millimetres(TextUnits(f, Typed(s)), points) + 6;
-  const double height = Millimetres(f.height_units, points) + 6;
+  const double height = Millimetres(LineUnits(f), points) + 6;
   char sizes[1024];
   std::snprintf(sizes, sizeof sizes,
                 "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
@@ -433,7 +470,7 @@ std::string WebPage(const Sample& s, double points) {
                 "p { font-family: \"%s\"; font-size: %.2fpt; line-height: 1; white-space: nowrap; "
                 "margin: 4mm; color: #000; }\n",
                 std::string(f.name).c_str(), std::string(f.file).c_str(),
-                Millimetres(TextUnits(f, Typed(s)), points) + 12, Millimetres(f.height_units, points) + 12,
+                Millimetres(TextUnits(f, Typed(s)), points) + 12, Millimetres(LineUnits(f), points) + 12,
                 std::string(f.name).c_str(), points);
   return std::string("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n") + style +
          "</style></head><body><p>" + XmlEscape(Typed(s)) + "</p></body></html>\n";
