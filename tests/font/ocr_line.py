@@ -108,9 +108,12 @@ def read_line(path, characters):
     with tempfile.TemporaryDirectory() as tmp:
         strip_path = os.path.join(tmp, "line.pgm")
         write_pgm(strip_path, w, h, strip)
+        # One thread: tesseract's own threads only fight the test run's
+        # parallel jobs (on a loaded machine one line took minutes).
         run = subprocess.run(["tesseract", strip_path, "stdout", "--psm", "7", "-c",
                               "tessedit_char_whitelist=" + characters],
-                             capture_output=True, text=True, timeout=120)
+                             capture_output=True, text=True, timeout=120,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
     if run.returncode != 0:
         raise RuntimeError("tesseract failed: " + run.stderr)
     return run.stdout.strip()
