@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// QR Code symbols read back by three real decoders: zxing-cpp and zbar in
-// process, jsQR under Node (one process for the whole batch). Random texts
+// QR Code symbols read back by four real decoders: zxing-cpp and zbar in
+// process, jsQR and zxing-wasm under Node (one process for each whole
+// batch). Random texts
 // of every mode mix at every version and level, Kanji, Latin-1, UTF-8 under
 // ECI 26 and GS1.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "decoders.hpp"
 #include "kavrel/qrcode.hpp"
+#include "kavrel/render.hpp"
 #include "qrcode/qr_reader.hpp"
 #include "support/temp_dir.hpp"
 
@@ -219,6 +221,45 @@ TEST(QrDecode, JsqrReadsTheBatch) {
     // jsQR gives the bytes of the segments: Latin-1 and Shift JIS as encoded.
     EXPECT_EQ(bytes, ReadQr(s.symbol.matrix)->bytes)
         << "jsqr " << s.symbol.version << "-" << QrLevelLetter(s.symbol.level) << " " << s.text.substr(0, 24);
+  }
+}
+
+// zxing-wasm, a newer zxing-cpp built for WebAssembly, under Node: the same
+// batch as PNG files, in one run, every version and level among them.
+TEST(QrDecode, ZxingWasmReadsTheBatch) {
+  const std::filesystem::path modules = KAVREL_ZXING_WASM_DIR "/node_modules";
+  if (!std::filesystem::exists(modules / "zxing-wasm" / "package.json"))
+    GTEST_SKIP() << "zxing-wasm is not installed in " << KAVREL_ZXING_WASM_DIR
+                 << " (npm could not reach the registry, or there is no npm): its read-backs are skipped";
+  const std::vector<Sample> samples = Samples();
+  testing::TempDir dir("qr_zxing_wasm");
+  std::string command = "node \"" KAVREL_ZXING_WASM_DIR "/read.mjs\" --formats=QRCode";
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const std::string png = dir.Path("q" + std::to_string(i) + ".png");
+    const std::vector<std::uint8_t> bytes = render::EncodePng(QrPicture(samples[i].symbol.matrix), 300);
+    std::ofstream(png, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    command += " \"" + png + "\"";
+  }
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string output;
+  char buffer[65536];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+  ASSERT_EQ(pclose(p), 0) << output;
+  std::istringstream lines(output);
+  for (const Sample& s : samples) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    SCOPED_TRACE(::testing::Message() << s.symbol.version << "-" << QrLevelLetter(s.symbol.level) << " "
+                                      << s.text.substr(0, 24));
+    const std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    std::string read;
+    for (std::size_t i = space + 1; i + 1 < line.size(); i += 2)
+      read += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    // The bytes of the segments: Latin-1 and Shift JIS as encoded.
+    EXPECT_EQ(read, ReadQr(s.symbol.matrix)->bytes);
   }
 }
 
