@@ -17,6 +17,7 @@
 #include "kavrel/datamatrix.hpp"
 #include "kavrel/render.hpp"
 #include "support/temp_dir.hpp"
+#include "decode/zxing_wasm.hpp"
 
 namespace {
 
@@ -222,8 +223,7 @@ TEST(DataMatrixDecode, GlyphStringIsTheSymbol) {
 // zxing-wasm, a newer zxing-cpp built for WebAssembly, under Node: one run
 // reads a batch of pictures of every class and size, DMRE and GS1 among them.
 TEST(DataMatrixDecode, ZxingWasmReadsTheBatch) {
-  const std::filesystem::path modules = KAVREL_ZXING_WASM_DIR "/node_modules";
-  if (!std::filesystem::exists(modules / "zxing-wasm" / "package.json"))
+  if (!kavrel::decode::ZxingWasmInstalled())
     GTEST_SKIP() << "zxing-wasm is not installed in " << KAVREL_ZXING_WASM_DIR
                  << " (npm could not reach the registry, or there is no npm): its read-backs are skipped";
   struct Case {
@@ -243,40 +243,26 @@ TEST(DataMatrixDecode, ZxingWasmReadsTheBatch) {
       {"010950110153000310ABC123\x1D"
        "17270101",
        kavrel::EncodeGs1DataMatrix("(01)09501101530003(10)ABC123(17)270101"), "]d2"});
-  kavrel::testing::TempDir dir("datamatrix-zxing-wasm");
-  std::string command = "node \"" KAVREL_ZXING_WASM_DIR "/read.mjs\"";
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    ASSERT_TRUE(cases[i].symbol.ok()) << cases[i].symbol.refusal;
-    const std::string png = dir.Path("d" + std::to_string(i) + ".png");
-    const std::vector<std::uint8_t> bytes = r::EncodePng(Picture(cases[i].symbol.matrix, 3), 300);
-    std::ofstream(png, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    command += " \"" + png + "\"";
-  }
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string output;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-  ASSERT_EQ(pclose(p), 0) << output;
-  std::istringstream lines(output);
+  std::vector<r::Bitmap> pictures;
   for (const Case& c : cases) {
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
+    ASSERT_TRUE(c.symbol.ok()) << c.symbol.refusal;
+    pictures.push_back(Picture(c.symbol.matrix, 3));
+  }
+  kavrel::testing::TempDir dir("datamatrix-zxing-wasm");
+  const auto readings = kavrel::decode::ZxingWasmRead(pictures, "", dir.path());
+  ASSERT_TRUE(readings);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(::testing::Message() << c.symbol.rows << "x" << c.symbol.columns << " "
                                       << ::testing::PrintToString(c.text.substr(0, 30)));
-    const std::size_t space = line.find(' ');
-    ASSERT_NE(space, std::string::npos) << line;
+    ASSERT_TRUE((*readings)[i]);
     // zxing-wasm 3.1 names DMRE symbols "]d7"; the others as ISO/IEC 16022 does.
     bool dmre = false;
     for (const auto& size : kavrel::datamatrix::kSizes)
       dmre |= size.shape == kavrel::datamatrix::Shape::kDmre && size.rows == c.symbol.rows &&
               size.columns == c.symbol.columns;
-    EXPECT_EQ(line.substr(0, space), dmre ? "]d7" : c.identifier);
-    std::string read;
-    for (std::size_t i = space + 1; i + 1 < line.size(); i += 2)
-      read += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
-    EXPECT_EQ(read, c.text);
+    EXPECT_EQ((*readings)[i]->identifier, dmre ? "]d7" : c.identifier);
+    EXPECT_EQ((*readings)[i]->bytes, c.text);
   }
 }
 

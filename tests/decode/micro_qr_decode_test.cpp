@@ -17,6 +17,7 @@
 #include "kavrel/qrcode.hpp"
 #include "qrcode/micro_reader.hpp"
 #include "support/temp_dir.hpp"
+#include "zxing_wasm.hpp"
 
 namespace kavrel::decode {
 namespace {
@@ -96,39 +97,22 @@ TEST(MicroQrDecode, ZxingReadsEverySymbolLevelAndMask) {
 // misses about one in twenty short M2 and M3 symbols, zint's identical ones
 // too (M2-L "C" under mask 1 is one), and reads them all as pure pictures.
 TEST(MicroQrDecode, ZxingWasmReadsTheBatch) {
-  const std::filesystem::path modules = KAVREL_ZXING_WASM_DIR "/node_modules";
-  if (!std::filesystem::exists(modules / "zxing-wasm" / "package.json"))
+  if (!ZxingWasmInstalled())
     GTEST_SKIP() << "zxing-wasm is not installed in " << KAVREL_ZXING_WASM_DIR
                  << " (npm could not reach the registry, or there is no npm): its read-backs are skipped";
   const std::vector<Sample> samples = Samples();
+  std::vector<render::Bitmap> pictures;
+  for (const Sample& s : samples) pictures.push_back(MicroPicture(s.symbol.matrix));
   kavrel::testing::TempDir dir("microqr-zxing-wasm");
-  std::string command = "node \"" KAVREL_ZXING_WASM_DIR "/read.mjs\" --formats=MicroQRCode --pure";
+  const auto readings = ZxingWasmRead(pictures, "--formats=MicroQRCode --pure", dir.path());
+  ASSERT_TRUE(readings);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const std::string png = dir.Path("m" + std::to_string(i) + ".png");
-    const std::vector<std::uint8_t> bytes = render::EncodePng(MicroPicture(samples[i].symbol.matrix), 300);
-    std::ofstream(png, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    command += " \"" + png + "\"";
-  }
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string output;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-  ASSERT_EQ(pclose(p), 0) << output;
-  std::istringstream lines(output);
-  for (const Sample& s : samples) {
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
+    const Sample& s = samples[i];
     SCOPED_TRACE("M" + std::to_string(s.symbol.version) + "-" + QrLevelLetter(s.symbol.level) + " " + s.text);
-    const std::size_t space = line.find(' ');
-    ASSERT_NE(space, std::string::npos) << line;
-    EXPECT_EQ(line.substr(0, space), "]Q1");
-    std::string read;
-    for (std::size_t i = space + 1; i + 1 < line.size(); i += 2)
-      read += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    ASSERT_TRUE((*readings)[i]);
+    EXPECT_EQ((*readings)[i]->identifier, "]Q1");
     // The bytes of the segments: Kanji as Shift JIS, Latin-1 as it is.
-    EXPECT_EQ(read, kavrel::testing::ReadMicroQr(s.symbol.matrix)->bytes);
+    EXPECT_EQ((*readings)[i]->bytes, kavrel::testing::ReadMicroQr(s.symbol.matrix)->bytes);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "kavrel/render.hpp"
 #include "qrcode/qr_reader.hpp"
 #include "support/temp_dir.hpp"
+#include "zxing_wasm.hpp"
 
 namespace kavrel::decode {
 namespace {
@@ -227,39 +228,22 @@ TEST(QrDecode, JsqrReadsTheBatch) {
 // zxing-wasm, a newer zxing-cpp built for WebAssembly, under Node: the same
 // batch as PNG files, in one run, every version and level among them.
 TEST(QrDecode, ZxingWasmReadsTheBatch) {
-  const std::filesystem::path modules = KAVREL_ZXING_WASM_DIR "/node_modules";
-  if (!std::filesystem::exists(modules / "zxing-wasm" / "package.json"))
+  if (!ZxingWasmInstalled())
     GTEST_SKIP() << "zxing-wasm is not installed in " << KAVREL_ZXING_WASM_DIR
                  << " (npm could not reach the registry, or there is no npm): its read-backs are skipped";
   const std::vector<Sample> samples = Samples();
+  std::vector<render::Bitmap> pictures;
+  for (const Sample& s : samples) pictures.push_back(QrPicture(s.symbol.matrix));
   testing::TempDir dir("qr_zxing_wasm");
-  std::string command = "node \"" KAVREL_ZXING_WASM_DIR "/read.mjs\" --formats=QRCode";
+  const auto readings = ZxingWasmRead(pictures, "--formats=QRCode", dir.path());
+  ASSERT_TRUE(readings);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const std::string png = dir.Path("q" + std::to_string(i) + ".png");
-    const std::vector<std::uint8_t> bytes = render::EncodePng(QrPicture(samples[i].symbol.matrix), 300);
-    std::ofstream(png, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    command += " \"" + png + "\"";
-  }
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string output;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-  ASSERT_EQ(pclose(p), 0) << output;
-  std::istringstream lines(output);
-  for (const Sample& s : samples) {
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
+    const Sample& s = samples[i];
     SCOPED_TRACE(::testing::Message() << s.symbol.version << "-" << QrLevelLetter(s.symbol.level) << " "
                                       << s.text.substr(0, 24));
-    const std::size_t space = line.find(' ');
-    ASSERT_NE(space, std::string::npos) << line;
-    std::string read;
-    for (std::size_t i = space + 1; i + 1 < line.size(); i += 2)
-      read += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    ASSERT_TRUE((*readings)[i]);
     // The bytes of the segments: Latin-1 and Shift JIS as encoded.
-    EXPECT_EQ(read, ReadQr(s.symbol.matrix)->bytes);
+    EXPECT_EQ((*readings)[i]->bytes, ReadQr(s.symbol.matrix)->bytes);
   }
 }
 
