@@ -3,7 +3,6 @@
 // in process: random texts of every character class and length up to the
 // largest symbol, every size, ECI, GS1 element strings, and the tool's
 // glyph string read back as a matrix.
-#include <dmtx.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "decode/decoders.hpp"
 #include "kavrel/datamatrix.hpp"
 #include "kavrel/render.hpp"
+#include "support/dmtx_read.hpp"
 #include "support/temp_dir.hpp"
 #include "decode/zxing_wasm.hpp"
 
@@ -43,25 +43,7 @@ std::optional<std::string> Zxing(const r::Bitmap& b, std::string* identifier = n
 
 // libdmtx misses some symbols at 2 pixels a module that it reads at 3 (its
 // edge finder): it reads them at 3.
-std::optional<std::string> Dmtx(const kavrel::Matrix& m) {
-  const r::Bitmap b = Picture(m, 3);
-  std::vector<unsigned char> pixels(b.pixels.begin(), b.pixels.end());
-  DmtxImage* img = dmtxImageCreate(pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height), DmtxPack8bppK);
-  dmtxImageSetProp(img, DmtxPropImageFlip, DmtxFlipNone);
-  DmtxDecode* dec = dmtxDecodeCreate(img, 1);
-  std::optional<std::string> out;
-  DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
-  if (DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout)) {
-    if (DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined)) {
-      out = std::string(reinterpret_cast<const char*>(msg->output), static_cast<std::size_t>(msg->outputIdx));
-      dmtxMessageDestroy(&msg);
-    }
-    dmtxRegionDestroy(&reg);
-  }
-  dmtxDecodeDestroy(&dec);
-  dmtxImageDestroy(&img);
-  return out;
-}
+std::optional<std::string> Dmtx(const kavrel::Matrix& m) { return kavrel::testing::DmtxRead(Picture(m, 3), 5000); }
 
 // Texts of one character class each, and mixed ones.
 std::string RandomText(std::mt19937& rng, int kind, std::size_t n) {

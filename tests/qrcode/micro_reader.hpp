@@ -16,6 +16,7 @@
 
 #include "kavrel/matrix.hpp"
 #include "qrcode/micro_tables.hpp"
+#include "qrcode/qr_reader.hpp"
 
 namespace kavrel::testing {
 
@@ -90,7 +91,6 @@ inline std::optional<MicroRead> ReadMicroQr(const Matrix& m) {
     for (int i = 0; i < count; ++i, ++pos) v = v << 1 | stream[pos];
     return v;
   };
-  constexpr char kAlnum[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
   for (;;) {
     const std::size_t at = pos;
     const long mode = take(r.version - 1);
@@ -104,39 +104,11 @@ inline std::optional<MicroRead> ReadMicroQr(const Matrix& m) {
       break;
     }
     r.modes += "NABK"[mode];
-    if (mode == 0) {
-      for (long i = 0; i < count; i += 3) {
-        const int digits = static_cast<int>(std::min(3L, count - i));
-        const long v = take(digits == 3 ? 10 : digits == 2 ? 7 : 4);
-        if (v < 0) return std::nullopt;
-        const std::string s = std::to_string(v);
-        r.bytes += std::string(static_cast<std::size_t>(digits) - s.size(), '0') + s;
-      }
-    } else if (mode == 1) {
-      for (long i = 0; i < count; i += 2) {
-        const bool pair = count - i >= 2;
-        const long v = take(pair ? 11 : 6);
-        if (v < 0 || v >= (pair ? 45 * 45 : 45)) return std::nullopt;
-        if (pair) r.bytes += kAlnum[v / 45];
-        r.bytes += kAlnum[pair ? v % 45 : v];
-      }
-    } else if (mode == 2) {
-      for (long i = 0; i < count; ++i) {
-        const long v = take(8);
-        if (v < 0) return std::nullopt;
-        r.bytes += static_cast<char>(v);
-        r.high_bytes = r.high_bytes || v > 127;
-      }
-    } else {
-      for (long i = 0; i < count; ++i) {
-        const long v = take(13);
-        if (v < 0) return std::nullopt;
-        long code = (v / 0xC0) << 8 | (v % 0xC0);
-        code += code < 0x1F00 ? 0x8140 : 0xC140;
-        r.bytes += static_cast<char>(code >> 8);
-        r.bytes += static_cast<char>(code & 0xFF);
-      }
-    }
+    const std::size_t first = r.bytes.size();
+    if (!ReadSegmentCharacters(static_cast<int>(mode), count, take, r.bytes)) return std::nullopt;
+    if (mode == 2)
+      r.high_bytes = r.high_bytes || std::any_of(r.bytes.begin() + static_cast<std::ptrdiff_t>(first), r.bytes.end(),
+                                                 [](char c) { return static_cast<unsigned char>(c) > 127; });
   }
   r.data_bits = pos;
   return r;

@@ -8,6 +8,7 @@
 #ifndef KAVREL_TESTS_QRCODE_QR_READER_HPP
 #define KAVREL_TESTS_QRCODE_QR_READER_HPP
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -79,6 +80,48 @@ inline std::vector<bool> FunctionModules(int version) {
 
 }  // namespace qrread
 
+// The characters of one segment of `count` characters, appended to `out`:
+// mode 0 numeric, 1 alphanumeric, 2 byte, 3 Kanji (as its Shift JIS bytes).
+// `take(n)` gives the next n bits, or -1 past the end. False when the bits
+// run out or hold a value the mode has not. QR Code and Micro QR share it.
+template <class Take>
+bool ReadSegmentCharacters(int mode, long count, Take&& take, std::string& out) {
+  constexpr char kAlnum[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+  if (mode == 0) {
+    for (long i = 0; i < count; i += 3) {
+      const int digits = static_cast<int>(std::min(3L, count - i));
+      const long v = take(digits == 3 ? 10 : digits == 2 ? 7 : 4);
+      if (v < 0) return false;
+      const std::string s = std::to_string(v);
+      out += std::string(static_cast<std::size_t>(digits) - s.size(), '0') + s;
+    }
+  } else if (mode == 1) {
+    for (long i = 0; i < count; i += 2) {
+      const bool pair = count - i >= 2;
+      const long v = take(pair ? 11 : 6);
+      if (v < 0 || v >= (pair ? 45 * 45 : 45)) return false;
+      if (pair) out += kAlnum[v / 45];
+      out += kAlnum[pair ? v % 45 : v];
+    }
+  } else if (mode == 2) {
+    for (long i = 0; i < count; ++i) {
+      const long v = take(8);
+      if (v < 0) return false;
+      out += static_cast<char>(v);
+    }
+  } else {
+    for (long i = 0; i < count; ++i) {
+      const long v = take(13);
+      if (v < 0) return false;
+      long code = (v / 0xC0) << 8 | (v % 0xC0);
+      code += code < 0x1F00 ? 0x8140 : 0xC140;
+      out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+    }
+  }
+  return true;
+}
+
 inline std::optional<QrRead> ReadQr(const Matrix& m) {
   using namespace qrread;
   const int n = static_cast<int>(m.width());
@@ -140,7 +183,6 @@ inline std::optional<QrRead> ReadQr(const Matrix& m) {
     return v;
   };
   const int vc = qr::VersionClass(r.version);
-  constexpr char kAlnum[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
   bool fnc1 = false;
   for (;;) {
     if (nbits - pos < 4) break;
@@ -172,55 +214,19 @@ inline std::optional<QrRead> ReadQr(const Matrix& m) {
     r.modes += "NABK"[m];
     const long count = take(qr::kCountBits[m][vc]);
     if (count < 0) return std::nullopt;
-    if (m == 0) {
-      for (long i = 0; i < count; i += 3) {
-        const int digits = static_cast<int>(std::min(3L, count - i));
-        long v = take(digits == 3 ? 10 : digits == 2 ? 7 : 4);
-        if (v < 0) return std::nullopt;
-        const std::string s = std::to_string(v);
-        r.bytes += std::string(static_cast<std::size_t>(digits) - s.size(), '0') + s;
+    std::string chars;
+    if (!ReadSegmentCharacters(m, count, take, chars)) return std::nullopt;
+    if (m == 1 && fnc1) {  // "%%" is "%", a lone "%" is FNC1
+      std::string t;
+      for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == '%' && i + 1 < chars.size() && chars[i + 1] == '%')
+          t += '%', ++i;
+        else
+          t += chars[i] == '%' ? '\x1D' : chars[i];
       }
-    } else if (m == 1) {
-      std::string s;
-      for (long i = 0; i < count; i += 2) {
-        if (count - i >= 2) {
-          const long v = take(11);
-          if (v < 0 || v >= 45 * 45) return std::nullopt;
-          s += kAlnum[v / 45];
-          s += kAlnum[v % 45];
-        } else {
-          const long v = take(6);
-          if (v < 0 || v >= 45) return std::nullopt;
-          s += kAlnum[v];
-        }
-      }
-      if (fnc1) {  // "%%" is "%", a lone "%" is FNC1
-        std::string t;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-          if (s[i] == '%' && i + 1 < s.size() && s[i + 1] == '%')
-            t += '%', ++i;
-          else
-            t += s[i] == '%' ? '\x1D' : s[i];
-        }
-        s = t;
-      }
-      r.bytes += s;
-    } else if (m == 2) {
-      for (long i = 0; i < count; ++i) {
-        const long v = take(8);
-        if (v < 0) return std::nullopt;
-        r.bytes += static_cast<char>(v);
-      }
-    } else {
-      for (long i = 0; i < count; ++i) {
-        const long v = take(13);
-        if (v < 0) return std::nullopt;
-        long code = (v / 0xC0) << 8 | (v % 0xC0);
-        code += code < 0x1F00 ? 0x8140 : 0xC140;
-        r.bytes += static_cast<char>(code >> 8);
-        r.bytes += static_cast<char>(code & 0xFF);
-      }
+      chars = t;
     }
+    r.bytes += chars;
   }
   r.data_bits = pos;
   return r;

@@ -5,7 +5,6 @@
 // spreadsheet converted to PDF), Chromium (an HTML page with @font-face
 // printed to PDF) and Windows GDI under wine. The PDFs must embed the
 // project's fonts and no other: LibreOffice silently takes a near name.
-#include <dmtx.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -27,6 +26,7 @@
 #include "kavrel/datamatrix.hpp"
 #include "kavrel/qrcode.hpp"
 #include "kavrel/symbology.hpp"
+#include "support/dmtx_read.hpp"
 
 namespace {
 
@@ -857,23 +857,7 @@ Picture InkWithMargin(const Picture& p, std::size_t margin) {
   return out;
 }
 
-std::optional<std::string> DmtxRead(const Picture& b) {
-  std::vector<unsigned char> pixels(b.pixels.begin(), b.pixels.end());
-  DmtxImage* img = dmtxImageCreate(pixels.data(), static_cast<int>(b.width), static_cast<int>(b.height), DmtxPack8bppK);
-  DmtxDecode* dec = dmtxDecodeCreate(img, 1);
-  std::optional<std::string> out;
-  DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 10000);
-  if (DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout)) {
-    if (DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined)) {
-      out = std::string(reinterpret_cast<const char*>(msg->output), static_cast<std::size_t>(msg->outputIdx));
-      dmtxMessageDestroy(&msg);
-    }
-    dmtxRegionDestroy(&reg);
-  }
-  dmtxDecodeDestroy(&dec);
-  dmtxImageDestroy(&img);
-  return out;
-}
+std::optional<std::string> DmtxRead(const Picture& b) { return kavrel::testing::DmtxRead(b, 10000); }
 
 // Both decoders; libdmtx gives GS1's FNC1 in first position as nothing it
 // can show, so it judges the other samples.
