@@ -382,28 +382,11 @@ def wizard(args):
     """What the Function Wizard shows: Calc's function descriptions, read
     through a UNO connection, hold every function of the table with its
     description and arguments."""
-    import time
-    import uno  # LibreOffice's Python bridge: this step runs under the system's Python
     sys.path.insert(0, args.table)
     import kavrel_functions as table
     o = Office(args.work, args.machine_extensions)
-    pipe = "kavrel-calc-test-%d" % os.getpid()
-    soffice = subprocess.Popen(["soffice", *o.args, "--headless", "--norestore",
-                                "--accept=pipe,name=%s;urp;" % pipe],
-                               env=o.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
-    try:
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.monotonic() + 60
-        while True:
-            try:
-                ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except Exception:
-                if time.monotonic() > deadline or soffice.poll() is not None:
-                    raise AssertionError("no UNO connection to soffice")
-                time.sleep(0.2)
+    with o.uno_session("kavrel-calc-test") as ctx:
         descriptions = ctx.ServiceManager.createInstanceWithContext("com.sun.star.sheet.FunctionDescriptions", ctx)
         shown = {}
         for i in range(descriptions.getCount()):
@@ -420,15 +403,6 @@ def wizard(args):
             want = [(a.name, a.help, a.optional) for a in f.arguments]
             if got != want:
                 failures.append("%s: arguments %r, expected %r" % (f.name, got, want))
-        try:
-            ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
-        except Exception:
-            pass  # the bridge closes as the office ends
-        soffice.wait(timeout=60)
-    finally:
-        if soffice.poll() is None:
-            soffice.kill()
-            soffice.wait()
     for f in failures:
         print("FAIL", f)
     print("%d functions in the Function Wizard, %d failures" % (len(table.FUNCTIONS), len(failures)))

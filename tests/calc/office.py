@@ -7,6 +7,7 @@ their place), so that a libreoffice-kavrel installed on the machine, which
 would answer the same functions, never stands in for the extension under
 test; the check of that package asks for the machine's."""
 
+import contextlib
 import csv
 import hashlib
 import io
@@ -14,6 +15,7 @@ import os
 import re
 import shutil
 import subprocess
+import time
 import xml.sax.saxutils
 
 EXTENSION_ID = "org.kavrel.calc"
@@ -50,6 +52,38 @@ class Office:
             raise AssertionError("%s failed (%d):\n%s%s" % (" ".join(cmd), run.returncode,
                                                            run.stdout, run.stderr))
         return run.stdout
+
+    @contextlib.contextmanager
+    def uno_session(self, name):
+        """A headless soffice on this profile, listening on a pipe of its own,
+        and its UNO component context; the office ends with the block."""
+        import uno  # LibreOffice's bridge (python3-uno): only the system's Python has it
+        pipe = "%s-%d" % (name, os.getpid())
+        soffice = subprocess.Popen(["soffice", *self.args, "--headless", "--norestore", "--invisible",
+                                    "--accept=pipe,name=%s;urp;" % pipe],
+                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            local = uno.getComponentContext()
+            resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+            deadline = time.monotonic() + 90
+            while True:
+                try:
+                    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                    break
+                except Exception:
+                    if time.monotonic() > deadline or soffice.poll() is not None:
+                        raise AssertionError("no UNO connection to soffice")
+                    time.sleep(0.2)
+            yield ctx
+            try:
+                ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
+            except Exception:
+                pass  # the bridge closes as the office ends
+            soffice.wait(timeout=60)
+        finally:
+            if soffice.poll() is None:
+                soffice.kill()
+                soffice.wait()
 
     def installed(self):
         return re.findall(r"^Identifier: (\S+)", self.unopkg("list"), re.M)

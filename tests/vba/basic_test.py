@@ -26,15 +26,16 @@ the bytes themselves are not compared), and it cannot compile a late-bound
 import codecs
 import os
 import re
-import subprocess
 import sys
-import time
 
 root, work = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.join(root, "tests", "vba"))
 import check_module  # noqa: E402
 
-import uno  # noqa: E402  LibreOffice's bridge (python3-uno)
+sys.path.insert(0, os.path.join(root, "tests", "calc"))
+import office  # noqa: E402
+
+import uno  # noqa: E402,F401  LibreOffice's bridge (python3-uno): makes com.sun.star importable
 from com.sun.star.beans import PropertyValue  # noqa: E402
 
 # (Basic expression, the text it must give). Each is evaluated on its own,
@@ -138,29 +139,8 @@ def main():
         check_module.lines.extend(check_module.logical_lines(f.read()))
     # An office of the test's own: a profile in WORK_DIR, none of the
     # machine's bundled extensions, the system's PATH (its embedded Python).
-    work_dir = os.path.abspath(work)
-    empty = os.path.join(work_dir, "no-bundled-extensions")
-    os.makedirs(empty, exist_ok=True)
-    env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8", PATH="/usr/bin:/bin")
-    env.pop("DISPLAY", None)
-    pipe = "kavrel-vba-test-%d" % os.getpid()
-    soffice = subprocess.Popen(["soffice", "-env:UserInstallation=file://" + os.path.join(work_dir, "profile"),
-                                "-env:BUNDLED_EXTENSIONS=file://" + empty, "--headless", "--norestore",
-                                "--invisible", "--accept=pipe,name=%s;urp;" % pipe],
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
-    try:
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.monotonic() + 90
-        while True:
-            try:
-                ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except Exception:
-                if time.monotonic() > deadline or soffice.poll() is not None:
-                    raise AssertionError("no UNO connection to soffice")
-                time.sleep(0.2)
+    with office.Office(work).uno_session("kavrel-vba-test") as ctx:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         hidden = PropertyValue()
         hidden.Name, hidden.Value = "Hidden", True
@@ -185,15 +165,6 @@ def main():
                         failures.append("%s: %s is %r, not %r" % (view, expression, got, want))
         finally:
             doc.close(True)
-            try:
-                desktop.terminate()
-            except Exception:
-                pass  # the bridge closes as the office ends
-        soffice.wait(timeout=60)
-    finally:
-        if soffice.poll() is None:
-            soffice.kill()
-            soffice.wait()
     for f in failures:
         print("FAIL", f)
     print("Kavrel.bas in LibreOffice Basic: %d views, %d cases each, %d failures" %
